@@ -1,0 +1,19 @@
+# durevo_texts(TARGET SOURCE): turns a UTF-8 text table into a header of CP932
+# byte strings named after the table's file (core_texts.txt -> core_texts.h)
+# and adds its folder to TARGET's include path.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+function(durevo_texts target source)
+  get_filename_component(name ${source} NAME_WE)
+  set(out_dir ${CMAKE_BINARY_DIR}/generated)
+  set(out ${out_dir}/${name}.h)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/gen_cp932.py
+            ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${out}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/gen_cp932.py
+    COMMENT "Generating CP932 texts ${name}.h")
+  target_sources(${target} PRIVATE ${out})
+  target_include_directories(${target} PUBLIC ${out_dir})
+endfunction()

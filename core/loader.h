@@ -1,0 +1,10 @@
+// Reading a dictionary file into a fresh table that replaces the one in use.
+#pragma once
+
+#include "platform/platform.h"
+
+// Loads the file at path (at most 143 bytes) and reports what goes wrong in
+// message boxes. A load that reaches the end of the data retitles window with
+// title (at most 15 bytes) and, while ReplaceClip is off, posts it a clipboard
+// notice. Neither string is changed.
+void LoadDictionary(HWND window, const char* title, const char* path);

@@ -1,0 +1,21 @@
+// The one header the program includes for every Windows call it makes.
+//
+// The Windows build takes the toolchain's own headers. Every other build takes
+// our declarations in winapi.h, implemented by the simulated desktop (and, for
+// the three calls the dictionary loader makes, by the command-line tool).
+#pragma once
+
+#ifdef _WIN32
+#  ifndef NOMINMAX
+#    define NOMINMAX
+#  endif
+#  include <windows.h>
+#  include <commdlg.h>
+// Each copy of the program is a process of its own.
+#  define TASK_LOCAL
+#else
+#  include "platform/winapi.h"
+// Each copy of the program is a task (a thread) of the simulated desktop, and
+// the program's globals are that task's own.
+#  define TASK_LOCAL thread_local
+#endif

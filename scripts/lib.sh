@@ -1,0 +1,32 @@
+# Shared helpers for the project's scripts. Source it; do not run it.
+
+# need_packages PKG...: installs the Debian packages that are missing.
+need_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}" >&2
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    if [ ! -f /tmp/.durevo-apt-updated ]; then
+        $sudo apt-get update -qq >&2 && touch /tmp/.durevo-apt-updated
+    fi
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# The packages every build needs.
+need_build_packages() {
+    need_packages build-essential cmake ninja-build python3 libgtest-dev libgmock-dev
+}
+
+# build_default DIR: configures and builds the default build in DIR.
+build_default() {
+    local dir=$1
+    shift
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir"
+}
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -1,0 +1,116 @@
+// durevo translate: the clipboard translation of a text, on the command line.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/scan.h"
+#include "tools/commands.h"
+#include "tools/dict_source.h"
+
+namespace {
+const char kUsage[] = "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--limit BYTES] [INPUT]\n";
+
+const char kHelp[] =
+    "durevo translate --dict FILE [--encoding cp932|utf-8] [--limit BYTES] [INPUT]\n"
+    "\n"
+    "Translates INPUT (a file; standard input when absent) with the dictionary FILE,\n"
+    "exactly as the clipboard translator does, and writes the result to standard\n"
+    "output. The text is the input's bytes up to the first 0x00 byte.\n"
+    "\n"
+    "  --dict FILE        the dictionary file, read by the program's own loader; each\n"
+    "                     message it would show goes to standard error as a line\n"
+    "                     'warning: TEXT' or 'error: TEXT'\n"
+    "  --encoding cp932   bytes pass through unconverted (the default)\n"
+    "  --encoding utf-8   the dictionary and the input are converted from UTF-8 to\n"
+    "                     CP932 first, the output and messages back to UTF-8; a\n"
+    "                     character without a CP932 form is an error\n"
+    "  --limit BYTES      translate as into an output block of BYTES bytes (at least 1):\n"
+    "                     64000 gives what the clipboard translator shows; without it\n"
+    "                     the whole text is translated\n"
+    "\n"
+    "Exit status: 0 when the dictionary was read to its end and the text translated;\n"
+    "1 when the load ended early or a conversion failed (nothing is written to\n"
+    "standard output); 2 for a usage error.\n";
+
+int Usage(const char* problem)
+{
+    std::fprintf(stderr, "durevo translate: %s\n%s", problem, kUsage);
+    return 2;
+}
+
+bool ParseLimit(const std::string& text, std::size_t* limit)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0 || value < 1 || value > (1ull << 31)) return false;
+    *limit = static_cast<std::size_t>(value);
+    return true;
+}
+
+// The whole text, however long: the scan's steps without a limit.
+std::string TranslateWhole(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const char* at = text.c_str();
+    while (*at) {
+        const ScanStep step = ScanStepAt(at);
+        if (step.entry) {
+            out += step.entry->replacement;
+        } else {
+            out.append(at, step.consumed);
+        }
+        at += step.consumed;
+    }
+    return out;
+}
+}  // namespace
+
+int TranslateCommand(const Args& args)
+{
+    std::string dict, input;
+    bool haveInput = false;
+    Encoding encoding = Encoding::Cp932;
+    std::size_t limit = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (a == "--dict" || a == "--encoding" || a == "--limit") {
+            if (i + 1 >= args.size()) return Usage((a + " needs a value").c_str());
+            const std::string& value = args[++i];
+            if (a == "--dict") {
+                dict = value;
+            } else if (a == "--encoding") {
+                if (!ParseEncoding(value, &encoding)) return Usage("--encoding takes cp932 or utf-8");
+            } else if (!ParseLimit(value, &limit)) {
+                return Usage("--limit takes a number of bytes from 1 to 2147483648");
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Usage(("unknown option " + a).c_str());
+        } else if (haveInput) {
+            return Usage("only one INPUT may be given");
+        } else {
+            input = a;
+            haveInput = true;
+        }
+    }
+    if (dict.empty()) return Usage("--dict FILE is required");
+
+    if (!LoadDictionaryFromCommandLine(dict, encoding)) return 1;
+    std::string text;
+    if (!ReadInputText(haveInput ? input : std::string(), encoding, &text)) return 1;
+
+    std::string result;
+    if (limit != 0) {
+        std::string block(limit, '\0');
+        result.assign(block.data(), TranslateBounded(text.c_str(), block.data(), limit));
+    } else {
+        result = TranslateWhole(text);
+    }
+    return WriteOutputText(result, encoding) ? 0 : 1;
+}
