@@ -19,3 +19,5 @@
 // the program's globals are that task's own.
 #  define TASK_LOCAL thread_local
 #endif
+
+#include "platform/seam.h"
