@@ -1,0 +1,102 @@
+// The clipboard viewer chain and the clipboard change: pass the notice on,
+// translate the clipboard's text, write it back, raise, show, ask for a paste.
+#include "shell/clipboard_watcher.h"
+
+#include "core/dict_table.h"
+#include "core/options.h"
+#include "core/scan.h"
+#include "platform/seam.h"
+#include "shell/main_window.h"
+#include "shell/resource.h"
+
+TASK_LOCAL HWND NextViewer = 0;
+TASK_LOCAL WORD PassThroughOnce = 0;
+
+namespace {
+// The write-back: the clipboard's own text block is resized to the result and
+// the result copied in through the address of the lock taken before, so the
+// clipboard gets no new data and no second change notice follows. A resize
+// that fails leaves the clipboard's text as it was, without a word.
+void WriteBackResult(HANDLE clipText, char* lockedText, const char* result)
+{
+    const int length = lstrlen(result);
+    if (GlobalReAlloc(clipText, static_cast<SIZE_T>(length) + 1, GMEM_ZEROINIT) != 0) lstrcpy(lockedText, result);
+}
+
+// The window the paste request goes to: whichever window has the keyboard
+// focus now, in whichever program, or none.
+HWND PasteTarget() { return GetFocus(); }
+
+// Steps 3 to 8 of a notice, run only while a dictionary and the buffer exist.
+// The options are read where each step runs, not once at the start: a toggle
+// handled while this window is raised must already count.
+void TranslateClipboard(HWND window)
+{
+    if (!OpenClipboard(window)) return;  // another window has it open: no paste request either
+
+    HANDLE clipText = GetClipboardData(CF_TEXT);
+    // A block that cannot be locked counts as a clipboard without text.
+    char* text = clipText ? static_cast<char*>(GlobalLock(clipText)) : nullptr;
+    if (text && PassThroughOnce == 1) {
+        // The notice that follows our own Copy shows the copied text itself;
+        // translating it again would turn a translation into nonsense.
+        SetDlgItemText(window, IDC_RESULT, text);
+        GlobalUnlock(clipText);
+    } else if (text) {
+        TranslateText(text, TranslateBuffer);
+        if (ReplaceClip != 0) WriteBackResult(clipText, text, TranslateBuffer);
+        GlobalUnlock(clipText);
+        SetDlgItemText(window, IDC_RESULT, "");
+        if (AutoActive != 0) {
+            ShowWindow(window, SW_RESTORE);
+            SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+        }
+        SetDlgItemText(window, IDC_RESULT, TranslateBuffer);
+    }
+    CloseClipboard();
+
+    // Posted, not sent, so the target pastes after the clipboard is closed and
+    // reads what the write-back left. Looked up only now, after the raise: with
+    // AutoActive on the focus has moved to this program's own window.
+    if (AutoReply != 0) {
+        HWND target = PasteTarget();
+        if (target) PostMessage(target, WM_PASTE, 0, 0);
+    }
+}
+}  // namespace
+
+void JoinViewerChain(HWND window) { NextViewer = SetClipboardViewer(window); }
+
+void LeaveViewerChain(HWND window) { ChangeClipboardChain(window, NextViewer); }
+
+LRESULT OnDrawClipboard(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    // The rest of the chain goes first, so every later member has seen the
+    // change before this window reads, and perhaps rewrites, the clipboard.
+    if (NextViewer) SendMessage(NextViewer, WM_DRAWCLIPBOARD, wParam, lParam);
+
+    // Without a table there is nothing to translate with; without the buffer
+    // (the start could not get it) nothing may be written anywhere.
+    if (DictTableExists() && TranslateBuffer) TranslateClipboard(window);
+
+    // Cleared here, on every path, and not where the pass-through is taken:
+    // the flag is meant for the one notice after a Copy, and a notice that
+    // found the clipboard busy or without text must not leave it set for some
+    // later, unrelated change.
+    PassThroughOnce = 0;
+    return 0;
+}
+
+LRESULT OnChangeCbChain(HWND, WPARAM wParam, LPARAM lParam)
+{
+    HWND leaving = reinterpret_cast<HWND>(wParam);
+    if (!NextViewer) return 0;  // the end of the chain: nobody to follow, nobody to tell
+    if (leaving == NextViewer) {
+        // Our next window leaves: the one after it becomes ours, and the
+        // notice stops here, since nobody further down knew the leaving one.
+        NextViewer = GET_WM_CHANGECBCHAIN_NEXT(wParam, lParam);
+    } else {
+        SendMessage(NextViewer, WM_CHANGECBCHAIN, wParam, lParam);
+    }
+    return 0;
+}
