@@ -1,0 +1,43 @@
+# Shared helpers for the Wine scripts (build durevo.exe, run it, test it). Source it.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# need_windows_build_packages: the cross compiler and its resource compiler.
+need_windows_build_packages() {
+    need_packages cmake ninja-build python3 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+}
+
+# need_wine_packages: Wine, an X server without a screen, X tools for the tests
+# and screenshots, a Japanese font and the Japanese locale Wine takes its code
+# page from.
+need_wine_packages() {
+    need_packages wine wine64 xvfb xauth xclip x11-utils xdotool imagemagick \
+        fonts-ipafont-gothic locales
+    need_ja_locale
+}
+
+# need_ja_locale: generates ja_JP.UTF-8 when the system does not have it yet.
+# Wine takes its ANSI code page (932) from that locale.
+need_ja_locale() {
+    if locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then return 0; fi
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    if ! grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        echo 'ja_JP.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+    fi
+    $sudo locale-gen >&2
+}
+
+# build_windows: cross-builds durevo.exe (and the test helper) in build-win.
+build_windows() {
+    cmake --preset windows -S "$ROOT" "$@" >/dev/null
+    cmake --build "$ROOT/build-win"
+}
+
+# wine_binary: the wine launcher of this machine.
+wine_binary() {
+    if command -v wine >/dev/null; then echo wine
+    elif command -v wine64 >/dev/null; then echo wine64
+    elif [ -x /usr/lib/wine/wine64 ]; then echo /usr/lib/wine/wine64
+    else return 1
+    fi
+}
