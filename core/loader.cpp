@@ -7,6 +7,7 @@
 #include "core/dict_stream.h"
 #include "core/dict_table.h"
 #include "core/escapes.h"
+#include "core/load_events.h"
 #include "core/memory.h"
 #include "core/options.h"
 #include "core_texts.h"
@@ -17,8 +18,17 @@ namespace {
 // first then finds the count changed and ends at once, adding nothing more.
 TASK_LOCAL unsigned loadsStarted = 0;
 
-void Report(const char* text, UINT icon) { MessageBox(NULL, text, kProgramTitle, icon); }
+// Null in the program: the checks below then cost one test each.
+TASK_LOCAL const LoadObserver* observer = nullptr;
+
+void Report(const char* text, UINT icon)
+{
+    if (observer && observer->message) observer->message(observer->context, text, icon);
+    MessageBox(NULL, text, kProgramTitle, icon);
+}
 }  // namespace
+
+void SetLoadObserver(const LoadObserver* newObserver) { observer = newObserver; }
 
 void LoadDictionary(HWND window, const char* title, const char* path)
 {
@@ -48,7 +58,9 @@ void LoadDictionary(HWND window, const char* title, const char* path)
     }
 
     std::uint16_t lineNumber = 1;  // 16-bit; printed signed, so piece 32,768 reads -32768
-    while (DictStreamNextPiece(&stream, line) != 0) {
+    std::size_t length;
+    while ((length = DictStreamNextPiece(&stream, line)) != 0) {
+        if (observer && observer->piece) observer->piece(observer->context, lineNumber, line, length);
         if (!IsSkippedPiece(line)) {
             char* search;
             char* replacement;
@@ -61,9 +73,12 @@ void LoadDictionary(HWND window, const char* title, const char* path)
                     return;
                 }
             } else {
+                if (observer && observer->tokens) observer->tokens(observer->context, search, replacement);
                 DecodeEscapes(replacement);
                 DecodeEscapes(search);
-                if (!AddDictEntry(search, replacement)) {
+                const WORD added = AddDictEntry(search, replacement);
+                if (observer && observer->pair) observer->pair(observer->context, search, replacement, added);
+                if (!added) {
                     Report(kMsgCannotAdd, MB_ICONHAND);
                     DictStreamClose(&stream);
                     MemFree(line);
