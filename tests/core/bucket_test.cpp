@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bytes.h"
 #include "core/dict_table.h"
 
 namespace {
@@ -33,12 +34,20 @@ const BucketCase kBucketCases[] = {
 TEST(BucketOf, MapsTheFirstCharacter)
 {
     for (const BucketCase& c : kBucketCases) {
-        EXPECT_EQ(BucketOf(c.text.c_str()), c.bucket) << c.name;
+        EXPECT_EQ(BucketOf(c.text.c_str()), c.bucket) << c.name << " (bytes " << testbytes::Hex(c.text) << ")";
     }
 }
-}  // namespace
 
-// The loader's window calls, recorded by nothing here.
-int MessageBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
-BOOL SetWindowText(HWND, LPCSTR) { return TRUE; }
-BOOL PostMessage(HWND, UINT, WPARAM, LPARAM) { return TRUE; }
+// Only the first two bytes decide, and the second only after a lead byte.
+TEST(BucketOf, ReadsNoMoreThanTheFirstCharacter)
+{
+    // The lead byte stands at the end of a block: a read past its NUL would
+    // leave the block (the sanitizer build catches it).
+    const char lone[2] = {'\x82', '\0'};
+    EXPECT_EQ(BucketOf(lone), 130);
+    const char single[1] = {'\0'};
+    EXPECT_EQ(BucketOf(single), 0);
+    EXPECT_EQ(BucketOf("\x82\xA0\xFF\xFF"), BucketOf("\x82\xA0"));
+    EXPECT_EQ(BucketOf("A\x82\xA0"), 65);
+}
+}  // namespace

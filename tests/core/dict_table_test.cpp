@@ -1,0 +1,132 @@
+// The dictionary table: where entries go, duplicates, copies, and running out of memory.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bytes.h"
+#include "core/dict_table.h"
+#include "core/memory.h"
+#include "fresh_table.h"
+
+namespace {
+using Strings = std::vector<std::string>;
+
+// Each row adds its search strings in order and checks one bucket afterwards.
+struct OrderCase {
+    const char* name;
+    Strings added;
+    WORD bucket;
+    Strings wanted;  // the bucket's search strings, head first
+};
+
+const OrderCase kOrderCases[] = {
+    {"longest first, the later of equal lengths nearer the head",
+     {"ab", "abc", "a", "abd"},
+     97,
+     {"abd", "abc", "ab", "a"}},
+    {"shorter added later goes to the end", {"abcd", "ab", "a"}, 97, {"abcd", "ab", "a"}},
+    {"equal lengths: newest first", {"ax", "ay", "az"}, 97, {"az", "ay", "ax"}},
+    {"duplicate changes nothing", {"ab", "abc", "ab"}, 97, {"abc", "ab"}},
+    {"double-byte characters sharing bucket 0 with each other",
+     {"\x81\x90", "\x84\x43\x41", "\x81\x90\x81\x90"},
+     0,
+     {"\x81\x90\x81\x90", "\x84\x43\x41", "\x81\x90"}},
+    {"digit 7 and E040 share bucket 55", {"7", "\xE0\x40", "77"}, 55, {"77", "\xE0\x40", "7"}},
+    {"lone lead byte 84 and 84C7 share bucket 132", {"\x84", "\x84\xC7"}, 132, {"\x84\xC7", "\x84"}},
+    {"a lead byte before a space is a single byte", {"\x82 x"}, 130, {"\x82 x"}},
+    {"the other bucket stays empty", {"ab", "abc"}, 98, {}},
+};
+
+TEST(DictTable, InsertionOrder)
+{
+    for (const OrderCase& c : kOrderCases) {
+        FreshTable table;
+        for (const std::string& s : c.added) ASSERT_EQ(AddDictEntry(s.c_str(), "r"), 1) << c.name;
+        const Strings got = BucketSearches(c.bucket);
+        ASSERT_EQ(got.size(), c.wanted.size()) << c.name;
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_BYTES(c.name, got[i], c.wanted[i]);
+    }
+}
+
+TEST(DictTable, FirstReplacementOfASearchStringStays)
+{
+    FreshTable table;
+    EXPECT_EQ(AddDictEntry("ab", "X"), 1);
+    const long blocks = MemLiveBlocks();
+    EXPECT_EQ(AddDictEntry("ab", "Y"), 1);
+    EXPECT_EQ(MemLiveBlocks(), blocks) << "a duplicate costs no memory";
+    const DictEntry* e = DictBucketHead(97);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->next, nullptr);
+    EXPECT_BYTES("replacement", e->replacement, "X");
+}
+
+TEST(DictTable, EntriesOwnCopiesOfTheirStrings)
+{
+    FreshTable table;
+    char search[] = "key";
+    char replacement[] = "";
+    ASSERT_EQ(AddDictEntry(search, replacement), 1);
+    std::strcpy(search, "zzz");
+    const DictEntry* e = DictBucketHead('k');
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(e->search, search);
+    EXPECT_NE(e->replacement, replacement);
+    EXPECT_BYTES("search", e->search, "key");
+    EXPECT_BYTES("empty replacement", e->replacement, "");
+    EXPECT_EQ(e->length, 3);
+}
+
+// An empty search string would match everywhere without consuming text: it
+// is dropped, costs nothing and is reported as success.
+TEST(DictTable, EmptySearchStringIsDropped)
+{
+    FreshTable table;
+    const long blocks = MemLiveBlocks();
+    EXPECT_EQ(AddDictEntry("", "X"), 1);
+    EXPECT_EQ(MemLiveBlocks(), blocks);
+    EXPECT_EQ(DictBucketHead(0), nullptr);
+}
+
+// Each of the three blocks of an entry can be refused; the table is then
+// unchanged and nothing of the refused pair is still held.
+TEST(DictTable, RefusedBlockLeavesTheTableUnchanged)
+{
+    for (unsigned long refused = 1; refused <= 3; ++refused) {
+        FreshTable table(Pairs{{"ab", "1"}});
+        const long blocks = MemLiveBlocks();
+        MemResetCounts();
+        MemFailAt(refused);
+        EXPECT_EQ(AddDictEntry("abc", "2"), 0) << "block " << refused;
+        EXPECT_EQ(MemLiveBlocks(), blocks) << "block " << refused;
+        EXPECT_EQ(BucketSearches(97), Strings{"ab"}) << "block " << refused;
+        MemFailAt(0);
+        EXPECT_EQ(AddDictEntry("abc", "2"), 1) << "the same pair once memory is back";
+        EXPECT_EQ(MemRequests(), refused + 3);
+    }
+}
+
+TEST(DictTable, LifecycleAndRelease)
+{
+    if (DictTableExists()) FreeDictTable();
+    const long before = MemLiveBlocks();
+    MemResetCounts();
+    MemFailAt(1);
+    EXPECT_EQ(AllocDictTable(), 0);
+    EXPECT_FALSE(DictTableExists());
+    MemResetCounts();
+
+    ASSERT_EQ(AllocDictTable(), 1);
+    EXPECT_TRUE(DictTableExists()) << "an empty table is a loaded dictionary";
+    for (WORD b = 0; b < kDictBuckets; ++b) ASSERT_EQ(DictBucketHead(b), nullptr) << "bucket " << b;
+    ASSERT_EQ(AddDictEntry("a", "b"), 1);
+    ASSERT_EQ(AddDictEntry("\x82\xA0", ""), 1);
+    ASSERT_EQ(AddDictEntry("\x81\x90", "x"), 1);
+    EXPECT_EQ(MemLiveBlocks(), before + 1 + 3 * 3);
+    FreeDictTable();
+    EXPECT_FALSE(DictTableExists());
+    EXPECT_EQ(MemLiveBlocks(), before) << "every entry, string and the table are released";
+}
+}  // namespace
