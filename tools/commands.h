@@ -8,3 +8,5 @@
 using Args = std::vector<std::string>;
 
 int TranslateCommand(const Args& args);
+int CheckCommand(const Args& args);
+int TraceCommand(const Args& args);

@@ -12,6 +12,14 @@ const char kHelp[] =
     "  translate --dict FILE [--encoding cp932|utf-8] [--limit BYTES] [INPUT]\n"
     "      translate a text with a dictionary, as the clipboard translator does\n"
     "      example: durevo translate --dict samples/glossary.dic samples/sample.txt\n"
+    "  check --dict FILE [--encoding cp932|utf-8] [--format text|json]\n"
+    "      report what the loader makes of each line of a dictionary: duplicates,\n"
+    "      long lines, delimiters, escapes, stray bytes, encodings; then a summary\n"
+    "      example: durevo check --dict samples/glossary.dic --format json\n"
+    "  trace --dict FILE [--encoding cp932|utf-8] [INPUT]\n"
+    "      translate as 'translate' does, showing each replacement: its position,\n"
+    "      the pair and the dictionary line it came from\n"
+    "      example: durevo trace --dict samples/glossary.dic samples/sample.txt\n"
     "\n"
     "'durevo COMMAND --help' describes a command.\n";
 }  // namespace
@@ -29,6 +37,10 @@ int main(int argc, char** argv)
         return 0;
     }
     if (std::strcmp(command, "translate") == 0) return TranslateCommand(args);
+    if (std::strcmp(command, "check") == 0) return CheckCommand(args);
+    if (std::strcmp(command, "trace") == 0) return TraceCommand(args);
+    if (std::strcmp(command, "check") == 0) return CheckCommand(args);
+    if (std::strcmp(command, "trace") == 0) return TraceCommand(args);
     std::fprintf(stderr, "durevo: unknown command '%s'\n%s", command, kHelp);
     return 2;
 }

@@ -1,0 +1,189 @@
+// durevo check: what the loader makes of a dictionary file, line by line, for
+// the person who writes it.
+#include <cstdio>
+#include <string>
+
+#include "tools/command_line.h"
+#include "tools/dict_check.h"
+#include "tools/io.h"
+
+namespace {
+const char kUsage[] = "usage: durevo check --dict FILE [--encoding cp932|utf-8] [--format text|json]\n";
+
+const char kHelp[] =
+    "durevo check --dict FILE [--encoding cp932|utf-8] [--format text|json]\n"
+    "\n"
+    "Reads the dictionary FILE with the program's own loader and reports what it\n"
+    "makes of each line: the loader's warning, pairs dropped as duplicates (and\n"
+    "which replacement wins), lines longer than 1,023 bytes (read as several\n"
+    "lines, which shifts the loader's line numbers), comments whose tail becomes a\n"
+    "pair, ignored third tokens, a first byte that becomes the delimiter, a\n"
+    "delimiter that cuts a double-byte character, escapes of value 0 that cut a\n"
+    "token short or leave the search string empty (such a pair is ignored), search\n"
+    "strings ending in a lone lead byte, a 0x1A byte before the end of the file,\n"
+    "0x00 bytes, a file that looks like UTF-8 or EUC-JP, a UTF-8 byte-order mark.\n"
+    "Then a summary and the shape of the table the scan walks. The loader's own\n"
+    "messages also go to standard error, as with 'durevo translate'.\n"
+    "\n"
+    "  --encoding cp932   the file is Shift-JIS bytes, as the program reads it (default)\n"
+    "  --encoding utf-8   the file is converted from UTF-8 to CP932 first\n"
+    "  --format text      one line per finding: FILE:LINE[ (piece N)]: SEVERITY: TEXT [KIND]\n"
+    "  --format json      one JSON object (UTF-8) on standard output:\n"
+    "      file, encoding, completed (the load read the data to its end),\n"
+    "      findings: [{line, piece, severity, kind, message, related_line}],\n"
+    "        line: the line of the file (0: the file as a whole); piece: the number\n"
+    "        the loader gives it; severity: error|warning|note; kind: the names below;\n"
+    "        related_line: the other line a finding names, or 0\n"
+    "      summary: {pairs, lines, pieces, errors, warnings, notes, kinds: {KIND: count}}\n"
+    "      table: {buckets, buckets_used, entries, entries_per_bucket: {SIZE: buckets},\n"
+    "        longest_bucket: {bucket, entries},\n"
+    "        worst_step: {bucket, byte_comparisons}}\n"
+    "\n"
+    "Kinds: loader-warning, loader-error, unreadable, duplicate, long-line,\n"
+    "comment-tail, third-token, delimiter, split-character, escape-cut,\n"
+    "empty-search, lone-lead, eof-marker, nul-byte, encoding, bom.\n"
+    "\n"
+    "Exit status: 0 when nothing worse than a note was found; 1 when the loader\n"
+    "would warn, fail, or lose or change a pair without a word; 2 for a usage error.\n"
+    "\n"
+    "Example: durevo check --dict samples/glossary.dic\n";
+
+// A JSON string: UTF-8 passed through, anything that is not valid UTF-8
+// replaced by U+FFFD, so the output always parses.
+std::string Json(const std::string& text)
+{
+    std::string out = "\"";
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (b == '"' || b == '\\') {
+                out += '\\';
+                out += static_cast<char>(b);
+            } else if (b < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
+                out += escaped;
+            } else {
+                out += static_cast<char>(b);
+            }
+            ++i;
+            continue;
+        }
+        const std::size_t len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        bool ok = len != 0 && i + len <= n;
+        for (std::size_t k = 1; ok && k < len; ++k) ok = (p[i + k] & 0xC0) == 0x80;
+        if (ok) {
+            out.append(text, i, len);
+            i += len;
+        } else {
+            out += "\\ufffd";
+            ++i;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Plural(unsigned long n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::map<std::string, unsigned> Kinds(const CheckResult& r)
+{
+    std::map<std::string, unsigned> kinds;
+    for (const Finding& f : r.findings) ++kinds[f.kind];
+    return kinds;
+}
+
+std::string Text(const CheckResult& r, const std::string& path)
+{
+    std::string out;
+    for (const Finding& f : r.findings) {
+        out += path;
+        if (f.line) {
+            out += ":" + std::to_string(f.line);
+            if (f.piece != f.line) out += " (piece " + std::to_string(f.piece) + ")";
+        }
+        out += std::string(": ") + SeverityName(f.severity) + ": " + f.message + " [" + f.kind + "]\n";
+    }
+    if (!r.findings.empty()) out += "\n";
+    out += "Summary: " + Plural(r.table.entries, "pair", "pairs") + " loaded from " + Plural(r.lines, "line", "lines") +
+           " (" + Plural(r.record.pieces.size(), "piece", "pieces") + "); " + Plural(r.errors, "error", "errors") + ", " +
+           Plural(r.warnings, "warning", "warnings") + ", " + Plural(r.notes, "note", "notes") + "\n";
+    if (!r.record.completed) out += "  the load did not reach the end of the file\n";
+    for (const auto& [kind, count] : Kinds(r)) out += "  " + kind + ": " + std::to_string(count) + "\n";
+    const TableShape& t = r.table;
+    out += "Table: " + Plural(t.entries, "entry", "entries") + " in " + std::to_string(t.bucketsUsed) + " of " +
+           std::to_string(kDictBuckets) + " buckets";
+    if (t.entries != 0) {
+        out += "; entries per bucket:";
+        for (const auto& [size, buckets] : t.bucketsBySize) {
+            out += " " + std::to_string(size) + " in " + Plural(buckets, "bucket", "buckets") + ",";
+        }
+        out.back() = ';';
+        out += " the longest bucket (" + std::to_string(t.longestBucketIndex) + ") holds " +
+               Plural(t.longestBucket, "entry", "entries") + "; a scan step tries at most " +
+               Plural(t.longestBucket, "candidate", "candidates") + " and compares at most " +
+               Plural(t.worstByteComparisons, "byte", "bytes") + " (bucket " + std::to_string(t.worstByteBucket) + ")";
+    }
+    return out + "\n";
+}
+
+std::string JsonOutput(const CheckResult& r, const std::string& path, const std::string& encoding)
+{
+    std::string out = "{\n  \"file\": " + Json(path) + ",\n  \"encoding\": " + Json(encoding) +
+                      ",\n  \"completed\": " + (r.record.completed ? "true" : "false") + ",\n  \"findings\": [";
+    const char* sep = "\n";
+    for (const Finding& f : r.findings) {
+        out += sep;
+        sep = ",\n";
+        out += "    {\"line\": " + std::to_string(f.line) + ", \"piece\": " + std::to_string(f.piece) +
+               ", \"severity\": " + Json(SeverityName(f.severity)) + ", \"kind\": " + Json(f.kind) +
+               ", \"message\": " + Json(f.message) + ", \"related_line\": " + std::to_string(f.relatedLine) + "}";
+    }
+    out += r.findings.empty() ? "],\n" : "\n  ],\n";
+    out += "  \"summary\": {\"pairs\": " + std::to_string(r.table.entries) + ", \"lines\": " + std::to_string(r.lines) +
+           ", \"pieces\": " + std::to_string(r.record.pieces.size()) + ", \"errors\": " + std::to_string(r.errors) +
+           ", \"warnings\": " + std::to_string(r.warnings) + ", \"notes\": " + std::to_string(r.notes) + ", \"kinds\": {";
+    sep = "";
+    for (const auto& [kind, count] : Kinds(r)) {
+        out += sep + Json(kind) + ": " + std::to_string(count);
+        sep = ", ";
+    }
+    const TableShape& t = r.table;
+    out += "}},\n  \"table\": {\"buckets\": " + std::to_string(kDictBuckets) +
+           ", \"buckets_used\": " + std::to_string(t.bucketsUsed) + ", \"entries\": " + std::to_string(t.entries) +
+           ", \"entries_per_bucket\": {";
+    sep = "";
+    for (const auto& [size, buckets] : t.bucketsBySize) {
+        out += sep + Json(std::to_string(size)) + ": " + std::to_string(buckets);
+        sep = ", ";
+    }
+    out += "}, \"longest_bucket\": {\"bucket\": " + std::to_string(t.longestBucketIndex) +
+           ", \"entries\": " + std::to_string(t.longestBucket) + "}, \"worst_step\": {\"bucket\": " +
+           std::to_string(t.worstByteBucket) + ", \"byte_comparisons\": " + std::to_string(t.worstByteComparisons) +
+           "}}\n}\n";
+    return out;
+}
+}  // namespace
+
+int CheckCommand(const Args& args)
+{
+    CommandLine line;
+    const std::string problem = ReadCommandLine(args, {"--format"}, false, &line);
+    if (line.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (!problem.empty()) return UsageError("check", problem, kUsage);
+    auto given = line.values.find("--format");
+    const std::string format = given == line.values.end() ? "text" : given->second;
+    if (format != "text" && format != "json") return UsageError("check", "--format takes text or json", kUsage);
+
+    const CheckResult result = CheckDictionary(line.dict, line.encoding);
+    const std::string out = format == "json" ? JsonOutput(result, line.dict, line.encodingName) : Text(result, line.dict);
+    if (!WriteAll(stdout, out)) return 1;
+    return result.ExitStatus();
+}

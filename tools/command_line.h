@@ -1,0 +1,28 @@
+// Reading the options of the dictionary subcommands: --dict FILE, --encoding,
+// options of their own that take a value, and at most one operand.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "tools/commands.h"
+#include "tools/dict_source.h"
+
+struct CommandLine {
+    bool help = false;  // --help or -h was given
+    std::string dict;
+    Encoding encoding = Encoding::Cp932;
+    std::string encodingName = "cp932";
+    std::map<std::string, std::string> values;  // the command's own options
+    bool haveOperand = false;
+    std::string operand;
+};
+
+// Fills line from args. ownOptions names the command's own options that take
+// a value; operandAllowed says whether one INPUT may follow. Returns the
+// problem to report, or the empty string.
+std::string ReadCommandLine(const Args& args, std::initializer_list<const char*> ownOptions, bool operandAllowed,
+                            CommandLine* line);
+
+// Prints "durevo COMMAND: PROBLEM" and the usage line to standard error; returns 2.
+int UsageError(const char* command, const std::string& problem, const char* usage);

@@ -1,0 +1,444 @@
+// The findings of `durevo check`, worked out from a recorded load.
+#include "tools/dict_check.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/dict_line.h"
+#include "core/dict_stream.h"
+#include "core/escapes.h"
+#include "core/sjis.h"
+#include "tools/console_platform.h"
+#include "tools/encoding.h"
+#include "tools/show_bytes.h"
+
+const char* SeverityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::Note: return "note";
+    case Severity::Warning: return "warning";
+    case Severity::Error: return "error";
+    }
+    return "note";
+}
+
+int CheckResult::ExitStatus() const { return (errors || warnings || !record.completed) ? 1 : 0; }
+
+TableShape MeasureTable()
+{
+    TableShape shape;
+    if (!DictTableExists()) return shape;
+    for (WORD b = 0; b < kDictBuckets; ++b) {
+        unsigned long count = 0, bytes = 0;
+        for (const DictEntry* e = DictBucketHead(b); e; e = e->next) {
+            ++count;
+            bytes += e->length;
+        }
+        if (count == 0) continue;
+        shape.entries += count;
+        ++shape.bucketsUsed;
+        ++shape.bucketsBySize[count];
+        if (count > shape.longestBucket) {
+            shape.longestBucket = count;
+            shape.longestBucketIndex = b;
+        }
+        if (bytes > shape.worstByteComparisons) {
+            shape.worstByteComparisons = bytes;
+            shape.worstByteBucket = b;
+        }
+    }
+    return shape;
+}
+
+namespace {
+using Bytes = const unsigned char*;
+
+std::string Number(unsigned long n) { return std::to_string(n); }
+
+// The bytes of a piece up to its first 0x00: what the loader cuts.
+std::string TextOf(const PieceRecord& piece) { return std::string(piece.bytes.c_str()); }
+
+std::string WithoutLineFeed(std::string text)
+{
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// An escape of value 0 ends a decoded token early. Decoding the token with
+// one byte more that no escape or character can absorb (0x01) tells: the
+// result grows by that byte unless a 0x00 was written before it.
+bool EscapeCutsShort(const std::string& raw)
+{
+    std::string plain = raw, marked = raw + '\x01';
+    return std::strlen(DecodeEscapes(plain.data())) == std::strlen(DecodeEscapes(marked.data()));
+}
+
+// True when the string's last character is a lead byte without its trail.
+bool EndsInLoneLead(const std::string& s)
+{
+    Bytes p = reinterpret_cast<Bytes>(s.c_str());
+    std::size_t i = 0, last = 0;
+    while (p[i]) {
+        last = i;
+        i += sjis::IsDoubleByteAt(p + i) ? 2 : 1;
+    }
+    return !s.empty() && i == last + 1 && sjis::IsLeadByte(p[last]);
+}
+
+class Checker {
+public:
+    explicit Checker(CheckResult* result) : r_(*result), record_(result->record) {}
+
+    void Run(const std::string& path)
+    {
+        path_ = path;
+        FileLevel();
+        LoaderMessages();
+        LongLines();
+        for (const PieceRecord& piece : record_.pieces) Piece(piece);
+        std::stable_sort(r_.findings.begin(), r_.findings.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        for (const Finding& f : r_.findings) {
+            if (f.severity == Severity::Error) ++r_.errors;
+            if (f.severity == Severity::Warning) ++r_.warnings;
+            if (f.severity == Severity::Note) ++r_.notes;
+        }
+        if (!record_.pieces.empty()) r_.lines = record_.pieces.back().line;
+        r_.table = MeasureTable();
+    }
+
+private:
+    void Add(const PieceRecord* piece, Severity severity, const char* kind, std::string message,
+             unsigned long related = 0)
+    {
+        Finding f;
+        if (piece) {
+            f.line = piece->line;
+            f.piece = piece->index;
+        }
+        f.severity = severity;
+        f.kind = kind;
+        f.message = std::move(message);
+        f.relatedLine = related;
+        r_.findings.push_back(std::move(f));
+    }
+
+    // The loader's message as a person reads it: the path as given, the rest
+    // converted from CP932.
+    std::string ShownMessage(const std::string& text) const
+    {
+        const ConsoleReport& console = Console();
+        const std::string& handed = console.loadedPath.empty() ? path_ : console.loadedPath;
+        if (text.compare(0, handed.size(), handed) == 0) {
+            return path_ + Cp932ForDisplay(text.substr(handed.size()));
+        }
+        return Cp932ForDisplay(text);
+    }
+
+    void LoaderMessages()
+    {
+        for (const LoadMessage& m : record_.messages) {
+            const PieceRecord* piece = m.pieceIndex ? &record_.Piece(m.pieceIndex) : nullptr;
+            std::string shown = "the loader shows \"" + ShownMessage(m.text) + "\"";
+            if (m.error) {
+                Add(piece, Severity::Error, "loader-error", shown + "; the load ends here");
+            } else {
+                Add(piece, Severity::Warning, "loader-warning",
+                    "no search string (only delimiters): " + shown + " and adds nothing");
+            }
+        }
+        if (!record_.ran) {
+            Add(nullptr, Severity::Error, "unreadable", "the file could not be read as UTF-8; nothing was loaded");
+        }
+    }
+
+    void FileLevel()
+    {
+        if (!record_.fileBytes) return;
+        const std::string& all = *record_.fileBytes;
+        const std::size_t eof = all.find('\x1A');
+        const std::string data = all.substr(0, eof);
+
+        if (data.compare(0, 3, "\xEF\xBB\xBF") == 0 && !record_.pieces.empty()) {
+            const PieceRecord& first = record_.pieces.front();
+            std::string effect = "it becomes the first bytes of line 1";
+            if (first.bytes.size() > 3 && IsSkippedPiece(first.bytes.c_str() + 3)) {
+                effect = "line 1 is therefore no comment";
+                if (first.outcome == PieceOutcome::Added || first.outcome == PieceOutcome::Duplicate) {
+                    effect += " and gives the pair " + Quoted(first.search) + " -> " + Quoted(first.replacement);
+                }
+            }
+            Add(&first, Severity::Warning, "bom",
+                "the file begins with a UTF-8 byte-order mark (0xEF 0xBB 0xBF): " + effect);
+        }
+        EncodingGuess(data);
+
+        if (eof != std::string::npos && eof + 1 < all.size()) {
+            const std::string after = all.substr(eof + 1);
+            const bool blank = after.find_first_not_of("\r\n \t\x1A") == std::string::npos;
+            Finding f;
+            f.line = 1 + static_cast<unsigned long>(std::count(data.begin(), data.end(), '\n'));
+            f.piece = PieceAtLine(f.line);
+            f.severity = blank ? Severity::Note : Severity::Warning;
+            f.kind = "eof-marker";
+            const unsigned long lines = static_cast<unsigned long>(std::count(after.begin(), after.end(), '\n'));
+            f.message = "a 0x1A byte ends the dictionary here: the " + Number(after.size()) +
+                        " bytes after it (" + Number(lines) + " line feeds) are never read" +
+                        (blank ? ", and they hold only blanks" : "");
+            r_.findings.push_back(std::move(f));
+        }
+    }
+
+    unsigned long PieceAtLine(unsigned long line) const
+    {
+        for (const PieceRecord& p : record_.pieces) {
+            if (p.line >= line) return p.index + (line - p.line);
+        }
+        const std::size_t n = record_.pieces.size();
+        if (n == 0) return line;
+        const PieceRecord& last = record_.pieces.back();
+        return last.index + (line - last.line);
+    }
+
+    // Shift-JIS text rarely reads as UTF-8: its common lead bytes 0x81-0x9F
+    // are UTF-8 continuation bytes. EUC-JP often reads as Shift-JIS, but then
+    // almost all of it as half-width katakana, which dictionaries rarely hold.
+    void EncodingGuess(const std::string& data)
+    {
+        Bytes p = reinterpret_cast<Bytes>(data.data());
+        const std::size_t n = data.size();
+        std::size_t firstHigh = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] >= 0x80) {
+                firstHigh = i;
+                break;
+            }
+        }
+        if (firstHigh == n) return;
+        const unsigned long line = 1 + static_cast<unsigned long>(std::count(p, p + firstHigh, '\n'));
+
+        unsigned long utf8Characters = 0;
+        bool utf8 = true;
+        for (std::size_t i = 0; i < n && utf8;) {
+            const unsigned char b = p[i];
+            const std::size_t len = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
+                                                : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+            if (len == 0 || i + len > n) utf8 = false;
+            for (std::size_t k = 1; utf8 && k < len; ++k) utf8 = (p[i + k] & 0xC0) == 0x80;
+            if (len > 1) ++utf8Characters;
+            i += len ? len : 1;
+        }
+        const PieceRecord* at = PieceOf(line);
+        if (utf8) {
+            Add(at, Severity::Warning, "encoding",
+                "the file looks like UTF-8 (" + Number(utf8Characters) +
+                    " characters read as UTF-8), not Shift-JIS: its search strings will not match "
+                    "Shift-JIS text; convert it to Shift-JIS, or check it with --encoding utf-8");
+            return;
+        }
+
+        bool euc = true;
+        for (std::size_t i = 0; i < n && euc;) {
+            const unsigned char b = p[i];
+            if (b < 0x80) {
+                ++i;
+            } else if (b == 0x8E) {
+                euc = i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF;
+                i += 2;
+            } else if (b == 0x8F) {
+                euc = i + 2 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xFE && p[i + 2] >= 0xA1 && p[i + 2] <= 0xFE;
+                i += 3;
+            } else {
+                euc = b >= 0xA1 && b <= 0xFE && i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xFE;
+                i += 2;
+            }
+        }
+        if (!euc) return;
+        unsigned long characters = 0, katakana = 0;
+        for (std::size_t i = 0; i < n;) {
+            if (p[i] < 0x80) {
+                ++i;
+                continue;
+            }
+            ++characters;
+            if (i + 1 < n && sjis::IsDoubleByteAt(p + i)) {
+                i += 2;
+                continue;
+            }
+            if (p[i] >= 0xA1 && p[i] <= 0xDF) ++katakana;
+            ++i;
+        }
+        if (!Cp932ToUtf8(data).ok || katakana * 2 > characters) {
+            Add(at, Severity::Warning, "encoding",
+                "the file looks like EUC-JP, not Shift-JIS: its search strings will not match Shift-JIS text; "
+                "convert it to Shift-JIS");
+        }
+    }
+
+    const PieceRecord* PieceOf(unsigned long line) const
+    {
+        for (const PieceRecord& p : record_.pieces) {
+            if (p.line == line) return &p;
+        }
+        return nullptr;
+    }
+
+    // Lines longer than 1,023 bytes: one finding at the line, and one for the
+    // tail of each comment that becomes a pair or a warning.
+    void LongLines()
+    {
+        const auto& pieces = record_.pieces;
+        for (std::size_t i = 0; i < pieces.size();) {
+            std::size_t end = i + 1;
+            while (end < pieces.size() && pieces[end].line == pieces[i].line) ++end;
+            if (end - i > 1) LongLine(i, end);
+            i = end;
+        }
+    }
+
+    void LongLine(std::size_t begin, std::size_t end)
+    {
+        const auto& pieces = record_.pieces;
+        const PieceRecord& first = pieces[begin];
+        const bool comment = first.outcome == PieceOutcome::Skipped;
+        std::size_t length = 0;
+        bool tailCounts = false;
+        for (std::size_t k = begin; k < end; ++k) {
+            length += WithoutLineFeed(pieces[k].bytes).size();
+            if (k > begin && pieces[k].outcome != PieceOutcome::Skipped) tailCounts = true;
+        }
+        const unsigned long drift = pieces[end - 1].index - first.line;
+        std::string message = "the line is " + Number(length) + " bytes long, more than 1,023: the loader reads it as " +
+                              Number(end - begin) + " pieces (" + Number(first.index) + " to " +
+                              Number(pieces[end - 1].index) + "), each a line of its own";
+        if (!tailCounts) message += "; the pieces after the first are skipped";
+        message += "; from the next line on, the loader's line numbers are " + Number(drift) + " higher";
+        Add(&first, !comment && tailCounts ? Severity::Warning : Severity::Note, "long-line", message);
+
+        if (!comment) return;
+        for (std::size_t k = begin + 1; k < end; ++k) {
+            const PieceRecord& tail = pieces[k];
+            if (tail.outcome == PieceOutcome::Skipped) continue;
+            std::size_t from = 1;
+            for (std::size_t j = begin; j < k; ++j) from += pieces[j].bytes.size();
+            std::string what = tail.outcome == PieceOutcome::NoSearch ? "draws the loader's warning"
+                               : tail.hasTokens ? "gives the pair " + Quoted(tail.search) + " -> " + Quoted(tail.replacement)
+                                                : "is read as a line";
+            Add(&tail, Severity::Warning, "comment-tail",
+                "the comment goes on past 1,023 bytes: its bytes from " + Number(from) +
+                    " on are read as a line of their own (piece " + Number(tail.index) + ") and " + what);
+        }
+    }
+
+    void Piece(const PieceRecord& piece)
+    {
+        Nul(piece);
+        if (!piece.hasTokens) return;
+        const std::string text = TextOf(piece);
+        char delimiters[5];
+        ChooseDelimiters(text.c_str(), delimiters);
+        const unsigned char first = static_cast<unsigned char>(text[0]);
+        const bool punctuation = sjis::IsPunct(first);
+        const std::size_t tokensEnd = piece.rawReplacement.empty() ? text.size()
+                                                                   : piece.replacementOffset + piece.rawReplacement.size();
+
+        if (punctuation && piece.rawReplacement.empty() && text.find(static_cast<char>(first), 1) == std::string::npos) {
+            Add(&piece, Severity::Warning, "delimiter",
+                "the first byte '" + std::string(1, static_cast<char>(first)) +
+                    "' becomes this line's delimiter and does not occur again, so spaces and tabs are ordinary "
+                    "bytes: the pair is " + Quoted(piece.search) + " with an empty replacement");
+        }
+        if (punctuation && sjis::IsTrailByte(first)) SplitCharacter(piece, text, first, tokensEnd);
+
+        // What follows the second token.
+        if (!piece.rawReplacement.empty()) {
+            std::size_t k = tokensEnd;
+            while (k < text.size() && std::strchr(delimiters, text[k])) ++k;
+            if (k < text.size()) {
+                Add(&piece, Severity::Note, "third-token",
+                    "the text after the second token is ignored: " + Quoted(WithoutLineFeed(text.substr(k))));
+            }
+        }
+
+        if (piece.outcome == PieceOutcome::EmptySearch) {
+            Add(&piece, Severity::Warning, "empty-search",
+                "the search string " + Quoted(piece.rawSearch) +
+                    " decodes to nothing (an escape of value 0 comes first): the pair is ignored");
+        } else if (EscapeCutsShort(piece.rawSearch)) {
+            Add(&piece, Severity::Warning, "escape-cut",
+                "an escape of value 0 ends the search string: " + Quoted(piece.rawSearch) + " gives only " +
+                    Quoted(piece.search));
+        }
+        if (EscapeCutsShort(piece.rawReplacement)) {
+            Add(&piece, Severity::Warning, "escape-cut",
+                "an escape of value 0 ends the replacement: " + Quoted(piece.rawReplacement) + " gives only " +
+                    Quoted(piece.replacement));
+        }
+
+        if (piece.outcome == PieceOutcome::Added && EndsInLoneLead(piece.search)) {
+            Add(&piece, Severity::Warning, "lone-lead",
+                "the search string " + Quoted(piece.search) + " ends in the lead byte " +
+                    HexByte(static_cast<unsigned char>(piece.search.back())) +
+                    " without its second byte: it also matches the first half of double-byte characters and "
+                    "cuts them in two");
+        }
+
+        if (piece.outcome == PieceOutcome::Duplicate) {
+            const PieceRecord& winner = record_.Piece(piece.firstIndex);
+            const bool same = winner.replacement == piece.replacement;
+            std::string message = "the search string " + Quoted(piece.search) + " is already on line " +
+                                  Number(winner.line) + ": ";
+            message += same ? "this line repeats the same pair " + Quoted(piece.replacement) + " and changes nothing"
+                            : "its replacement " + Quoted(winner.replacement) + " wins, and this line's " +
+                                  Quoted(piece.replacement) + " is dropped";
+            Add(&piece, same ? Severity::Note : Severity::Warning, "duplicate", message, winner.line);
+        }
+    }
+
+    void SplitCharacter(const PieceRecord& piece, const std::string& text, unsigned char delimiter,
+                        std::size_t tokensEnd)
+    {
+        Bytes p = reinterpret_cast<Bytes>(text.c_str());
+        for (std::size_t i = 0; i < tokensEnd && p[i];) {
+            if (!sjis::IsDoubleByteAt(p + i)) {
+                ++i;
+                continue;
+            }
+            if (p[i + 1] == delimiter) {
+                Add(&piece, Severity::Warning, "split-character",
+                    "the delimiter '" + std::string(1, static_cast<char>(delimiter)) +
+                        "' is also the second byte of the character " + Quoted(text.substr(i, 2)) + " (" +
+                        HexByte(p[i]) + " " + HexByte(p[i + 1]) + ") at byte " + Number(i + 1) +
+                        ": the line is cut inside it, giving the pair " + Quoted(piece.search) + " -> " +
+                        Quoted(piece.replacement));
+                return;
+            }
+            i += 2;
+        }
+    }
+
+    void Nul(const PieceRecord& piece)
+    {
+        const std::size_t at = piece.bytes.find('\0');
+        if (at == std::string::npos) return;
+        const std::string after = WithoutLineFeed(piece.bytes.substr(at + 1));
+        const bool blank = after.find_first_not_of(std::string(" \t\0", 3)) == std::string::npos;
+        std::string message = at == 0 ? "the line begins with a 0x00 byte, so it is skipped"
+                                      : "a 0x00 byte at byte " + Number(at + 1) + " ends the line's text";
+        message += blank ? "; only blanks follow it" : ": the " + Number(after.size()) + " bytes after it are ignored";
+        Add(&piece, blank ? Severity::Note : Severity::Warning, "nul-byte", message);
+    }
+
+    CheckResult& r_;
+    const LoadRecord& record_;
+    std::string path_;
+};
+}  // namespace
+
+CheckResult CheckDictionary(const std::string& path, Encoding encoding)
+{
+    CheckResult result;
+    result.record = RecordLoad(path, encoding);
+    Checker(&result).Run(path);
+    return result;
+}

@@ -1,0 +1,56 @@
+// What `durevo check` finds in a dictionary file: the loader's own view of
+// each piece, read through its observer, turned into findings for the person
+// who wrote the file.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/load_report.h"
+
+enum class Severity { Note, Warning, Error };
+
+const char* SeverityName(Severity severity);
+
+struct Finding {
+    unsigned long line = 0;   // the line of the file; 0 for the file as a whole
+    unsigned long piece = 0;  // the piece the loader counts as that line; 0 with line 0
+    Severity severity = Severity::Note;
+    std::string kind;         // a stable name: "duplicate", "long-line", ...
+    std::string message;      // one line of UTF-8
+    unsigned long relatedLine = 0;  // the other line a finding names, or 0
+};
+
+// The table as the scan sees it.
+struct TableShape {
+    unsigned long entries = 0;
+    unsigned bucketsUsed = 0;
+    std::map<unsigned long, unsigned> bucketsBySize;  // entries in a bucket -> buckets of that size
+    unsigned long longestBucket = 0;                  // entries in the fullest bucket
+    unsigned longestBucketIndex = 0;
+    // A scan step walks one bucket and compares each candidate until its first
+    // differing byte, so the sum of a bucket's search lengths bounds the bytes
+    // one step can compare.
+    unsigned long worstByteComparisons = 0;
+    unsigned worstByteBucket = 0;
+};
+
+struct CheckResult {
+    LoadRecord record;
+    std::vector<Finding> findings;  // in order of line
+    TableShape table;
+    unsigned long lines = 0;  // lines of the file the loader read
+    unsigned errors = 0, warnings = 0, notes = 0;
+
+    // 0 when nothing worse than a note was found, 1 otherwise (the load also
+    // ended early or could not run).
+    int ExitStatus() const;
+};
+
+// Loads the file with the program's loader and reports what it did. The table
+// stays loaded afterwards.
+CheckResult CheckDictionary(const std::string& path, Encoding encoding);
+
+// The shape of the current table.
+TableShape MeasureTable();

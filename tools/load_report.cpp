@@ -1,0 +1,108 @@
+// Recording a dictionary load through the loader's observer.
+#include "tools/load_report.h"
+
+#include <cstring>
+
+#include "core/load_events.h"
+#include "tools/encoding.h"
+#include "tools/io.h"
+
+namespace {
+struct Recorder {
+    LoadRecord* record;
+    const char* buffer = nullptr;  // the loader's line buffer, where the tokens point
+    unsigned long nextLine = 1;
+};
+
+PieceRecord& Current(Recorder* r) { return r->record->pieces.back(); }
+
+void OnPiece(void* context, WORD lineNumber, const char* bytes, std::size_t length)
+{
+    Recorder* r = static_cast<Recorder*>(context);
+    PieceRecord piece;
+    piece.pieceNumber = lineNumber;
+    piece.index = r->record->pieces.size() + 1;
+    piece.line = r->nextLine;
+    piece.bytes.assign(bytes, length);
+    // A piece that ends without a line feed was cut at 1,023 bytes (or ends
+    // the data): the next piece continues the same line of the file.
+    if (length > 0 && bytes[length - 1] == '\n') ++r->nextLine;
+    r->buffer = bytes;
+    r->record->pieces.push_back(std::move(piece));
+}
+
+void OnTokens(void* context, const char* search, const char* replacement)
+{
+    Recorder* r = static_cast<Recorder*>(context);
+    PieceRecord& piece = Current(r);
+    piece.hasTokens = true;
+    piece.rawSearch = search;
+    piece.rawReplacement = replacement;
+    piece.searchOffset = static_cast<std::size_t>(search - r->buffer);
+    piece.replacementOffset = static_cast<std::size_t>(replacement - r->buffer);
+}
+
+const DictEntry* FindEntry(const char* search)
+{
+    for (const DictEntry* e = DictBucketHead(BucketOf(search)); e; e = e->next) {
+        if (std::strcmp(e->search, search) == 0) return e;
+    }
+    return nullptr;
+}
+
+void OnPair(void* context, const char* search, const char* replacement, WORD added)
+{
+    Recorder* r = static_cast<Recorder*>(context);
+    PieceRecord& piece = Current(r);
+    piece.search = search;
+    piece.replacement = replacement;
+    if (!added) {
+        piece.outcome = PieceOutcome::NoMemory;
+        return;
+    }
+    if (*search == '\0') {
+        piece.outcome = PieceOutcome::EmptySearch;
+        return;
+    }
+    piece.entry = FindEntry(search);
+    auto known = r->record->addedBy.find(piece.entry);
+    if (known != r->record->addedBy.end()) {
+        piece.outcome = PieceOutcome::Duplicate;
+        piece.firstIndex = known->second;
+    } else {
+        piece.outcome = PieceOutcome::Added;
+        r->record->addedBy.emplace(piece.entry, piece.index);
+    }
+}
+
+void OnMessage(void* context, const char* text, UINT icon)
+{
+    Recorder* r = static_cast<Recorder*>(context);
+    LoadMessage message;
+    message.pieceIndex = r->record->pieces.size();
+    message.text = text;
+    message.error = icon != MB_ICONEXCLAMATION;
+    if (!message.error && !r->record->pieces.empty()) Current(r).outcome = PieceOutcome::NoSearch;
+    r->record->messages.push_back(std::move(message));
+}
+}  // namespace
+
+LoadRecord RecordLoad(const std::string& path, Encoding encoding)
+{
+    LoadRecord record;
+    std::optional<std::string> bytes = ReadAll(path);
+    if (bytes && encoding == Encoding::Utf8) {
+        Conversion converted = Utf8ToCp932(*bytes);
+        if (converted.ok) record.fileBytes = std::move(converted.text);
+    } else {
+        record.fileBytes = std::move(bytes);
+    }
+
+    Recorder recorder{&record};
+    const LoadObserver observer{&recorder, OnPiece, OnTokens, OnPair, OnMessage};
+    SetLoadObserver(&observer);
+    record.completed = LoadDictionaryFromCommandLine(path, encoding);
+    SetLoadObserver(nullptr);
+    record.ran = record.completed || !record.messages.empty();
+    return record;
+}

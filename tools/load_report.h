@@ -1,0 +1,61 @@
+// A record of one dictionary load, piece by piece, taken through the loader's
+// observer while the program's own loader reads the file.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/dict_table.h"
+#include "tools/dict_source.h"
+
+enum class PieceOutcome {
+    Skipped,      // a comment or empty line, or a piece that begins with 0x00
+    NoSearch,     // no token: the loader warned
+    Added,        // a new entry
+    Duplicate,    // the search string was already present: the pair was dropped
+    EmptySearch,  // the search string decoded to nothing: the table ignored it
+    NoMemory,     // the table could not take the pair: the load ended
+};
+
+struct PieceRecord {
+    WORD pieceNumber = 0;      // the loader's own line number (16-bit, it wraps)
+    unsigned long index = 0;   // the piece's place in the file, from 1, never wrapping
+    unsigned long line = 0;    // the line of the file the piece begins in
+    std::string bytes;         // the piece as read, bytes after a 0x00 included
+    PieceOutcome outcome = PieceOutcome::Skipped;
+    // The tokens as cut, before decoding, and where they begin in bytes.
+    bool hasTokens = false;
+    std::string rawSearch, rawReplacement;
+    std::size_t searchOffset = 0, replacementOffset = 0;
+    // The decoded pair handed to the table.
+    std::string search, replacement;
+    // Added: the new entry; Duplicate: the entry that was already there.
+    const DictEntry* entry = nullptr;
+    std::size_t firstIndex = 0;  // Duplicate: index of the piece that added entry
+};
+
+struct LoadMessage {
+    std::size_t pieceIndex = 0;  // the piece being handled, 0 before the first
+    std::string text;            // CP932, as the loader formatted it
+    bool error = false;          // an error that ends the load, else the warning
+};
+
+struct LoadRecord {
+    std::vector<PieceRecord> pieces;
+    std::vector<LoadMessage> messages;
+    bool completed = false;  // the load read its data to the end
+    bool ran = false;        // the loader ran (false: the file could not be converted)
+    // The bytes the loader was handed (after conversion from UTF-8), when readable.
+    std::optional<std::string> fileBytes;
+    // Which piece added each entry of the table.
+    std::map<const DictEntry*, std::size_t> addedBy;
+
+    const PieceRecord& Piece(std::size_t index) const { return pieces[index - 1]; }
+};
+
+// Loads the dictionary as the durevo commands do (LoadDictionaryFromCommandLine)
+// and records what the loader did. The table stays loaded afterwards.
+LoadRecord RecordLoad(const std::string& path, Encoding encoding);

@@ -1,0 +1,70 @@
+// Quoting CP932 bytes for display.
+#include "tools/show_bytes.h"
+
+#include <cstdio>
+
+#include "core/sjis.h"
+#include "tools/encoding.h"
+
+namespace {
+void AppendEscaped(std::string* out, unsigned char b)
+{
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
+    *out += escaped;
+}
+}  // namespace
+
+std::string HexByte(unsigned char b)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", b);
+    return text;
+}
+
+std::string Quoted(const std::string& cp932)
+{
+    std::string out = "\"";
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(cp932.c_str());
+    const std::size_t size = cp932.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char b = p[i];
+        // The string may hold 0x00 bytes, so a pair is tested within its size.
+        if (i + 1 < size && sjis::IsDoubleByteAt(p + i)) {
+            Conversion c = Cp932ToUtf8(cp932.substr(i, 2));
+            if (c.ok) {
+                out += c.text;
+            } else {
+                AppendEscaped(&out, p[i]);
+                AppendEscaped(&out, p[i + 1]);
+            }
+            i += 2;
+            continue;
+        }
+        if (b == '\\' || b == '"') {
+            out += '\\';
+            out += static_cast<char>(b);
+        } else if (b == '\n') {
+            out += "\\n";
+        } else if (b == '\t') {
+            out += "\\t";
+        } else if (b == '\r') {
+            out += "\\r";
+        } else if (b >= 0x20 && b < 0x7F) {
+            out += static_cast<char>(b);
+        } else if (b >= 0xA1 && b <= 0xDF) {  // half-width katakana
+            Conversion c = Cp932ToUtf8(cp932.substr(i, 1));
+            if (c.ok) {
+                out += c.text;
+            } else {
+                AppendEscaped(&out, b);
+            }
+        } else {
+            AppendEscaped(&out, b);
+        }
+        ++i;
+    }
+    out += '"';
+    return out;
+}
