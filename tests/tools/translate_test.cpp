@@ -1,0 +1,251 @@
+// durevo translate end to end: the built command run on fixture files, with
+// its standard output bytes, standard error lines and exit status checked.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/core/bytes.h"
+#include "tests/core/message_bytes.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const std::string kUsageLine = "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--limit BYTES] [INPUT]\n";
+const std::string kFixtures = DUREVO_FIXTURES;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The folder the command runs in: the fixtures are copied there so that the
+// paths on its command line are short and relative, as a user types them.
+std::string WorkDir()
+{
+    static const std::string dir = [] {
+        const fs::path d = fs::path(testing::TempDir()) / "durevo-translate";
+        fs::create_directories(d);
+        for (const auto& f : fs::directory_iterator(kFixtures))
+            fs::copy_file(f.path(), d / f.path().filename(), fs::copy_options::overwrite_existing);
+        return d.string();
+    }();
+    return dir;
+}
+
+std::string WriteWorkFile(const std::string& name, const std::string& bytes)
+{
+    std::ofstream(WorkDir() + "/" + name, std::ios::binary) << bytes;
+    return name;
+}
+
+// Runs durevo with args in the work folder, standard input from stdinFile
+// (a name in the work folder, or /dev/null).
+// A memory cap (bytes of address space) makes a run fail that asks for far
+// more than its text needs; the sanitizer build reserves too much to take one.
+Outcome Durevo(const std::vector<std::string>& args, const std::string& stdinFile = "/dev/null", rlim_t memoryCap = 0)
+{
+    const std::string outPath = WorkDir() + "/.stdout", errPath = WorkDir() + "/.stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(WorkDir().c_str()) != 0) _exit(127);
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit cap{memoryCap, memoryCap};
+        if (memoryCap != 0 && setrlimit(RLIMIT_AS, &cap) != 0) _exit(127);
+#endif
+        const int in = open(stdinFile.c_str(), O_RDONLY);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv{const_cast<char*>(DUREVO_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(DUREVO_BINARY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath)};
+}
+
+void ExpectRun(const std::string& name, const Outcome& got, int status, const std::string& out, const std::string& err)
+{
+    EXPECT_EQ(got.status, status) << name << "\nstderr: " << got.err;
+    if (out.size() > 64 || got.out.size() > 64) {
+        EXPECT_EQ(got.out.size(), out.size()) << name << ": standard output length";
+        EXPECT_TRUE(got.out == out) << name << ": standard output differs";
+    } else {
+        EXPECT_BYTES(name + ": standard output", got.out, out);
+    }
+    EXPECT_BYTES(name + ": standard error", got.err, err);
+}
+
+// "dictionary translation, A B": the fixture glossary applied to the fixture text.
+const std::string kTranslated = "dictionary translation, A B\n";
+
+TEST(DurevoTranslate, TranslatesAFile)
+{
+    ExpectRun("file", Durevo({"translate", "--dict", "glossary.dic", "text.txt"}), 0, kTranslated, "");
+    ExpectRun("options after the input",
+              Durevo({"translate", "text.txt", "--encoding", "cp932", "--dict", "glossary.dic"}), 0, kTranslated, "");
+    ExpectRun("standard input", Durevo({"translate", "--dict", "glossary.dic"}, "text.txt"), 0, kTranslated, "");
+    ExpectRun("empty input", Durevo({"translate", "--dict", "glossary.dic"}), 0, "", "");
+    const std::string withNul = WriteWorkFile("nul.txt", std::string("a b\0a b", 7));
+    ExpectRun("a 0x00 ends the text", Durevo({"translate", "--dict", "glossary.dic", withNul}), 0, "A B", "");
+    ExpectRun("a 0x00 first: empty text",
+              Durevo({"translate", "--dict", "glossary.dic"}, WriteWorkFile("nul0.txt", std::string("\0a b", 4))), 0,
+              "", "");
+}
+
+TEST(DurevoTranslate, LoaderMessages)
+{
+    ExpectRun("missing dictionary", Durevo({"translate", "--dict", "missing.dic", "text.txt"}), 1, "",
+              "error: missing.dic" + kCannotOpen + "\n");
+    ExpectRun("a directory as dictionary", Durevo({"translate", "--dict", ".", "text.txt"}), 1, "",
+              "error: ." + kCannotOpen + "\n");
+    ExpectRun("the path as given", Durevo({"translate", "--dict", "./sub/../missing.dic", "text.txt"}), 1, "",
+              "error: ./sub/../missing.dic" + kCannotOpen + "\n");
+    ExpectRun("a bad line warns and goes on", Durevo({"translate", "--dict", "bad_line.dic", "text.txt"}), 0,
+              "dictionary\x82\xF0translation, a b\n", "warning: bad_line.dic 2" + kNoSearch + "\n");
+    ExpectRun("missing input", Durevo({"translate", "--dict", "glossary.dic", "no-input.txt"}), 1, "",
+              "error: no-input.txt: cannot read\n");
+}
+
+TEST(DurevoTranslate, Limit)
+{
+    // 70,000 bytes: one pair per 10 that doubles them, so the result is far
+    // longer than the clipboard's buffer.
+    std::string text;
+    for (int i = 0; i < 7000; ++i) text += "a b-------";
+    std::string whole;
+    for (int i = 0; i < 7000; ++i) whole += "A B-------";
+    const std::string longText = WriteWorkFile("long.txt", text);
+    ExpectRun("no limit: the whole text", Durevo({"translate", "--dict", "glossary.dic", longText}), 0, whole, "");
+    ExpectRun("--limit 64000: 63,999 bytes",
+              Durevo({"translate", "--dict", "glossary.dic", "--limit", "64000", longText}), 0, whole.substr(0, 63999),
+              "");
+    // A replacement that would not fit whole at the limit is not written.
+    const std::string edge = WriteWorkFile("edge.txt", std::string(63997, '-') + "a b");
+    ExpectRun("--limit 64000: a replacement at the limit",
+              Durevo({"translate", "--dict", "glossary.dic", "--limit", "64000", edge}), 0, std::string(63997, '-'),
+              "");
+    ExpectRun("--limit 1: nothing", Durevo({"translate", "--dict", "glossary.dic", "--limit", "1", "text.txt"}), 0, "",
+              "");
+    ExpectRun("--limit 11: whole steps only",
+              Durevo({"translate", "--dict", "glossary.dic", "--limit", "11", "text.txt"}), 0, "dictionary", "");
+    ExpectRun("--limit 13: a step that does not fit ends the text",
+              Durevo({"translate", "--dict", "glossary.dic", "--limit", "13", "text.txt"}), 0, "dictionary ", "");
+    ExpectRun("the largest --limit on a short text",
+              Durevo({"translate", "--dict", "glossary.dic", "--limit", "2147483648", "text.txt"}, "/dev/null",
+                     rlim_t{512} << 20),
+              0, kTranslated, "");
+    ExpectRun("--limit with a bad dictionary still fails",
+              Durevo({"translate", "--dict", "missing.dic", "--limit", "64000", "text.txt"}), 1, "",
+              "error: missing.dic" + kCannotOpen + "\n");
+}
+
+TEST(DurevoTranslate, Utf8)
+{
+    // 検索文字列が存在しません in UTF-8.
+    const std::string noSearchUtf8 =
+        ": \xE6\xA4\x9C\xE7\xB4\xA2\xE6\x96\x87\xE5\xAD\x97\xE5\x88\x97\xE3\x81\x8C\xE5\xAD\x98\xE5\x9C\xA8\xE3\x81\x97"
+        "\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93";
+    // 辞書ファイルをオープンできません in UTF-8.
+    const std::string cannotOpenUtf8 =
+        ": \xE8\xBE\x9E\xE6\x9B\xB8\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xAA\xE3\x83\xBC"
+        "\xE3\x83\x97\xE3\x83\xB3\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93";
+    ExpectRun("round trip", Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic", "utf8.txt"}), 0,
+              "dictionary translation\n", "warning: utf8.dic 2" + noSearchUtf8 + "\n");
+    // 辞書と: the unmatched と comes back as UTF-8.
+    ExpectRun("untranslated text comes back as UTF-8",
+              Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic"},
+                     WriteWorkFile("utf8-to.txt", "\xE8\xBE\x9E\xE6\x9B\xB8\xE3\x81\xA8")),
+              0, "dictionary\xE3\x81\xA8", "warning: utf8.dic 2" + noSearchUtf8 + "\n");
+    ExpectRun("missing dictionary", Durevo({"translate", "--encoding", "utf-8", "--dict", "missing.dic", "utf8.txt"}),
+              1, "", "error: missing.dic" + cannotOpenUtf8 + "\n");
+    ExpectRun("input without a CP932 form",
+              Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic", "no_cp932.txt"}), 1, "",
+              "warning: utf8.dic 2" + noSearchUtf8 +
+                  "\nerror: no_cp932.txt: byte offset 6: not convertible from UTF-8 to CP932\n");
+    ExpectRun("dictionary without a CP932 form",
+              Durevo({"translate", "--encoding", "utf-8", "--dict", "no_cp932.dic", "utf8.txt"}), 1, "",
+              "error: no_cp932.dic: byte offset 5: not convertible from UTF-8 to CP932\n");
+    ExpectRun("standard input without a CP932 form",
+              Durevo({"translate", "--encoding", "utf-8", "--dict", "no_cp932.dic"}, "no_cp932.txt"), 1, "",
+              "error: no_cp932.dic: byte offset 5: not convertible from UTF-8 to CP932\n");
+    // The yen sign and the overline have no CP932 form; they must not turn
+    // into a backslash or a tilde on the way in.
+    ExpectRun(
+        "a yen sign in the input",
+        Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic", WriteWorkFile("yen.txt", "100\xC2\xA5")}), 1,
+        "",
+        "warning: utf8.dic 2" + noSearchUtf8 +
+            "\nerror: yen.txt: byte offset 3: not convertible from UTF-8 to CP932\n");
+    ExpectRun("an overline in the dictionary",
+              Durevo({"translate", "--encoding", "utf-8", "--dict", WriteWorkFile("overline.dic", "a\xE2\x80\xBE b\n"),
+                      "utf8.txt"}),
+              1, "", "error: overline.dic: byte offset 1: not convertible from UTF-8 to CP932\n");
+    ExpectRun(
+        "invalid UTF-8 in the input",
+        Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic"}, WriteWorkFile("bad-utf8.txt", "ab\xFF")), 1,
+        "",
+        "warning: utf8.dic 2" + noSearchUtf8 +
+            "\nerror: standard input: byte offset 2: not convertible from UTF-8 to CP932\n");
+}
+
+TEST(DurevoTranslate, UsageAndHelp)
+{
+    const std::vector<std::vector<std::string>> usageErrors = {
+        {"translate"},
+        {"translate", "text.txt"},
+        {"translate", "--dict"},
+        {"translate", "--dict", "glossary.dic", "--limit", "0", "text.txt"},
+        {"translate", "--dict", "glossary.dic", "--limit", "-5", "text.txt"},
+        {"translate", "--dict", "glossary.dic", "--limit", "12x", "text.txt"},
+        {"translate", "--dict", "glossary.dic", "--limit", "99999999999999999999", "text.txt"},
+        {"translate", "--dict", "glossary.dic", "--encoding", "latin1", "text.txt"},
+        {"translate", "--dict", "glossary.dic", "--verbose", "text.txt"},
+        {"translate", "--dict", "glossary.dic", "text.txt", "text.txt"},
+    };
+    for (const auto& args : usageErrors) {
+        std::string name;
+        for (const std::string& a : args) name += " " + a;
+        const Outcome r = Durevo(args);
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_BYTES(name + ": nothing on standard output", r.out, "");
+        EXPECT_NE(r.err.find(kUsageLine), std::string::npos) << name << ": usage line in\n" << r.err;
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"translate", "--help"}, {"--help"}, {"translate", "--dict", "x", "--help"}}) {
+        const Outcome r = Durevo(args);
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_BYTES("help: nothing on standard error", r.err, "");
+        for (const char* word : {"translate", "--dict", "--encoding", "--limit", "INPUT"})
+            EXPECT_NE(r.out.find(word), std::string::npos) << "help mentions " << word;
+    }
+    const Outcome r = Durevo({"translate", "--help"});
+    for (const char* word :
+         {"utf-8", "cp932", "64000", "standard input", "0x00", "warning: TEXT", "error: TEXT", "Exit status"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << "translate --help describes " << word;
+}
+}  // namespace
