@@ -1,4 +1,5 @@
 // durevo translate: the clipboard translation of a text, on the command line.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -107,8 +108,13 @@ int TranslateCommand(const Args& args)
 
     std::string result;
     if (limit != 0) {
-        std::string block(limit, '\0');
-        result.assign(block.data(), TranslateBounded(text.c_str(), block.data(), limit));
+        // The bounded result is never longer than the whole one, and a block
+        // just big enough for the whole one and its NUL gives it unchanged: a
+        // larger limit needs no larger block (--limit 2147483648 on a short
+        // text must not ask for two gigabytes).
+        const std::size_t size = std::min(limit, TranslateWhole(text).size() + 1);
+        std::string block(size, '\0');
+        result.assign(block.data(), TranslateBounded(text.c_str(), block.data(), size));
     } else {
         result = TranslateWhole(text);
     }
