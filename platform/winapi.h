@@ -103,6 +103,22 @@ typedef struct tagWNDCLASS {
 
 // The field names of OPENFILENAMEA. The program fills lStructSize with 72
 // itself; the simulated chooser checks that value, not sizeof.
+// What WM_CREATE carries in lParam.
+typedef struct tagCREATESTRUCT {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+} CREATESTRUCT, *LPCREATESTRUCT;
+
 typedef struct tagOFN {
     DWORD lStructSize;
     HWND hwndOwner;
@@ -163,6 +179,9 @@ typedef struct tagOFN {
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
@@ -321,6 +340,12 @@ typedef struct tagOFN {
 // Screen metrics.
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CYCAPTION 4
+#define SM_CXDLGFRAME 7
+#define SM_CYDLGFRAME 8
+#define SM_CYMENU 15
+#define SM_CXFRAME 32
+#define SM_CYFRAME 33
 
 // Windows and classes.
 ATOM RegisterClass(const WNDCLASS* windowClass);
@@ -386,6 +411,9 @@ BOOL GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalReAlloc(HGLOBAL block, SIZE_T size, UINT flags);
 SIZE_T GlobalSize(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
+
+BOOL EnableWindow(HWND window, BOOL enable);
+BOOL IsWindowEnabled(HWND window);
 
 // Strings.
 int lstrlen(LPCSTR text);

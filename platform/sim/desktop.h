@@ -1,0 +1,219 @@
+// The simulated desktop's driver: how tests and the scenario runner play the
+// user and the other programs, and read what a person would see.
+//
+// One Desktop exists at a time. Each running copy of the program is a task of
+// its own (a thread that holds the one baton only while it runs), and the
+// script acts only when every task waits for input, so every run is
+// repeatable. Every action below returns once every task waits again.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/winapi.h"
+
+namespace sim {
+
+// The program: its entry point, and the resource script it is built with.
+using WinMainFn = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
+struct Program {
+    WinMainFn winMain = nullptr;
+};
+
+// The resource script and the headers it includes, by file name, as bytes.
+struct ResourceSet {
+    std::string main;                          // name of the script among files
+    std::map<std::string, std::string> files;  // name -> bytes
+};
+
+struct ControlTemplate {
+    std::string className;  // "static", "button", "edit"
+    std::string text;
+    int id = 0;
+    DWORD style = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // dialog units
+};
+
+struct DialogTemplate {
+    std::string name;
+    DWORD style = 0;
+    std::string caption;
+    int x = 0, y = 0, width = 0, height = 0;  // dialog units
+    std::vector<ControlTemplate> controls;
+};
+
+// What a window of another program received, in order.
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool posted;
+};
+
+struct BoxRecord {
+    int copy;  // the task that opened it
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT style;
+    bool open;
+    int answer;
+};
+
+struct PasteRecord {
+    int copy;        // the task that posted it (0: the script)
+    HWND target;     // null: posted to no window
+    std::string to;  // the target as the transcript names it
+};
+
+struct HelpRecord {
+    int copy;
+    HWND window;
+    bool hasFile;
+    std::string file;
+    UINT command;
+    ULONG_PTR data;
+    std::string key;  // HELP_KEY / HELP_PARTIALKEY: the text at data
+};
+
+// One use of the file chooser and what was wrong with the record it was given.
+struct ChooserRecord {
+    int copy = 0;
+    DWORD structSize = 0;
+    HWND owner = nullptr;
+    std::vector<std::string> filter;  // labels and patterns, in order
+    DWORD filterIndex = 0;
+    DWORD maxFile = 0;
+    DWORD maxFileTitle = 0;
+    DWORD flags = 0;
+    bool hasTitle = false;
+    std::string title;
+    bool hasDefExt = false;
+    std::string defExt;
+    int fileFirstByte = -1;  // -1: no file buffer
+    std::vector<std::string> deviations;  // what the system would not take as given
+    bool open = false;
+    bool confirmed = false;
+};
+
+// Failures a scenario asks for. Each "next" failure happens once.
+struct Faults {
+    bool registerClass = false;           // RegisterClass fails
+    std::vector<std::string> createClass;  // CreateWindow of these classes fails
+    bool nextClipboardTextLock = false;   // the next GlobalLock of the clipboard's text fails
+    bool nextReAlloc = false;             // the next GlobalReAlloc fails
+    bool noFocus = false;                 // GetFocus reports no window
+};
+
+// A script error: the script asked for something the desktop cannot do now.
+struct DesktopError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct State;
+
+class Desktop {
+public:
+    explicit Desktop(Program program, ResourceSet resources = {});
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // The machine.
+    void SetScreen(int width, int height);
+    const std::string& Root() const { return root_; }           // a fresh folder for this desktop
+    const std::string& WindowsDir() const { return windows_; }  // where the settings file lives
+    Faults& Fail();
+
+    // Copies of the program.
+    int Start(int showCommand, const std::string& commandLine = "");  // the copy's number, from 1
+    bool Running(int copy) const;
+    int ExitCode(int copy) const;
+    int Copies() const;
+    HWND MainWindow(int copy) const;  // its first top-level window that still exists
+    HWND Pane(int copy) const;        // the main window's edit control
+    HINSTANCE Instance(int copy) const;
+
+    // Other programs.
+    HWND AddForeignWindow(const std::string& name, bool editor);
+    void JoinViewerChain(HWND foreign);
+    void LeaveViewerChain(HWND foreign);
+    void PutClipboardText(const std::string& bytes);
+    void PutClipboardData(UINT format, const std::string& bytes);
+    void HoldClipboard();
+    void ReleaseClipboard();
+    bool ClipboardHeld() const;
+
+    // The user.
+    void Focus(HWND window);
+    void ChooseMenu(int copy, UINT command);
+    void PressKey(UINT vk, bool ctrl = false, bool alt = false);  // to the focus window
+    void TypeText(const std::string& bytes);
+    void SelectInPane(int copy, int start, int end);  // end -1: to the end
+    void AnswerBox(int button = IDOK);                // the message box opened last
+    void ChooseFile(const std::string& path);         // in the open chooser
+    void CancelChooser();
+    void DialogButton(int id);  // click a button of the open dialog
+    void DialogKey(UINT vk);    // Enter or Esc in the open dialog
+    void Minimize(HWND window);
+    void Maximize(HWND window);
+    void Restore(HWND window);
+    void Close(HWND window);  // from the system menu
+    void Move(HWND window, int x, int y);
+    void Resize(HWND window, int width, int height);
+    void Run();  // until every task waits
+
+    // What a person sees.
+    std::string Text(HWND window) const;  // caption or control text
+    RECT Rect(HWND window) const;
+    bool IsMinimized(HWND window) const;
+    bool IsMaximized(HWND window) const;
+    bool IsVisible(HWND window) const;
+    bool IsEnabled(HWND window) const;
+    bool Exists(HWND window) const;
+    HWND Active() const;
+    HWND FocusWindow() const;
+    HWND Front() const;  // the top-level window in front
+    std::string Describe(HWND window) const;
+    // Menu items of a copy's main window: check mark, presence, texts.
+    bool Checked(int copy, UINT command) const;
+    bool HasItem(int copy, UINT command) const;
+    std::vector<std::string> MenuTexts(int copy) const;  // "popup|item" lines, separators as "-"
+    HFONT PaneFont(int copy) const;
+    std::string PaneSelection(int copy) const;
+    // The clipboard.
+    bool ClipboardHasText() const;
+    std::string ClipboardText() const;   // up to the NUL
+    std::string ClipboardBlock() const;  // the whole block
+    bool ClipboardHas(UINT format) const;
+    HWND ClipboardOwner() const;
+    HWND FirstViewer() const;
+    // Boxes, dialogs and requests.
+    const std::vector<BoxRecord>& Boxes() const;
+    const BoxRecord* OpenBox() const;
+    HWND OpenDialog() const;  // the open dialog box (not a message box or chooser)
+    std::vector<std::string> DialogControls(HWND dialog) const;
+    const std::vector<ChooserRecord>& Choosers() const;
+    const std::vector<PasteRecord>& Pastes() const;
+    const std::vector<HelpRecord>& Help() const;
+    const std::vector<Received>& ReceivedBy(HWND foreign) const;
+    const std::vector<std::string>& Objects() const;
+    const std::vector<std::string>& Deviations() const;
+    // The call log: every platform call a task made and every message a window
+    // received, one line each, in order.
+    const std::vector<std::string>& Log() const;
+    void ClearLog();
+
+private:
+    std::unique_ptr<State> state_;
+    std::string root_;
+    std::string windows_;
+};
+
+// The desktop that runs now (tests rarely need it).
+Desktop* Current();
+
+}  // namespace sim

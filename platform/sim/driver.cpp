@@ -1,0 +1,420 @@
+// The driver's actions and observations: what the script does as the user and
+// as the other programs, and what it reads back as a person would see it.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "platform/sim/internal.h"
+
+namespace sim {
+namespace {
+
+Window* Need(HWND hwnd, const char* what)
+{
+    Window* w = FindLive(hwnd);
+    if (!w) throw DesktopError(std::string(what) + ": no such window");
+    return w;
+}
+
+// The hidden window that stands for "another program" when the script uses
+// the clipboard.
+HWND Other()
+{
+    State& s = S();
+    for (auto& [id, w] : s.windows)
+        if (!w->task && !w->destroyed && w->foreignName == "another program") return w->hwnd;
+    Window* w = NewWindow(Kind::Foreign, "other", nullptr, nullptr, WS_OVERLAPPEDWINDOW, 0, 0, 0, 0);
+    w->foreignName = "another program";
+    return w->hwnd;
+}
+
+Window* Latest(Kind kind)
+{
+    State& s = S();
+    Window* found = nullptr;
+    for (auto& [id, w] : s.windows)
+        if (w->kind == kind && !w->destroyed && !w->ended) found = w.get();
+    return found;
+}
+
+HWND Button(Window* box, int id)
+{
+    for (HWND c : box->children)
+        if (Window* b = FindLive(c); b && b->kind == Kind::Button && b->controlId == id) return c;
+    return nullptr;
+}
+
+void PostTo(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!w->task) {
+        w->received.push_back(Received{message, wParam, lParam, true});
+        return;
+    }
+    Post(w->task, w->hwnd, message, wParam, lParam);
+}
+
+void NeedInput(Window* w)
+{
+    Window* top = FindLive(TopLevel(w->hwnd));
+    if (!top || !top->enabled) throw DesktopError(Current()->Describe(w->hwnd) + " takes no input while a box it owns is open");
+}
+
+void PutData(UINT format, const std::string& bytes, bool text)
+{
+    State& s = S();
+    HWND other = Other();
+    if (s.clipOpen && !(s.clipOpener == other && s.clipOpenerTask == 0))
+        throw DesktopError("the clipboard is open by " + Current()->Describe(s.clipOpener));
+    OpenClipboard(other);
+    EmptyClipboard();
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size() + (text ? 1 : 0));
+    Block* b = FindBlock(h);
+    std::memcpy(b->store.data(), bytes.data(), bytes.size());
+    if (text) b->store[bytes.size()] = '\0';
+    SetClipboardData(format, h);
+    CloseClipboard();
+    RunUntilIdle();
+}
+
+}  // namespace
+
+HWND Desktop::AddForeignWindow(const std::string& name, bool editor)
+{
+    Window* w = NewWindow(Kind::Foreign, editor ? "editor" : "viewer", nullptr, nullptr, WS_OVERLAPPEDWINDOW, 40, 40, 300, 200);
+    w->foreignName = name;
+    w->editor = editor;
+    w->visible = editor;
+    w->text = name;
+    return w->hwnd;
+}
+
+void Desktop::JoinViewerChain(HWND foreign)
+{
+    Window* w = Need(foreign, "join the viewer chain");
+    if (w->task) throw DesktopError("only another program's window joins the chain from the script");
+    w->viewerMember = true;
+    w->foreignNext = SetClipboardViewer(foreign);
+    RunUntilIdle();
+}
+
+void Desktop::LeaveViewerChain(HWND foreign)
+{
+    Window* w = Need(foreign, "leave the viewer chain");
+    if (w->task || !w->viewerMember) throw DesktopError("that window is not another program's member of the chain");
+    ChangeClipboardChain(foreign, w->foreignNext);
+    w->viewerMember = false;
+    RunUntilIdle();
+}
+
+void Desktop::PutClipboardText(const std::string& bytes) { PutData(CF_TEXT, bytes, true); }
+void Desktop::PutClipboardData(UINT format, const std::string& bytes) { PutData(format, bytes, false); }
+
+void Desktop::HoldClipboard()
+{
+    State& s = *state_;
+    if (s.clipOpen) throw DesktopError("the clipboard is already open by " + Describe(s.clipOpener));
+    OpenClipboard(Other());
+}
+
+void Desktop::ReleaseClipboard()
+{
+    State& s = *state_;
+    if (!s.clipOpen || s.clipOpenerTask != 0) throw DesktopError("the script does not hold the clipboard");
+    CloseClipboard();
+    RunUntilIdle();
+}
+
+bool Desktop::ClipboardHeld() const { return state_->clipOpen; }
+
+void Desktop::Focus(HWND window)
+{
+    Window* w = Need(window, "focus");
+    NeedInput(w);
+    SetFocusTo(window);
+    RunUntilIdle();
+}
+
+void Desktop::ChooseMenu(int copy, UINT command)
+{
+    HWND main = MainWindow(copy);
+    Window* w = Need(main, "choose a menu command");
+    NeedInput(w);
+    Menu* m = state_->menus.count(w->menu) ? state_->menus[w->menu].get() : nullptr;
+    MenuItem* item = FindItem(m, command);
+    if (!item) throw DesktopError("copy " + std::to_string(copy) + "'s menu has no item " + std::to_string(command));
+    if (item->state & (MF_GRAYED | MF_DISABLED)) throw DesktopError("menu item " + std::to_string(command) + " is disabled");
+    // Clicking the menu bar activates the window first.
+    if (state_->active != main) {
+        Activate(main);
+        RunUntilIdle();
+    }
+    PostTo(w, WM_COMMAND, command, 0);
+    RunUntilIdle();
+}
+
+void Desktop::PressKey(UINT vk, bool ctrl, bool alt)
+{
+    State& s = *state_;
+    HWND target = s.focus ? s.focus : s.active;
+    Window* w = Need(target, "press a key (no window has the focus)");
+    NeedInput(w);
+    const LPARAM flags = 1 | (alt ? (1 << 29) : 0);
+    if (ctrl) PostTo(w, WM_KEYDOWN, VK_CONTROL, 1);
+    PostTo(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
+    PostTo(w, alt ? WM_SYSKEYUP : WM_KEYUP, vk, flags);
+    if (ctrl) PostTo(w, WM_KEYUP, VK_CONTROL, 1);
+    RunUntilIdle();
+}
+
+void Desktop::TypeText(const std::string& bytes)
+{
+    State& s = *state_;
+    Window* w = Need(s.focus ? s.focus : s.active, "type (no window has the focus)");
+    NeedInput(w);
+    for (unsigned char c : bytes) PostTo(w, WM_CHAR, c, 1);
+    RunUntilIdle();
+}
+
+void Desktop::SelectInPane(int copy, int start, int end)
+{
+    Window* pane = Need(Pane(copy), "select in the pane");
+    NeedInput(pane);
+    // A click into the pane gives it the focus; the drag selects.
+    SetFocusTo(pane->hwnd);
+    RunUntilIdle();
+    PostTo(pane, EM_SETSEL, static_cast<WPARAM>(start), end);
+    RunUntilIdle();
+}
+
+void Desktop::AnswerBox(int button)
+{
+    Window* box = Latest(Kind::MessageBox);
+    if (!box) throw DesktopError("no message box is open");
+    HWND b = Button(box, button);
+    if (!b) throw DesktopError("the message box has no button " + std::to_string(button));
+    Post(box->task, b, kMsgClick, 0, 0);
+    RunUntilIdle();
+}
+
+void Desktop::ChooseFile(const std::string& path)
+{
+    Window* box = Latest(Kind::Chooser);
+    if (!box) throw DesktopError("no file chooser is open");
+    const ChooserRecord& rec = state_->choosers.back();
+    struct stat st {};
+    if ((rec.flags & OFN_FILEMUSTEXIST) && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
+        throw DesktopError("the chooser confirms only a file that exists: " + Hex(path));
+    box->chosen = path;
+    Post(box->task, box->hwnd, kMsgFinish, 1, 0);
+    RunUntilIdle();
+}
+
+void Desktop::CancelChooser()
+{
+    Window* box = Latest(Kind::Chooser);
+    if (!box) throw DesktopError("no file chooser is open");
+    Post(box->task, Button(box, IDCANCEL), kMsgClick, 0, 0);
+    RunUntilIdle();
+}
+
+void Desktop::DialogButton(int id)
+{
+    Window* box = Latest(Kind::Dialog);
+    if (!box) throw DesktopError("no dialog box is open");
+    HWND b = Button(box, id);
+    if (!b) throw DesktopError("the dialog box has no button " + std::to_string(id));
+    Post(box->task, b, kMsgClick, 0, 0);
+    RunUntilIdle();
+}
+
+void Desktop::DialogKey(UINT vk)
+{
+    Window* box = Latest(Kind::Dialog);
+    if (!box) throw DesktopError("no dialog box is open");
+    State& s = *state_;
+    HWND target = s.focus && TopLevel(s.focus) == box->hwnd ? s.focus : box->hwnd;
+    Post(box->task, target, WM_KEYDOWN, vk, 1);
+    Post(box->task, target, WM_KEYUP, vk, 1);
+    RunUntilIdle();
+}
+
+static void SystemCommand(HWND window, WPARAM command)
+{
+    Window* w = Need(window, "use the system menu");
+    if (w->parent || !w->task) throw DesktopError("only a program's top-level window has a system menu here");
+    NeedInput(w);
+    Post(w->task, window, WM_SYSCOMMAND, command, 0);
+    RunUntilIdle();
+}
+
+void Desktop::Minimize(HWND window) { SystemCommand(window, SC_MINIMIZE); }
+void Desktop::Maximize(HWND window) { SystemCommand(window, SC_MAXIMIZE); }
+void Desktop::Restore(HWND window) { SystemCommand(window, SC_RESTORE); }
+void Desktop::Close(HWND window) { SystemCommand(window, SC_CLOSE); }
+
+static void Drag(HWND window, RECT to, UINT flags)
+{
+    Window* w = Need(window, "drag");
+    if (w->parent || !w->task) throw DesktopError("only a program's top-level window can be dragged here");
+    if (w->show != Show::Normal) throw DesktopError("a minimized or maximized window cannot be dragged");
+    NeedInput(w);
+    w->placeTo = to;
+    Post(w->task, window, kMsgPlace, flags, 0);
+    RunUntilIdle();
+}
+
+void Desktop::Move(HWND window, int x, int y)
+{
+    Window* w = Need(window, "move");
+    Drag(window, RECT{x, y, x + (w->rect.right - w->rect.left), y + (w->rect.bottom - w->rect.top)}, SWP_NOSIZE);
+}
+
+void Desktop::Resize(HWND window, int width, int height)
+{
+    Window* w = Need(window, "resize");
+    Drag(window, RECT{w->rect.left, w->rect.top, w->rect.left + width, w->rect.top + height}, SWP_NOMOVE);
+}
+
+// What a person sees.
+
+std::string Desktop::Text(HWND window) const { return Need(window, "read")->text; }
+RECT Desktop::Rect(HWND window) const
+{
+    RECT r{};
+    Quiet quiet;
+    GetWindowRect(Need(window, "read")->hwnd, &r);
+    return r;
+}
+bool Desktop::IsMinimized(HWND window) const { return Need(window, "read")->show == Show::Minimized; }
+bool Desktop::IsMaximized(HWND window) const { return Need(window, "read")->show == Show::Maximized; }
+bool Desktop::IsVisible(HWND window) const
+{
+    for (Window* w = FindLive(window); w; w = FindLive(w->parent))
+        if (!w->visible) return false;
+    return FindLive(window) != nullptr;
+}
+bool Desktop::IsEnabled(HWND window) const { return Need(window, "read")->enabled; }
+bool Desktop::Exists(HWND window) const { return FindLive(window) != nullptr; }
+HWND Desktop::Active() const { return state_->active; }
+HWND Desktop::FocusWindow() const { return state_->focus; }
+
+HWND Desktop::Front() const
+{
+    for (HWND h : state_->zOrder)
+        if (Window* w = FindLive(h); w && w->visible) return h;
+    return nullptr;
+}
+
+std::string Desktop::Describe(HWND window) const
+{
+    Window* w = Find(window);
+    if (!window) return "no window";
+    if (!w) return Name(window);
+    if (!w->task) return w->foreignName.empty() ? Name(window) : w->foreignName;
+    std::string who = "copy " + std::to_string(w->task->id) + " ";
+    switch (w->kind) {
+    case Kind::Program: return who + (w->parent ? "window " + Name(window) : "main window");
+    case Kind::Edit: return who + "pane";
+    case Kind::MessageBox: return who + "message box";
+    case Kind::Chooser: return who + "file chooser";
+    case Kind::Dialog: return who + "dialog box";
+    default: {
+        Window* top = FindLive(TopLevel(window));
+        const std::string in = top && top->kind == Kind::Dialog ? "dialog box " : top && top->kind == Kind::MessageBox ? "message box " : "";
+        return who + in + (w->kind == Kind::Button ? "button " : "control ") + std::to_string(w->controlId);
+    }
+    }
+}
+
+static Menu* MenuOfCopy(const Desktop& d, const State& s, int copy)
+{
+    Window* w = FindLive(d.MainWindow(copy));
+    if (!w) throw DesktopError("copy " + std::to_string(copy) + " has no main window");
+    auto it = s.menus.find(w->menu);
+    if (it == s.menus.end()) throw DesktopError("copy " + std::to_string(copy) + "'s window has no menu");
+    return it->second.get();
+}
+
+bool Desktop::Checked(int copy, UINT command) const
+{
+    MenuItem* i = FindItem(MenuOfCopy(*this, *state_, copy), command);
+    if (!i) throw DesktopError("copy " + std::to_string(copy) + "'s menu has no item " + std::to_string(command));
+    return (i->state & MF_CHECKED) != 0;
+}
+
+bool Desktop::HasItem(int copy, UINT command) const { return FindItem(MenuOfCopy(*this, *state_, copy), command) != nullptr; }
+
+std::vector<std::string> Desktop::MenuTexts(int copy) const
+{
+    std::vector<std::string> out;
+    for (const MenuItem& p : MenuOfCopy(*this, *state_, copy)->bar) {
+        out.push_back(p.text);
+        for (const MenuItem& i : p.items)
+            out.push_back(p.text + "|" + (i.separator ? std::string("-") : i.text + "|" + std::to_string(i.id)));
+    }
+    return out;
+}
+
+HFONT Desktop::PaneFont(int copy) const { return Need(Pane(copy), "read the pane")->font; }
+
+std::string Desktop::PaneSelection(int copy) const
+{
+    Window* p = Need(Pane(copy), "read the pane");
+    return p->text.substr(static_cast<std::size_t>(p->selStart), static_cast<std::size_t>(p->selEnd - p->selStart));
+}
+
+bool Desktop::ClipboardHasText() const { return state_->clipData.count(CF_TEXT) > 0; }
+bool Desktop::ClipboardHas(UINT format) const { return state_->clipData.count(format) > 0; }
+
+std::string Desktop::ClipboardBlock() const
+{
+    auto it = state_->clipData.find(CF_TEXT);
+    if (it == state_->clipData.end()) return "";
+    Block* b = FindBlock(it->second);
+    return b ? std::string(b->store.data(), b->size) : "";
+}
+
+std::string Desktop::ClipboardText() const
+{
+    std::string block = ClipboardBlock();
+    return block.substr(0, block.find('\0'));
+}
+
+HWND Desktop::ClipboardOwner() const { return state_->clipOwner; }
+HWND Desktop::FirstViewer() const { return state_->firstViewer; }
+const std::vector<BoxRecord>& Desktop::Boxes() const { return state_->boxes; }
+
+const BoxRecord* Desktop::OpenBox() const
+{
+    for (auto it = state_->boxes.rbegin(); it != state_->boxes.rend(); ++it)
+        if (it->open) return &*it;
+    return nullptr;
+}
+
+HWND Desktop::OpenDialog() const
+{
+    Window* d = Latest(Kind::Dialog);
+    return d ? d->hwnd : nullptr;
+}
+
+std::vector<std::string> Desktop::DialogControls(HWND dialog) const
+{
+    std::vector<std::string> out;
+    for (HWND c : Need(dialog, "read the dialog")->children) {
+        Window* w = FindLive(c);
+        if (!w) continue;
+        out.push_back(Printf("%s %d %#x %d,%d,%d,%d ", w->className.c_str(), w->controlId, static_cast<unsigned>(w->style),
+                             static_cast<int>(w->rect.left), static_cast<int>(w->rect.top),
+                             static_cast<int>(w->rect.right - w->rect.left), static_cast<int>(w->rect.bottom - w->rect.top)) +
+                      w->text);
+    }
+    return out;
+}
+
+const std::vector<ChooserRecord>& Desktop::Choosers() const { return state_->choosers; }
+const std::vector<PasteRecord>& Desktop::Pastes() const { return state_->pastes; }
+const std::vector<HelpRecord>& Desktop::Help() const { return state_->help; }
+const std::vector<Received>& Desktop::ReceivedBy(HWND foreign) const { return Need(foreign, "read")->received; }
+const std::vector<std::string>& Desktop::Objects() const { return state_->objects; }
+
+}  // namespace sim

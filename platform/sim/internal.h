@@ -1,0 +1,261 @@
+// The simulated desktop's own state, shared by its parts: tasks and the baton,
+// windows, menus, the clipboard, memory blocks and the record of what happened.
+// Only the desktop's sources include this; tests and tools use desktop.h.
+#pragma once
+
+#include <condition_variable>
+#include <cstdarg>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sim/desktop.h"
+#include "platform/winapi.h"
+
+namespace sim {
+
+// Messages of the desktop's own that user input travels as. They go through
+// the program's message loop like real input, and DispatchMessage acts on them
+// itself instead of handing them to a window procedure.
+constexpr UINT kMsgClick = 0x7F01;   // a mouse click on a button
+constexpr UINT kMsgPlace = 0x7F02;   // the user dragged the window to placeTo (wParam: SWP flags)
+constexpr UINT kMsgFinish = 0x7F03;  // a box the script has answered ends (wParam its result)
+
+// Frame, caption and menu bar, in pixels: a top-level window's client area is
+// its outer size less these.
+constexpr int kFrame = 4;
+constexpr int kCaption = 20;
+constexpr int kMenuBar = 18;
+
+struct Task;
+struct Window;
+
+// A message sent to a window of another task, waiting for its receiver.
+struct Sent {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    int sender;  // participant that waits for the reply: 0 the script, else a task id
+    bool done = false;
+    LRESULT result = 0;
+};
+
+struct Posted {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+enum class Wait { Running, Input, Reply, Finished };
+
+struct Task {
+    int id = 0;  // also the copy's number
+    HINSTANCE instance = nullptr;
+    std::thread thread;
+    Wait wait = Wait::Input;
+    bool wake = true;  // the script did something the task must look at
+    std::deque<std::shared_ptr<Sent>> sent;
+    std::deque<Posted> queue;
+    std::shared_ptr<Sent> awaiting;  // the reply this task waits for
+    bool quit = false;
+    int quitCode = 0;
+    bool finished = false;
+    int exitCode = 0;
+    bool killed = false;
+    bool ctrlDown = false;  // keyboard state as of the last message retrieved
+    bool altDown = false;
+    int showCommand = 0;
+    std::string commandLine;
+};
+
+struct MenuItem {
+    std::string text;  // bytes as in the resource
+    UINT id = 0;
+    bool separator = false;
+    bool popup = false;
+    UINT state = 0;  // MF_CHECKED, MF_GRAYED
+    std::vector<MenuItem> items;
+};
+
+struct Menu {
+    int id = 0;
+    std::vector<MenuItem> bar;
+};
+
+enum class Kind { Program, Edit, Static, Button, Dialog, MessageBox, Chooser, Foreign };
+enum class Show { Normal, Minimized, Maximized };
+
+struct Window {
+    int id = 0;
+    HWND hwnd = nullptr;
+    Kind kind = Kind::Program;
+    std::string className;
+    Task* task = nullptr;  // null: a window of the script (another program)
+    WNDPROC proc = nullptr;
+    DLGPROC dlgProc = nullptr;
+    std::string text;
+    DWORD style = 0;
+    RECT rect{};    // outer rectangle: screen coordinates, or the parent's client area for a child
+    RECT normal{};  // the restored rectangle of a top-level window
+    Show show = Show::Normal;
+    bool visible = false;
+    bool shownOnce = false;
+    RECT placeTo{};  // where the user drags the window to
+    bool enabled = true;
+    bool destroyed = false;
+    HWND parent = nullptr;
+    HWND owner = nullptr;
+    std::vector<HWND> children;
+    int controlId = 0;
+    int menu = 0;  // Menu id, 0 none
+    HFONT font = nullptr;
+    // Edit control.
+    int selStart = 0;
+    int selEnd = 0;
+    // Boxes.
+    bool ended = false;
+    HWND focusTarget = nullptr;  // the control a dialog gives the focus to when it is activated
+    std::string chosen;          // the file the script chose in a chooser
+    INT_PTR result = 0;
+    // Another program's window: what it received, and its place in the viewer chain.
+    std::string foreignName;
+    HWND foreignNext = nullptr;
+    bool viewerMember = false;
+    bool editor = false;
+    std::vector<Received> received;
+};
+
+struct Block {
+    std::vector<char> store;  // capacity: the block grows in place within it
+    SIZE_T size = 0;
+    int locks = 0;
+    bool freed = false;
+};
+
+struct ClassInfo {
+    WNDCLASS wc{};
+    std::string name;
+    std::string menuName;
+};
+
+struct State {
+    Desktop* desktop = nullptr;
+    Program program{};
+    ResourceSet resources;
+    std::shared_ptr<void> parsedResources;  // read once, when first needed
+
+    // The baton.
+    std::mutex mu;
+    std::condition_variable cv;
+    int holder = 0;
+    bool shuttingDown = false;
+
+    std::vector<std::unique_ptr<Task>> tasks;
+    std::map<int, std::unique_ptr<Window>> windows;
+    std::vector<HWND> zOrder;  // top-level windows, front first
+    std::map<int, std::unique_ptr<Menu>> menus;
+    std::map<int, std::unique_ptr<Block>> blocks;
+    std::map<std::string, ClassInfo> classes;  // program classes, by upper-case name
+    int nextHandle = 0x10;
+
+    HWND active = nullptr;
+    HWND focus = nullptr;
+
+    // The clipboard.
+    bool clipOpen = false;
+    HWND clipOpener = nullptr;
+    int clipOpenerTask = -1;  // who opened it (0 the script)
+    HWND clipOwner = nullptr;
+    bool clipChanged = false;
+    std::map<UINT, HGLOBAL> clipData;
+    HWND firstViewer = nullptr;
+
+    int screenWidth = 640;
+    int screenHeight = 480;
+
+    Faults faults;
+    std::vector<std::string> log;
+    std::vector<BoxRecord> boxes;
+    std::vector<PasteRecord> pastes;
+    std::vector<HelpRecord> help;
+    std::vector<ChooserRecord> choosers;
+    std::vector<std::string> objects;  // GetStockObject and DeleteObject calls
+    std::vector<std::string> deviations;
+    int steps = 0;
+    int quiet = 0;  // >0 while the desktop makes calls of its own: they are not the program's
+};
+
+// Makes the calls within its scope the desktop's own, left out of the call log.
+struct Quiet {
+    Quiet();
+    ~Quiet();
+};
+
+State& S();
+
+// Participants: 0 is the script, otherwise a task id.
+Task* CurrentTask();
+int CurrentId();
+void Switch(int to);
+void WaitInput(Task* t);
+void ServeSent(Task* t, Wait whileAway);
+Task* PickRunnable();
+void RunUntilIdle();
+LRESULT SendAcross(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+[[noreturn]] void Fail(const std::string& what);
+
+// Windows.
+Window* Find(HWND hwnd);
+Window* FindLive(HWND hwnd);
+HWND NewHandle();
+std::string Name(HWND hwnd);
+std::string MessageName(UINT message);
+std::string Who();
+std::string ActingName();
+void Record(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void RecordAlways(const std::string& line);
+LRESULT CallProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void Post(Task* t, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+Window* NewWindow(Kind kind, const std::string& className, Task* task, HWND parent, DWORD style, int x, int y,
+                  int width, int height);
+void Activate(HWND hwnd);
+void ActivateOther(HWND leaving);
+void SetFocusTo(HWND hwnd);
+HWND TopLevel(HWND hwnd);
+void ClientSize(const Window* w, int& width, int& height);
+void SendSizeNotice(Window* w);
+BOOL Place(HWND hwnd, int x, int y, int width, int height, UINT flags);
+void DestroyTree(HWND hwnd);
+void RemoveTaskWindows(Task* t);
+bool IsDialogKey(Task* t, const Posted& m);
+LRESULT DispatchPosted(const Posted& m);
+INT_PTR RunModal(Task* t, Window* box);
+LRESULT EditProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ButtonProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DialogDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ForeignProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Menus and resources.
+void ParseResources();
+int LoadMenuResource(const std::string& name);
+const DialogTemplate* FindDialog(const std::string& name);
+bool HasIcon(const std::string& name);
+MenuItem* FindItem(Menu* m, UINT id);
+
+// The clipboard.
+void CloseClipboardFor(HWND hwnd);
+Block* FindBlock(HGLOBAL h);
+HGLOBAL NewBlock(SIZE_T size, bool zero);
+
+std::string Hex(const std::string& bytes);
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace sim
