@@ -71,7 +71,10 @@ std::string Json(const std::string& text)
             ++i;
             continue;
         }
-        const std::size_t len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        const std::size_t len = b >= 0xC2 && b <= 0xDF   ? 2
+                                : b >= 0xE0 && b <= 0xEF ? 3
+                                : b >= 0xF0 && b <= 0xF4 ? 4
+                                                         : 0;
         bool ok = len != 0 && i + len <= n;
         for (std::size_t k = 1; ok && k < len; ++k) ok = (p[i + k] & 0xC0) == 0x80;
         if (ok) {
@@ -110,8 +113,8 @@ std::string Text(const CheckResult& r, const std::string& path)
     }
     if (!r.findings.empty()) out += "\n";
     out += "Summary: " + Plural(r.table.entries, "pair", "pairs") + " loaded from " + Plural(r.lines, "line", "lines") +
-           " (" + Plural(r.record.pieces.size(), "piece", "pieces") + "); " + Plural(r.errors, "error", "errors") + ", " +
-           Plural(r.warnings, "warning", "warnings") + ", " + Plural(r.notes, "note", "notes") + "\n";
+           " (" + Plural(r.record.pieces.size(), "piece", "pieces") + "); " + Plural(r.errors, "error", "errors") +
+           ", " + Plural(r.warnings, "warning", "warnings") + ", " + Plural(r.notes, "note", "notes") + "\n";
     if (!r.record.completed) out += "  the load did not reach the end of the file\n";
     for (const auto& [kind, count] : Kinds(r)) out += "  " + kind + ": " + std::to_string(count) + "\n";
     const TableShape& t = r.table;
@@ -146,7 +149,8 @@ std::string JsonOutput(const CheckResult& r, const std::string& path, const std:
     out += r.findings.empty() ? "],\n" : "\n  ],\n";
     out += "  \"summary\": {\"pairs\": " + std::to_string(r.table.entries) + ", \"lines\": " + std::to_string(r.lines) +
            ", \"pieces\": " + std::to_string(r.record.pieces.size()) + ", \"errors\": " + std::to_string(r.errors) +
-           ", \"warnings\": " + std::to_string(r.warnings) + ", \"notes\": " + std::to_string(r.notes) + ", \"kinds\": {";
+           ", \"warnings\": " + std::to_string(r.warnings) + ", \"notes\": " + std::to_string(r.notes) +
+           ", \"kinds\": {";
     sep = "";
     for (const auto& [kind, count] : Kinds(r)) {
         out += sep + Json(kind) + ": " + std::to_string(count);
@@ -162,9 +166,9 @@ std::string JsonOutput(const CheckResult& r, const std::string& path, const std:
         sep = ", ";
     }
     out += "}, \"longest_bucket\": {\"bucket\": " + std::to_string(t.longestBucketIndex) +
-           ", \"entries\": " + std::to_string(t.longestBucket) + "}, \"worst_step\": {\"bucket\": " +
-           std::to_string(t.worstByteBucket) + ", \"byte_comparisons\": " + std::to_string(t.worstByteComparisons) +
-           "}}\n}\n";
+           ", \"entries\": " + std::to_string(t.longestBucket) +
+           "}, \"worst_step\": {\"bucket\": " + std::to_string(t.worstByteBucket) +
+           ", \"byte_comparisons\": " + std::to_string(t.worstByteComparisons) + "}}\n}\n";
     return out;
 }
 }  // namespace
@@ -183,7 +187,8 @@ int CheckCommand(const Args& args)
     if (format != "text" && format != "json") return UsageError("check", "--format takes text or json", kUsage);
 
     const CheckResult result = CheckDictionary(line.dict, line.encoding);
-    const std::string out = format == "json" ? JsonOutput(result, line.dict, line.encodingName) : Text(result, line.dict);
+    const std::string out =
+        format == "json" ? JsonOutput(result, line.dict, line.encodingName) : Text(result, line.dict);
     if (!WriteAll(stdout, out)) return 1;
     return result.ExitStatus();
 }

@@ -15,9 +15,12 @@
 const char* SeverityName(Severity severity)
 {
     switch (severity) {
-    case Severity::Note: return "note";
-    case Severity::Warning: return "warning";
-    case Severity::Error: return "error";
+        case Severity::Note:
+            return "note";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Error:
+            return "error";
     }
     return "note";
 }
@@ -182,8 +185,8 @@ private:
             f.severity = blank ? Severity::Note : Severity::Warning;
             f.kind = "eof-marker";
             const unsigned long lines = static_cast<unsigned long>(std::count(after.begin(), after.end(), '\n'));
-            f.message = "a 0x1A byte ends the dictionary here: the " + Number(after.size()) +
-                        " bytes after it (" + Number(lines) + " line feeds) are never read" +
+            f.message = "a 0x1A byte ends the dictionary here: the " + Number(after.size()) + " bytes after it (" +
+                        Number(lines) + (lines == 1 ? " line feed" : " line feeds") + ") are never read" +
                         (blank ? ", and they hold only blanks" : "");
             r_.findings.push_back(std::move(f));
         }
@@ -221,18 +224,22 @@ private:
         bool utf8 = true;
         for (std::size_t i = 0; i < n && utf8;) {
             const unsigned char b = p[i];
-            const std::size_t len = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                                                : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+            const std::size_t len = b < 0x80                 ? 1
+                                    : b >= 0xC2 && b <= 0xDF ? 2
+                                    : b >= 0xE0 && b <= 0xEF ? 3
+                                    : b >= 0xF0 && b <= 0xF4 ? 4
+                                                             : 0;
             if (len == 0 || i + len > n) utf8 = false;
             for (std::size_t k = 1; utf8 && k < len; ++k) utf8 = (p[i + k] & 0xC0) == 0x80;
-            if (len > 1) ++utf8Characters;
+            if (len > 1 && !(i == 0 && data.compare(0, 3, "\xEF\xBB\xBF") == 0)) ++utf8Characters;
             i += len ? len : 1;
         }
         const PieceRecord* at = PieceOf(line);
-        if (utf8) {
+        if (utf8 && utf8Characters != 0) {  // a byte-order mark alone has its own finding
             Add(at, Severity::Warning, "encoding",
                 "the file looks like UTF-8 (" + Number(utf8Characters) +
-                    " characters read as UTF-8), not Shift-JIS: its search strings will not match "
+                    (utf8Characters == 1 ? " character" : " characters") +
+                    " read as UTF-8), not Shift-JIS: its search strings will not match "
                     "Shift-JIS text; convert it to Shift-JIS, or check it with --encoding utf-8");
             return;
         }
@@ -308,10 +315,17 @@ private:
             if (k > begin && pieces[k].outcome != PieceOutcome::Skipped) tailCounts = true;
         }
         const unsigned long drift = pieces[end - 1].index - first.line;
-        std::string message = "the line is " + Number(length) + " bytes long, more than 1,023: the loader reads it as " +
-                              Number(end - begin) + " pieces (" + Number(first.index) + " to " +
-                              Number(pieces[end - 1].index) + "), each a line of its own";
-        if (!tailCounts) message += "; the pieces after the first are skipped";
+        std::string message;
+        if (length <= kPieceMax) {
+            // Exactly 1,023 bytes: the line feed no longer fits and comes alone.
+            message = "the line is 1,023 bytes long, so its line feed is read as a piece of its own (piece " +
+                      Number(pieces[end - 1].index) + "), which is skipped";
+        } else {
+            message = "the line is " + Number(length) + " bytes long, more than 1,023: the loader reads it as " +
+                      Number(end - begin) + " pieces (" + Number(first.index) + " to " + Number(pieces[end - 1].index) +
+                      "), each a line of its own";
+            if (!tailCounts) message += "; the pieces after the first are skipped";
+        }
         message += "; from the next line on, the loader's line numbers are " + Number(drift) + " higher";
         Add(&first, !comment && tailCounts ? Severity::Warning : Severity::Note, "long-line", message);
 
@@ -321,9 +335,10 @@ private:
             if (tail.outcome == PieceOutcome::Skipped) continue;
             std::size_t from = 1;
             for (std::size_t j = begin; j < k; ++j) from += pieces[j].bytes.size();
-            std::string what = tail.outcome == PieceOutcome::NoSearch ? "draws the loader's warning"
-                               : tail.hasTokens ? "gives the pair " + Quoted(tail.search) + " -> " + Quoted(tail.replacement)
-                                                : "is read as a line";
+            std::string what = tail.outcome == PieceOutcome::NoSearch ? "draw the loader's warning"
+                               : tail.hasTokens
+                                   ? "give the pair " + Quoted(tail.search) + " -> " + Quoted(tail.replacement)
+                                   : "are read as a line";
             Add(&tail, Severity::Warning, "comment-tail",
                 "the comment goes on past 1,023 bytes: its bytes from " + Number(from) +
                     " on are read as a line of their own (piece " + Number(tail.index) + ") and " + what);
@@ -339,14 +354,16 @@ private:
         ChooseDelimiters(text.c_str(), delimiters);
         const unsigned char first = static_cast<unsigned char>(text[0]);
         const bool punctuation = sjis::IsPunct(first);
-        const std::size_t tokensEnd = piece.rawReplacement.empty() ? text.size()
-                                                                   : piece.replacementOffset + piece.rawReplacement.size();
+        const std::size_t tokensEnd =
+            piece.rawReplacement.empty() ? text.size() : piece.replacementOffset + piece.rawReplacement.size();
 
-        if (punctuation && piece.rawReplacement.empty() && text.find(static_cast<char>(first), 1) == std::string::npos) {
+        if (punctuation && piece.rawReplacement.empty() &&
+            text.find(static_cast<char>(first), 1) == std::string::npos) {
             Add(&piece, Severity::Warning, "delimiter",
                 "the first byte '" + std::string(1, static_cast<char>(first)) +
                     "' becomes this line's delimiter and does not occur again, so spaces and tabs are ordinary "
-                    "bytes: the pair is " + Quoted(piece.search) + " with an empty replacement");
+                    "bytes: the pair is " +
+                    Quoted(piece.search) + " with an empty replacement");
         }
         if (punctuation && sjis::IsTrailByte(first)) SplitCharacter(piece, text, first, tokensEnd);
 
@@ -386,8 +403,8 @@ private:
         if (piece.outcome == PieceOutcome::Duplicate) {
             const PieceRecord& winner = record_.Piece(piece.firstIndex);
             const bool same = winner.replacement == piece.replacement;
-            std::string message = "the search string " + Quoted(piece.search) + " is already on line " +
-                                  Number(winner.line) + ": ";
+            std::string message =
+                "the search string " + Quoted(piece.search) + " is already on line " + Number(winner.line) + ": ";
             message += same ? "this line repeats the same pair " + Quoted(piece.replacement) + " and changes nothing"
                             : "its replacement " + Quoted(winner.replacement) + " wins, and this line's " +
                                   Quoted(piece.replacement) + " is dropped";

@@ -17,8 +17,8 @@ struct Finding {
     unsigned long line = 0;   // the line of the file; 0 for the file as a whole
     unsigned long piece = 0;  // the piece the loader counts as that line; 0 with line 0
     Severity severity = Severity::Note;
-    std::string kind;         // a stable name: "duplicate", "long-line", ...
-    std::string message;      // one line of UTF-8
+    std::string kind;               // a stable name: "duplicate", "long-line", ...
+    std::string message;            // one line of UTF-8
     unsigned long relatedLine = 0;  // the other line a finding names, or 0
 };
 

@@ -21,10 +21,10 @@ enum class PieceOutcome {
 };
 
 struct PieceRecord {
-    WORD pieceNumber = 0;      // the loader's own line number (16-bit, it wraps)
-    unsigned long index = 0;   // the piece's place in the file, from 1, never wrapping
-    unsigned long line = 0;    // the line of the file the piece begins in
-    std::string bytes;         // the piece as read, bytes after a 0x00 included
+    WORD pieceNumber = 0;     // the loader's own line number (16-bit, it wraps)
+    unsigned long index = 0;  // the piece's place in the file, from 1, never wrapping
+    unsigned long line = 0;   // the line of the file the piece begins in
+    std::string bytes;        // the piece as read, bytes after a 0x00 included
     PieceOutcome outcome = PieceOutcome::Skipped;
     // The tokens as cut, before decoding, and where they begin in bytes.
     bool hasTokens = false;

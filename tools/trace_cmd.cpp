@@ -87,8 +87,8 @@ int TraceCommand(const Args& args)
         const ScanStep step = ScanStepAt(text.c_str() + at);
         if (step.entry) {
             ++replacements;
-            out += offsets.At(text, at) + ": " + Quoted(step.entry->search) + " -> " +
-                   Quoted(step.entry->replacement) + "  " + Source(record, step.entry) + "\n";
+            out += offsets.At(text, at) + ": " + Quoted(step.entry->search) + " -> " + Quoted(step.entry->replacement) +
+                   "  " + Source(record, step.entry) + "\n";
             result += step.entry->replacement;
         } else {
             result.append(text, at, step.consumed);

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""durevo check --format json: well-formed UTF-8 with the documented fields,
+in agreement with the text output and the exit status, on every fixture."""
+import glob
+import json
+import os
+import re
+import subprocess
+import sys
+
+DUREVO, SOURCE = sys.argv[1], sys.argv[2]
+FIXTURES = os.path.join(SOURCE, "tests", "fixtures", "check")
+FAILURES = []
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+
+
+def run(*args):
+    p = subprocess.run([DUREVO, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return p.returncode, p.stdout
+
+
+# The kinds the help documents are the only ones the output may use.
+_, help_text = run("check", "--help")
+help_text = help_text.decode("utf-8")
+kinds_block = help_text.split("Kinds:", 1)[1].split("\n\n", 1)[0]
+KINDS = set(k.strip() for k in kinds_block.replace("\n", " ").rstrip(".").split(","))
+check(len(KINDS) == 16, "the help lists 16 kinds: %s" % sorted(KINDS))
+
+TOP = {"file", "encoding", "completed", "findings", "summary", "table"}
+FINDING = {"line", "piece", "severity", "kind", "message", "related_line"}
+SUMMARY = {"pairs", "lines", "pieces", "errors", "warnings", "notes", "kinds"}
+TABLE = {"buckets", "buckets_used", "entries", "entries_per_bucket", "longest_bucket", "worst_step"}
+TEXT_LINE = re.compile(r"^(?P<file>.*?)(?::(?P<line>\d+)(?: \(piece (?P<piece>\d+)\))?)?: "
+                       r"(?P<severity>error|warning|note): (?P<message>.*) \[(?P<kind>[a-z-]+)\]$")
+
+
+def check_file(path, encoding="cp932"):
+    name = os.path.basename(path)
+    status, out = run("check", "--dict", path, "--encoding", encoding, "--format", "json")
+    try:
+        doc = json.loads(out.decode("utf-8", errors="strict"))
+    except (UnicodeDecodeError, ValueError) as e:
+        FAILURES.append("%s: not UTF-8 JSON: %s" % (name, e))
+        return None
+    check(set(doc) == TOP, "%s: top-level fields %s" % (name, sorted(doc)))
+    check(doc["file"] == path and doc["encoding"] == encoding, "%s: file and encoding" % name)
+    worst = False
+    for f in doc["findings"]:
+        check(set(f) == FINDING, "%s: finding fields %s" % (name, sorted(f)))
+        check(all(isinstance(f[k], int) for k in ("line", "piece", "related_line")), "%s: numbers" % name)
+        check(f["severity"] in ("error", "warning", "note"), "%s: severity %r" % (name, f["severity"]))
+        check(f["kind"] in KINDS, "%s: undocumented kind %r" % (name, f["kind"]))
+        check(f["message"] and "\n" not in f["message"], "%s: one-line message" % name)
+        check(f["line"] != 0 or f["piece"] == 0, "%s: a file-wide finding has no piece" % name)
+        worst = worst or f["severity"] != "note"
+    lines = [f["line"] for f in doc["findings"]]
+    check(lines == sorted(lines), "%s: findings in order of line" % name)
+
+    s = doc["summary"]
+    check(set(s) == SUMMARY, "%s: summary fields %s" % (name, sorted(s)))
+    for severity, key in (("error", "errors"), ("warning", "warnings"), ("note", "notes")):
+        check(s[key] == sum(f["severity"] == severity for f in doc["findings"]), "%s: %s count" % (name, key))
+    by_kind = {}
+    for f in doc["findings"]:
+        by_kind[f["kind"]] = by_kind.get(f["kind"], 0) + 1
+    check(s["kinds"] == by_kind, "%s: kinds %s" % (name, s["kinds"]))
+
+    t = doc["table"]
+    check(set(t) == TABLE, "%s: table fields %s" % (name, sorted(t)))
+    check(t["buckets"] == 691 and t["entries"] == s["pairs"], "%s: table entries" % name)
+    per_bucket = {int(k): v for k, v in t["entries_per_bucket"].items()}
+    check(sum(k * v for k, v in per_bucket.items()) == t["entries"], "%s: entries per bucket" % name)
+    check(sum(per_bucket.values()) == t["buckets_used"], "%s: buckets used" % name)
+    check(t["longest_bucket"]["entries"] == max(per_bucket, default=0), "%s: longest bucket" % name)
+    check(status == (1 if worst or not doc["completed"] else 0), "%s: exit status %d" % (name, status))
+
+    # The text output says the same, finding for finding.
+    _, text = run("check", "--dict", path, "--encoding", encoding)
+    shown = [m.groupdict() for m in map(TEXT_LINE.match, text.decode("utf-8").splitlines()) if m]
+    check(len(shown) == len(doc["findings"]), "%s: text shows %d findings" % (name, len(shown)))
+    for got, f in zip(shown, doc["findings"]):
+        line = int(got["line"] or 0)
+        piece = int(got["piece"] or line)
+        check((line, piece, got["severity"], got["kind"], got["message"]) ==
+              (f["line"], f["piece"], f["severity"], f["kind"], f["message"]), "%s: text %r" % (name, got))
+    return doc
+
+
+docs = {os.path.basename(p): check_file(p) for p in sorted(glob.glob(os.path.join(FIXTURES, "*.dic")))}
+check(len(docs) >= 18, "fixtures found: %d" % len(docs))
+sample = check_file(os.path.join(SOURCE, "samples", "glossary.dic"))
+check(sample and sample["findings"] == [] and sample["summary"]["pairs"] == 20, "the sample glossary is clean")
+check_file(os.path.join(FIXTURES, "utf8.dic"), "utf-8")
+
+dup = docs.get("duplicate.dic")
+if dup:
+    got = [(f["line"], f["piece"], f["severity"], f["kind"], f["related_line"]) for f in dup["findings"]]
+    check(got == [(3, 3, "warning", "duplicate", 1), (4, 4, "note", "duplicate", 1)], "duplicate.dic: %s" % got)
+split = docs.get("split_character.dic")
+if split:
+    check("\u8868" in split["findings"][0]["message"], "split_character.dic: the character shown as UTF-8")
+long_line = docs.get("long_line.dic")
+if long_line:
+    check([(f["line"], f["piece"]) for f in long_line["findings"]] == [(2, 2), (3, 4), (5, 7)],
+          "long_line.dic: lines and pieces")
+
+for args in (["check"], ["check", "--dict"], ["check", "--dict", "x", "--format", "xml"],
+             ["check", "--dict", "x", "--bogus"], ["check", "--dict", "x", "input"]):
+    status, _ = run(*args)
+    check(status == 2, "%s: usage error, status %d" % (" ".join(args), status))
+status, out = run("check", "--dict", os.path.join(FIXTURES, "absent.dic"), "--format", "json")
+doc = json.loads(out.decode("utf-8"))
+check(status == 1 and not doc["completed"] and doc["findings"][0]["kind"] == "loader-error", "a missing file")
+
+for failure in FAILURES:
+    print("FAIL:", failure)
+sys.exit(1 if FAILURES else 0)

@@ -1,0 +1,198 @@
+// durevo check against its fixtures: each finding at its line with its kind,
+// and proof that checking loads exactly the table the plain loader builds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/dict_table.h"
+#include "core/load_events.h"
+#include "core/loader.h"
+#include "core/memory.h"
+#include "tools/dict_check.h"
+
+namespace {
+const std::string kFixtures = DUREVO_SOURCE_DIR "/tests/fixtures/check/";
+
+struct Expected {
+    unsigned long line, piece;
+    const char* kind;
+    Severity severity;
+    unsigned long related = 0;
+};
+
+bool operator==(const Expected& e, const Finding& f)
+{
+    return e.line == f.line && e.piece == f.piece && f.kind == e.kind && e.severity == f.severity &&
+           e.related == f.relatedLine;
+}
+
+std::string Describe(const std::vector<Finding>& findings)
+{
+    std::string out;
+    for (const Finding& f : findings) {
+        out += "  line " + std::to_string(f.line) + " piece " + std::to_string(f.piece) + " " +
+               SeverityName(f.severity) + " " + f.kind + " related " + std::to_string(f.relatedLine) + ": " +
+               f.message + "\n";
+    }
+    return out;
+}
+
+struct Case {
+    const char* file;
+    std::vector<Expected> findings;
+    int exitStatus;
+};
+
+constexpr Severity W = Severity::Warning;
+constexpr Severity N = Severity::Note;
+
+const Case kCases[] = {
+    {"clean.dic", {}, 0},
+    {"no_search.dic", {{2, 2, "loader-warning", W}}, 1},
+    {"duplicate.dic", {{3, 3, "duplicate", W, 1}, {4, 4, "duplicate", N, 1}}, 1},
+    // Line 3 is read as pieces 4 and 5, so line 5 is the loader's line 7.
+    {"long_line.dic", {{2, 2, "long-line", W}, {3, 4, "long-line", N}, {5, 7, "loader-warning", W}}, 1},
+    {"comment_tail.dic", {{1, 1, "long-line", N}, {1, 2, "comment-tail", W}, {1, 2, "third-token", N}}, 1},
+    {"third_token.dic", {{1, 1, "third-token", N}, {2, 2, "third-token", N}}, 0},
+    {"delimiter.dic", {{1, 1, "delimiter", W}}, 1},
+    {"split_character.dic", {{1, 1, "split-character", W}, {1, 1, "lone-lead", W}}, 1},
+    {"escape_cut.dic", {{1, 1, "escape-cut", W}, {2, 2, "escape-cut", W}}, 1},
+    {"empty_search.dic", {{1, 1, "empty-search", W}, {2, 2, "empty-search", W}}, 1},
+    {"lone_lead.dic", {{1, 1, "lone-lead", W}}, 1},
+    {"eof_marker.dic", {{2, 2, "eof-marker", W}}, 1},
+    {"eof_blank.dic", {{2, 2, "eof-marker", N}}, 0},
+    {"eof_last.dic", {}, 0},
+    {"nul_byte.dic", {{1, 1, "nul-byte", W}, {2, 2, "nul-byte", W}, {3, 3, "nul-byte", N}}, 1},
+    {"utf8.dic", {{1, 1, "encoding", W}}, 1},
+    // EUC-JP read as Shift-JIS: the last byte of each word is a lead byte.
+    {"eucjp.dic", {{1, 1, "encoding", W}, {2, 2, "lone-lead", W}, {3, 3, "lone-lead", W}}, 1},
+    {"bom.dic", {{1, 1, "bom", W}}, 1},
+};
+
+TEST(Check, EachFindingAtItsLine)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        const CheckResult r = CheckDictionary(kFixtures + c.file, Encoding::Cp932);
+        EXPECT_TRUE(r.record.completed);
+        const bool same = std::equal(c.findings.begin(), c.findings.end(), r.findings.begin(), r.findings.end());
+        EXPECT_TRUE(same) << "got:\n" << Describe(r.findings);
+        EXPECT_EQ(r.ExitStatus(), c.exitStatus);
+    }
+}
+
+TEST(Check, MessagesNameWhatTheLoaderDid)
+{
+    const CheckResult dup = CheckDictionary(kFixtures + "duplicate.dic", Encoding::Cp932);
+    ASSERT_FALSE(dup.findings.empty());
+    EXPECT_NE(dup.findings[0].message.find("\"X\" wins"), std::string::npos) << dup.findings[0].message;
+    EXPECT_NE(dup.findings[0].message.find("\"Z\" is dropped"), std::string::npos) << dup.findings[0].message;
+
+    const CheckResult split = CheckDictionary(kFixtures + "split_character.dic", Encoding::Cp932);
+    ASSERT_FALSE(split.findings.empty());
+    // The character is shown converted for a UTF-8 terminal, with its bytes.
+    EXPECT_NE(split.findings[0].message.find("\"\xE8\xA1\xA8\" (0x95 0x5C)"), std::string::npos)
+        << split.findings[0].message;
+
+    const CheckResult warn = CheckDictionary(kFixtures + "long_line.dic", Encoding::Cp932);
+    ASSERT_EQ(warn.findings.size(), 3u);
+    // The loader's own text, with its own (shifted) line number.
+    EXPECT_NE(warn.findings[2].message.find("long_line.dic 7: \xE6\xA4\x9C\xE7\xB4\xA2"), std::string::npos)
+        << warn.findings[2].message;
+}
+
+TEST(Check, SummaryAndTableShape)
+{
+    // abc and "a b" share bucket 97 ('a'); the scan compares at most 3 + 3 bytes there.
+    const CheckResult r = CheckDictionary(kFixtures + "clean.dic", Encoding::Cp932);
+    EXPECT_EQ(r.lines, 4u);
+    EXPECT_EQ(r.record.pieces.size(), 4u);
+    EXPECT_EQ(r.table.entries, 2u);
+    EXPECT_EQ(r.table.bucketsUsed, 1u);
+    EXPECT_EQ(r.table.longestBucket, 2u);
+    EXPECT_EQ(r.table.longestBucketIndex, 97u);
+    EXPECT_EQ(r.table.worstByteComparisons, 6u);
+    EXPECT_EQ(r.table.bucketsBySize.at(2), 1u);
+
+    const CheckResult d = CheckDictionary(kFixtures + "duplicate.dic", Encoding::Cp932);
+    EXPECT_EQ(d.table.entries, 2u);  // ab and cd: the two repeats add nothing
+    EXPECT_EQ(d.warnings, 1u);
+    EXPECT_EQ(d.notes, 1u);
+}
+
+TEST(Check, Utf8FileCheckedAsUtf8)
+{
+    const CheckResult r = CheckDictionary(kFixtures + "utf8.dic", Encoding::Utf8);
+    EXPECT_TRUE(r.record.completed);
+    EXPECT_TRUE(r.findings.empty()) << Describe(r.findings);
+    EXPECT_EQ(r.table.entries, 2u);
+    EXPECT_EQ(r.ExitStatus(), 0);
+}
+
+TEST(Check, LoadThatFails)
+{
+    const CheckResult missing = CheckDictionary(kFixtures + "no such file.dic", Encoding::Cp932);
+    ASSERT_EQ(missing.findings.size(), 1u);
+    EXPECT_EQ(missing.findings[0].kind, "loader-error");
+    EXPECT_EQ(missing.findings[0].line, 0u);
+    EXPECT_FALSE(missing.record.completed);
+    EXPECT_EQ(missing.ExitStatus(), 1);
+
+    // Line buffer, table, then three blocks per pair: the sixth request is
+    // the second pair's entry, so line 2 (cd Y) ends the load.
+    MemResetCounts();
+    MemFailAt(6);
+    const CheckResult full = CheckDictionary(kFixtures + "duplicate.dic", Encoding::Cp932);
+    MemFailAt(0);
+    ASSERT_EQ(full.findings.size(), 1u) << Describe(full.findings);
+    EXPECT_EQ(full.findings[0].kind, "loader-error");
+    EXPECT_EQ(full.findings[0].line, 2u);
+    EXPECT_EQ(full.table.entries, 1u);
+    EXPECT_EQ(full.ExitStatus(), 1);
+}
+
+// Every pair of the table, bucket by bucket in list order.
+using Pairs = std::vector<std::tuple<WORD, std::string, std::string>>;
+Pairs Snapshot()
+{
+    Pairs pairs;
+    for (WORD b = 0; b < kDictBuckets; ++b) {
+        for (const DictEntry* e = DictBucketHead(b); e; e = e->next) pairs.emplace_back(b, e->search, e->replacement);
+    }
+    return pairs;
+}
+
+TEST(Check, LoadsExactlyWhatTheLoaderLoads)
+{
+    std::vector<std::string> files = {DUREVO_SOURCE_DIR "/samples/glossary.dic"};
+    for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
+        if (entry.path().extension() == ".dic") files.push_back(entry.path().string());
+    }
+    ASSERT_GE(files.size(), std::size(kCases) + 1);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const CheckResult r = CheckDictionary(file, Encoding::Cp932);
+        const Pairs checked = Snapshot();
+
+        // The pieces that added an entry are exactly the table's pairs.
+        Pairs recorded;
+        for (const PieceRecord& p : r.record.pieces) {
+            if (p.outcome == PieceOutcome::Added)
+                recorded.emplace_back(BucketOf(p.search.c_str()), p.search, p.replacement);
+        }
+        Pairs sortedChecked = checked;
+        std::sort(sortedChecked.begin(), sortedChecked.end());
+        std::sort(recorded.begin(), recorded.end());
+        EXPECT_EQ(recorded, sortedChecked);
+        EXPECT_EQ(r.record.addedBy.size(), checked.size());
+
+        SetLoadObserver(nullptr);
+        LoadDictionary(NULL, "", file.c_str());
+        EXPECT_EQ(Snapshot(), checked);
+    }
+}
+}  // namespace
