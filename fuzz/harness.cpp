@@ -1,0 +1,63 @@
+// The table check and the failure report.
+#include "fuzz/harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "core/dict_table.h"
+
+namespace harness {
+
+std::string CheckTable(const std::vector<ref::Pair>& added)
+{
+    if (!DictTableExists()) return "no table";
+    std::map<std::string, std::size_t> order;
+    for (std::size_t i = 0; i < added.size(); ++i) order.emplace(added[i].first, i);
+    std::map<std::string, std::string> found;
+    for (WORD b = 0; b < kDictBuckets; ++b) {
+        const DictEntry* previous = nullptr;
+        for (const DictEntry* e = DictBucketHead(b); e; previous = e, e = e->next) {
+            const std::string search = e->search;
+            const std::string where = " (bucket " + std::to_string(b) + ", " + Hex(search) + ")";
+            if (search.empty()) return "empty search string" + where;
+            if (search.size() != e->length) return "length differs from the string" + where;
+            if (BucketOf(e->search) != b || ref::Bucket(search) != b) return "entry in the wrong bucket" + where;
+            if (!found.emplace(search, e->replacement).second) return "duplicate search string" + where;
+            const auto it = order.find(search);
+            if (it == order.end()) return "entry that was never added" + where;
+            if (added[it->second].second != e->replacement) return "wrong replacement" + where;
+            if (previous && previous->length < e->length) return "length grows towards the end" + where;
+            if (previous && previous->length == e->length && order[previous->search] < it->second)
+                return "earlier of two equal lengths nearer the head" + where;
+        }
+    }
+    if (found.size() != order.size()) {
+        return "table holds " + std::to_string(found.size()) + " entries, expected " + std::to_string(order.size());
+    }
+    return "";
+}
+
+void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "FAULT: %s\n", what.c_str());
+    std::abort();
+}
+
+std::string Hex(const std::string& bytes)
+{
+    std::string out;
+    char buffer[8];
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+}  // namespace harness

@@ -1,0 +1,156 @@
+// Fuzz target: the dictionary loader on arbitrary file bytes, read through a
+// real file. Each input is loaded once normally and once more with one
+// allocation refused, and both loads are checked against the reference.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/dict_table.h"
+#include "core/loader.h"
+#include "core/memory.h"
+#include "core/options.h"
+#include "core_texts.h"
+#include "fuzz/harness.h"
+
+namespace {
+using harness::Hex;
+using harness::Log;
+
+const char kTitle[] = "fuzz.dic";
+HWND const kWindow = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1234));
+
+const std::string& FilePath()
+{
+    static const std::string path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir && *dir ? dir : "/tmp") + "/durevo-loader-fuzz-" + std::to_string(getpid()) + ".dic";
+    }();
+    return path;
+}
+
+void WriteFile(const std::uint8_t* data, std::size_t size)
+{
+    const int fd = open(FilePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) harness::Fail("cannot write " + FilePath());
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = write(fd, data + done, size - done);
+        if (n <= 0) harness::Fail("cannot write " + FilePath());
+        done += static_cast<std::size_t>(n);
+    }
+    close(fd);
+}
+
+std::string Warning(int line)
+{
+    // The format is "%s %d: " and the text; the path and number go in front.
+    return FilePath() + " " + std::to_string(line) + (kFmtNoSearch + 5);
+}
+
+// The boxes of a load: every warning the reference gives while no more than
+// pairsLimit pairs were added (none when pairsLimit is negative: no piece was
+// read), then the closing error, if any.
+void CheckBoxes(const ref::Load& expected, long pairsLimit, const char* closing)
+{
+    std::vector<std::string> want;
+    for (const auto& w : expected.warnings)
+        if (static_cast<long>(w.pairsBefore) <= pairsLimit) want.push_back(Warning(w.line));
+    if (closing) want.push_back(closing);
+    const auto& boxes = Log().boxes;
+    FUZZ_CHECK(boxes.size() == want.size(),
+               std::to_string(boxes.size()) + " boxes, expected " + std::to_string(want.size()));
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        FUZZ_CHECK(boxes[i].text == want[i], "box " + Hex(boxes[i].text) + ", expected " + Hex(want[i]));
+        FUZZ_CHECK(boxes[i].ownerless && boxes[i].caption == kProgramTitle, "box owner or caption");
+        const UINT icon = closing && i + 1 == want.size() ? MB_ICONHAND : MB_ICONEXCLAMATION;
+        FUZZ_CHECK(boxes[i].style == icon, "box style " + std::to_string(boxes[i].style));
+    }
+}
+
+void CheckCompleted(bool posted)
+{
+    FUZZ_CHECK(Log().captions.size() == 1 && Log().captions[0] == std::string("Plimo for Windows - ") + kTitle,
+               "caption after a complete load");
+    FUZZ_CHECK(Log().posts.size() == (posted ? 1u : 0u), "posted notices");
+    if (posted) {
+        const harness::Post& p = Log().posts[0];
+        FUZZ_CHECK(p.window == kWindow && p.message == WM_DRAWCLIPBOARD && p.wParam == 0 && p.lParam == 0,
+                   "the posted notice");
+    }
+}
+
+void CheckIncomplete()
+{
+    FUZZ_CHECK(Log().captions.empty(), "caption set by a load that did not complete");
+    FUZZ_CHECK(Log().posts.empty(), "notice posted by a load that did not complete");
+}
+
+void CheckTable(const std::vector<ref::Pair>& pairs)
+{
+    const std::string fault = harness::CheckTable(pairs);
+    FUZZ_CHECK(fault.empty(), fault);
+}
+
+// A cheap hash of the input picks the request the second load refuses.
+unsigned long Pick(const std::uint8_t* data, std::size_t size, unsigned long range)
+{
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
+    return h % range;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    WriteFile(data, size);
+    const ref::Load expected = ref::LoadBytes(std::string(reinterpret_cast<const char*>(data), size));
+    const std::vector<ref::Pair>& pairs = expected.pairs;
+    const long baseline = MemLiveBlocks();
+
+    // First load, with nothing refused and ReplaceClip off.
+    harness::ClearLog();
+    MemResetCounts();
+    ReplaceClip = 0;
+    LoadDictionary(kWindow, kTitle, FilePath().c_str());
+    CheckTable(pairs);
+    CheckBoxes(expected, static_cast<long>(pairs.size()), nullptr);
+    CheckCompleted(true);
+    // The line buffer, the table, and three blocks per pair; duplicates cost nothing.
+    const unsigned long requests = MemRequests();
+    FUZZ_CHECK(requests == 2 + 3 * pairs.size(), std::to_string(requests) + " allocation requests");
+    FUZZ_CHECK(MemLiveBlocks() == baseline + 1 + 3 * static_cast<long>(pairs.size()), "blocks held after a load");
+
+    // Second load over the first, ReplaceClip on, one request refused (or,
+    // for the last pick, none).
+    const unsigned long failAt = 1 + Pick(data, size, requests + 1);
+    harness::ClearLog();
+    MemResetCounts();
+    MemFailAt(failAt);
+    ReplaceClip = 1;
+    LoadDictionary(kWindow, kTitle, FilePath().c_str());
+    MemResetCounts();
+    if (failAt == 1) {
+        // No line buffer: nothing has changed, the first load's table is in use.
+        CheckTable(pairs);
+        CheckBoxes(expected, -1, kMsgNoMemory);
+        CheckIncomplete();
+    } else if (failAt == 2) {
+        FUZZ_CHECK(!DictTableExists(), "a table after the new table could not be made");
+        CheckBoxes(expected, -1, kMsgNoTable);
+        CheckIncomplete();
+    } else if (failAt <= requests) {
+        const std::size_t kept = (failAt - 3) / 3;
+        CheckTable(std::vector<ref::Pair>(pairs.begin(), pairs.begin() + static_cast<long>(kept)));
+        CheckBoxes(expected, static_cast<long>(kept), kMsgCannotAdd);
+        CheckIncomplete();
+    } else {
+        CheckTable(pairs);
+        CheckBoxes(expected, static_cast<long>(pairs.size()), nullptr);
+        CheckCompleted(false);
+    }
+    if (DictTableExists()) FreeDictTable();
+    FUZZ_CHECK(MemLiveBlocks() == baseline, "blocks still held after the table was released");
+    return 0;
+}

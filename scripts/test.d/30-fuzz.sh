@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# A short fuzz pass over every target, on every submission: 40 seconds each.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+start=$SECONDS
+DUREVO_WERROR=$([ "${CI:-}" = "true" ] && echo ON || echo OFF) bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-40}"
+echo "fuzz stage: $((SECONDS - start)) s"

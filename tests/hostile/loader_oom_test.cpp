@@ -1,0 +1,122 @@
+// The loader with memory running out at each of its requests in turn, the
+// first, the second and so on until a load makes no request that fails: every
+// run must end in the state its failure leaves, and hold no block too many.
+#include "core/dict_table.h"
+#include "core/memory.h"
+#include "core/options.h"
+#include "core_texts.h"
+#include "tests/hostile/hostile_support.h"
+
+namespace {
+using namespace hostile;
+
+// Warnings at lines 2 and 5, a duplicate, a comment and an empty search
+// string, among four pairs.
+const std::string kDict = "one 1\n\t\ntwo 2\none again\n \n# note\n \\0 gone\nthree 3\nfour\n";
+
+struct Previous {
+    const char* name;
+    bool loaded;
+};
+
+TEST(LoaderOutOfMemory, EveryRequestInTurn)
+{
+    ScratchDir dir;
+    const std::string file = dir.Write("oom.dic", kDict);
+    const std::string old = dir.Write("old.dic", "old OLD\n");
+    const ref::Load expected = ref::LoadBytes(kDict);
+    ASSERT_EQ(expected.pairs.size(), 4u);
+    ASSERT_EQ(expected.warnings.size(), 2u);
+
+    for (const Previous previous : {Previous{"no dictionary before", false}, Previous{"a dictionary before", true}}) {
+        for (WORD replaceClip : {WORD{0}, WORD{1}}) {
+            unsigned long failAt = 1;
+            for (;; ++failAt) {
+                SCOPED_TRACE(std::string(previous.name) + ", ReplaceClip " + std::to_string(replaceClip) +
+                             ", request " + std::to_string(failAt) + " fails");
+                DropTable();
+                const long empty = MemLiveBlocks();
+                if (previous.loaded) Load(old);
+                const long before = MemLiveBlocks();
+                ReplaceClip = replaceClip;
+                MemResetCounts();
+                MemFailAt(failAt);
+                const harness::WindowLog log = Load(file);
+                const bool failed = MemRequests() >= failAt;
+                MemResetCounts();
+
+                std::vector<std::string> boxes;
+                for (const harness::Box& b : log.boxes) boxes.push_back(b.text);
+                auto warningsUpTo = [&](std::size_t pairs) {
+                    std::vector<std::string> w;
+                    for (const auto& warning : expected.warnings)
+                        if (warning.pairsBefore <= pairs) w.push_back(NoSearch(file, warning.line));
+                    return w;
+                };
+                if (!failed) {
+                    // Past the last request: the ordinary complete load.
+                    EXPECT_EQ(boxes, warningsUpTo(expected.pairs.size()));
+                    ExpectTable(expected.pairs);
+                    EXPECT_EQ(log.captions, std::vector<std::string>{"Plimo for Windows - t.dic"});
+                    EXPECT_EQ(log.posts.size(), replaceClip ? 0u : 1u);
+                    EXPECT_EQ(MemLiveBlocks(), empty + 1 + 3 * 4);
+                    DropTable();
+                    break;
+                }
+                EXPECT_TRUE(log.captions.empty());
+                EXPECT_TRUE(log.posts.empty());
+                if (failAt == 1) {
+                    // No line buffer: nothing changes.
+                    EXPECT_EQ(boxes, std::vector<std::string>{kMsgNoMemory});
+                    EXPECT_EQ(DictTableExists(), previous.loaded);
+                    if (previous.loaded) ExpectTable({{"old", "OLD"}});
+                    EXPECT_EQ(MemLiveBlocks(), before);
+                } else if (failAt == 2) {
+                    // No new table: the old one is gone all the same.
+                    EXPECT_EQ(boxes, std::vector<std::string>{kMsgNoTable});
+                    EXPECT_FALSE(DictTableExists());
+                    EXPECT_EQ(MemLiveBlocks(), empty);
+                } else {
+                    // A pair could not be added: the pairs before it stay in use.
+                    const std::size_t kept = (failAt - 3) / 3;
+                    std::vector<std::string> want = warningsUpTo(kept);
+                    want.push_back(kMsgCannotAdd);
+                    EXPECT_EQ(boxes, want);
+                    ExpectTable({expected.pairs.begin(), expected.pairs.begin() + static_cast<long>(kept)});
+                    EXPECT_EQ(MemLiveBlocks(), empty + 1 + 3 * static_cast<long>(kept));
+                }
+                ASSERT_LT(failAt, 100u) << "the load never stops failing";
+            }
+            // The line buffer, the table and three blocks for each of four pairs.
+            EXPECT_EQ(failAt, 2u + 3 * 4 + 1);
+        }
+    }
+    DropTable();
+}
+
+// Memory that stays gone from some request on: the same states, and the
+// box still shows (a message box needs no memory of ours).
+TEST(LoaderOutOfMemory, EveryRequestFromSomePointOn)
+{
+    ScratchDir dir;
+    const std::string file = dir.Write("oom.dic", kDict);
+    for (unsigned long from = 1; from <= 15; ++from) {
+        SCOPED_TRACE(from);
+        DropTable();
+        const long empty = MemLiveBlocks();
+        MemResetCounts();
+        MemFailFrom(from);
+        const harness::WindowLog log = Load(file);
+        MemResetCounts();
+        ASSERT_FALSE(log.boxes.empty());
+        const std::string last = log.boxes.back().text;
+        const char* want = from == 1 ? kMsgNoMemory : from == 2 ? kMsgNoTable : from <= 14 ? kMsgCannotAdd : nullptr;
+        if (want) {
+            EXPECT_EQ(last, want);
+        }
+        EXPECT_EQ(log.captions.size(), from == 15 ? 1u : 0u);
+        DropTable();
+        EXPECT_EQ(MemLiveBlocks(), empty);
+    }
+}
+}  // namespace
