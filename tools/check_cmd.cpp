@@ -116,6 +116,10 @@ std::string Text(const CheckResult& r, const std::string& path)
            " (" + Plural(r.record.pieces.size(), "piece", "pieces") + "); " + Plural(r.errors, "error", "errors") +
            ", " + Plural(r.warnings, "warning", "warnings") + ", " + Plural(r.notes, "note", "notes") + "\n";
     if (!r.record.completed) out += "  the load did not reach the end of the file\n";
+    if (r.record.completed && !r.record.fileBytes) {
+        out += "  the file could not be read again as the loader read it (a pipe?): the byte-order mark, encoding and "
+               "0x1A checks were skipped\n";
+    }
     for (const auto& [kind, count] : Kinds(r)) out += "  " + kind + ": " + std::to_string(count) + "\n";
     const TableShape& t = r.table;
     out += "Table: " + Plural(t.entries, "entry", "entries") + " in " + std::to_string(t.bucketsUsed) + " of " +

@@ -85,11 +85,36 @@ void OnMessage(void* context, const char* text, UINT icon)
     if (!message.error && !r->record->pieces.empty()) Current(r).outcome = PieceOutcome::NoSearch;
     r->record->messages.push_back(std::move(message));
 }
+// The stream the loader reads from these bytes (carriage returns removed,
+// ending at the first 0x1A) is the concatenation of its pieces.
+bool SameStream(const std::string& bytes, const std::vector<PieceRecord>& pieces)
+{
+    std::string stream;
+    for (char b : bytes) {
+        if (b == '\x1A') break;
+        if (b != '\r') stream += b;
+    }
+    std::size_t at = 0;
+    for (const PieceRecord& piece : pieces) {
+        if (stream.compare(at, piece.bytes.size(), piece.bytes) != 0) return false;
+        at += piece.bytes.size();
+    }
+    return at == stream.size();
+}
 }  // namespace
 
 LoadRecord RecordLoad(const std::string& path, Encoding encoding)
 {
     LoadRecord record;
+    Recorder recorder{&record};
+    const LoadObserver observer{&recorder, OnPiece, OnTokens, OnPair, OnMessage};
+    SetLoadObserver(&observer);
+    record.completed = LoadDictionaryFromCommandLine(path, encoding);
+    SetLoadObserver(nullptr);
+    record.ran = record.completed || !record.messages.empty();
+
+    // The bytes are read again after the load, so a pipe is first read by
+    // the loader. They are kept only when they are what the loader read.
     std::optional<std::string> bytes = ReadAll(path);
     if (bytes && encoding == Encoding::Utf8) {
         Conversion converted = Utf8ToCp932(*bytes);
@@ -97,12 +122,6 @@ LoadRecord RecordLoad(const std::string& path, Encoding encoding)
     } else {
         record.fileBytes = std::move(bytes);
     }
-
-    Recorder recorder{&record};
-    const LoadObserver observer{&recorder, OnPiece, OnTokens, OnPair, OnMessage};
-    SetLoadObserver(&observer);
-    record.completed = LoadDictionaryFromCommandLine(path, encoding);
-    SetLoadObserver(nullptr);
-    record.ran = record.completed || !record.messages.empty();
+    if (record.fileBytes && !SameStream(*record.fileBytes, record.pieces)) record.fileBytes.reset();
     return record;
 }

@@ -48,7 +48,8 @@ struct LoadRecord {
     std::vector<LoadMessage> messages;
     bool completed = false;  // the load read its data to the end
     bool ran = false;        // the loader ran (false: the file could not be converted)
-    // The bytes the loader was handed (after conversion from UTF-8), when readable.
+    // The bytes the loader was handed (after conversion from UTF-8), when a
+    // second reading gives exactly what the loader read.
     std::optional<std::string> fileBytes;
     // Which piece added each entry of the table.
     std::map<const DictEntry*, std::size_t> addedBy;
