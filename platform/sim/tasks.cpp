@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -281,10 +282,8 @@ Desktop::~Desktop()
     for (auto& t : s.tasks)
         if (t->thread.joinable()) t->thread.join();
     ProfileSetFolder(nullptr);
-    std::string cmd = "rm -rf '" + root_ + "'";
-    if (std::system(cmd.c_str()) != 0) {
-        // A folder left behind in /tmp harms nothing.
-    }
+    std::error_code ignored;  // a folder left behind in /tmp harms nothing
+    std::filesystem::remove_all(root_, ignored);
     current = nullptr;
 }
 

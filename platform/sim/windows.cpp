@@ -263,12 +263,12 @@ void ActivateOther(HWND leaving)
     if (s.active != TopLevel(leaving)) return;
     HWND old = s.active;
     s.active = nullptr;
+    Deliver(old, WM_ACTIVATE, WA_INACTIVE, 0);
     if (s.focus) {
         HWND lost = s.focus;
         s.focus = nullptr;
         Deliver(lost, WM_KILLFOCUS, 0, 0);
     }
-    Deliver(old, WM_ACTIVATE, WA_INACTIVE, 0);
 }
 
 void SetFocusTo(HWND hwnd)
