@@ -1,0 +1,91 @@
+// A simulated desktop with the program on it, a dictionary and a settings
+// file: what the watcher, command and About box tests start from.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sim/desktop.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+sim::ResourceSet DurevoResources();
+
+// "cat"->"neko", "dog"->"inu", "x"->"" (deletes), and a double-byte pair:
+// the kanji for "dictionary" (0x8E 0xAB 0x8F 0x91) -> "jisho".
+inline const char kTestDictionary[] = "cat neko\ndog inu\nx\n\x8E\xAB\x8F\x91 jisho\n";
+
+class ShellTest : public testing::Test {
+protected:
+    sim::Desktop desk{sim::Program{WinMain}, DurevoResources()};
+
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = desk.Root() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // The settings file; options as "AutoActive=1\nReplaceClip=0\n..." lines.
+    void Settings(const std::string& dictPath, const std::string& title, const std::string& options)
+    {
+        std::string ini = "[Option]\n" + options;
+        if (!dictPath.empty()) ini += "[Dictionary]\nFileName=" + dictPath + "\nTitle=" + title + "\n";
+        std::ofstream(desk.WindowsDir() + "/DUREVO.INI", std::ios::binary) << ini;
+    }
+
+    // Starts a copy with the test dictionary remembered and the given options.
+    // The first notice after the start only passes the clipboard through.
+    int StartWithDictionary(const std::string& options, const std::string& dictionary = kTestDictionary)
+    {
+        Settings(WriteFile("test.dic", dictionary), "test.dic", options);
+        return desk.Start(SW_SHOWNORMAL);
+    }
+
+    // The calls a copy made since the log was cleared, of the named platform
+    // functions only, without the "copyN: " prefix.
+    std::vector<std::string> CallsOf(int copy, const std::vector<std::string>& functions) const
+    {
+        const std::string prefix = "copy" + std::to_string(copy) + ": ";
+        std::vector<std::string> out;
+        for (const auto& line : desk.Log()) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            const std::string call = line.substr(prefix.size());
+            for (const auto& f : functions)
+                if (call.rfind(f + "(", 0) == 0) out.push_back(call);
+        }
+        return out;
+    }
+
+    // The paste requests posted since count of them had been seen.
+    std::vector<sim::PasteRecord> PastesAfter(std::size_t count) const
+    {
+        const auto& all = desk.Pastes();
+        return std::vector<sim::PasteRecord>(all.begin() + static_cast<long>(count), all.end());
+    }
+};
+
+// How the desktop's log names a window or a block of the program.
+inline std::string LogName(const void* handle, char kind = 'w')
+{
+    return kind + std::to_string(reinterpret_cast<std::uintptr_t>(handle));
+}
+
+// Bytes spelt as hex, so a failing check shows exactly what came out.
+inline std::string HexOf(const std::string& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
