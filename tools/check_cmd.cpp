@@ -23,7 +23,7 @@ const char kHelp[] =
     "strings ending in a lone lead byte, a 0x1A byte before the end of the file,\n"
     "0x00 bytes, a file that looks like UTF-8 or EUC-JP, a UTF-8 byte-order mark.\n"
     "Then a summary and the shape of the table the scan walks. The loader's own\n"
-    "messages also go to standard error, as with 'durevo translate'.\n"
+    "messages also go to standard error, converted for a UTF-8 terminal.\n"
     "\n"
     "  --encoding cp932   the file is Shift-JIS bytes, as the program reads it (default)\n"
     "  --encoding utf-8   the file is converted from UTF-8 to CP932 first\n"
@@ -117,8 +117,9 @@ std::string Text(const CheckResult& r, const std::string& path)
            ", " + Plural(r.warnings, "warning", "warnings") + ", " + Plural(r.notes, "note", "notes") + "\n";
     if (!r.record.completed) out += "  the load did not reach the end of the file\n";
     if (r.record.completed && !r.record.fileBytes) {
-        out += "  the file could not be read again as the loader read it (a pipe?): the byte-order mark, encoding and "
-               "0x1A checks were skipped\n";
+        out +=
+            "  the file could not be read again as the loader read it (a pipe?): the byte-order mark, encoding and "
+            "0x1A checks were skipped\n";
     }
     for (const auto& [kind, count] : Kinds(r)) out += "  " + kind + ": " + std::to_string(count) + "\n";
     const TableShape& t = r.table;

@@ -327,7 +327,9 @@ private:
             if (!tailCounts) message += "; the pieces after the first are skipped";
         }
         message += "; from the next line on, the loader's line numbers are " + Number(drift) + " higher";
-        Add(&first, !comment && tailCounts ? Severity::Warning : Severity::Note, "long-line", message);
+        // A pair cut at 1,023 bytes loses its tail, or the tail becomes a pair
+        // of its own; a comment's tail has its own finding below.
+        Add(&first, !comment && length > kPieceMax ? Severity::Warning : Severity::Note, "long-line", message);
 
         if (!comment) return;
         for (std::size_t k = begin + 1; k < end; ++k) {

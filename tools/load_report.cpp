@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/load_events.h"
+#include "tools/console_platform.h"
 #include "tools/encoding.h"
 #include "tools/io.h"
 
@@ -77,6 +78,13 @@ void OnPair(void* context, const char* search, const char* replacement, WORD add
 
 void OnMessage(void* context, const char* text, UINT icon)
 {
+    // The console shows this message once we return. The recording tools are
+    // read on a UTF-8 terminal, so it converts the text after the path even
+    // for a CP932 dictionary (the load resets these fields when it starts).
+    ConsoleReport& console = Console();
+    console.utf8 = true;
+    if (console.loadedPath.empty()) console.loadedPath = console.shownPath;
+
     Recorder* r = static_cast<Recorder*>(context);
     LoadMessage message;
     message.pieceIndex = r->record->pieces.size();

@@ -105,7 +105,7 @@ if split:
     check("\u8868" in split["findings"][0]["message"], "split_character.dic: the character shown as UTF-8")
 long_line = docs.get("long_line.dic")
 if long_line:
-    check([(f["line"], f["piece"]) for f in long_line["findings"]] == [(2, 2), (3, 4), (5, 7)],
+    check([(f["line"], f["piece"]) for f in long_line["findings"]] == [(2, 2), (3, 4), (5, 7), (6, 8)],
           "long_line.dic: lines and pieces")
 
 for args in (["check"], ["check", "--dict"], ["check", "--dict", "x", "--format", "xml"],

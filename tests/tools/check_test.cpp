@@ -55,7 +55,9 @@ const Case kCases[] = {
     {"no_search.dic", {{2, 2, "loader-warning", W}}, 1},
     {"duplicate.dic", {{3, 3, "duplicate", W, 1}, {4, 4, "duplicate", N, 1}}, 1},
     // Line 3 is read as pieces 4 and 5, so line 5 is the loader's line 7.
-    {"long_line.dic", {{2, 2, "long-line", W}, {3, 4, "long-line", N}, {5, 7, "loader-warning", W}}, 1},
+    {"long_line.dic",
+     {{2, 2, "long-line", W}, {3, 4, "long-line", N}, {5, 7, "loader-warning", W}, {6, 8, "long-line", W}},
+     1},
     {"comment_tail.dic", {{1, 1, "long-line", N}, {1, 2, "comment-tail", W}, {1, 2, "third-token", N}}, 1},
     {"third_token.dic", {{1, 1, "third-token", N}, {2, 2, "third-token", N}}, 0},
     {"delimiter.dic", {{1, 1, "delimiter", W}}, 1},
@@ -99,7 +101,7 @@ TEST(Check, MessagesNameWhatTheLoaderDid)
         << split.findings[0].message;
 
     const CheckResult warn = CheckDictionary(kFixtures + "long_line.dic", Encoding::Cp932);
-    ASSERT_EQ(warn.findings.size(), 3u);
+    ASSERT_EQ(warn.findings.size(), 4u);
     // The loader's own text, with its own (shifted) line number.
     EXPECT_NE(warn.findings[2].message.find("long_line.dic 7: \xE6\xA4\x9C\xE7\xB4\xA2"), std::string::npos)
         << warn.findings[2].message;
