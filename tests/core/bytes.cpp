@@ -1,6 +1,8 @@
 // Hex display and temporary files for the byte-level tests.
 #include "bytes.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,11 +26,27 @@ testing::AssertionResult SameBytes(std::string_view name, std::string_view got, 
     return testing::AssertionFailure() << name << "\n  got:    " << Hex(got) << "\n  wanted: " << Hex(wanted);
 }
 
+std::string TempFolder()
+{
+    // One folder per process: ctest runs the tests of one program as several
+    // processes at once, and they must not write each other's files.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::path(testing::TempDir()) / ("durevo-test-" + std::to_string(getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path.string();
+}
+
 std::string WriteTempFile(const std::string& name, std::string_view bytes)
 {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "durevo-core";
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / name).string();
+    const std::string path = TempFolder() + "/" + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;

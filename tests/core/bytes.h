@@ -14,7 +14,10 @@ std::string Hex(std::string_view bytes);
 // Passes when got and wanted are the same bytes; the failure names the case.
 testing::AssertionResult SameBytes(std::string_view name, std::string_view got, std::string_view wanted);
 
-// Writes bytes to a fresh file in the test's temporary folder and returns its path.
+// A folder of this process's own, removed when the process ends.
+std::string TempFolder();
+
+// Writes bytes to a file in TempFolder() and returns its path.
 std::string WriteTempFile(const std::string& name, std::string_view bytes);
 
 }  // namespace testbytes

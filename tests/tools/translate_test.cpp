@@ -16,6 +16,12 @@
 #include "tests/core/bytes.h"
 #include "tests/core/message_bytes.h"
 
+#if defined(__has_feature)
+#define DUREVO_HAS_ASAN __has_feature(address_sanitizer)
+#else
+#define DUREVO_HAS_ASAN 0
+#endif
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -41,8 +47,7 @@ std::string ReadFile(const std::string& path)
 std::string WorkDir()
 {
     static const std::string dir = [] {
-        const fs::path d = fs::path(testing::TempDir()) / "durevo-translate";
-        fs::create_directories(d);
+        const fs::path d = testbytes::TempFolder();
         for (const auto& f : fs::directory_iterator(kFixtures))
             fs::copy_file(f.path(), d / f.path().filename(), fs::copy_options::overwrite_existing);
         return d.string();
@@ -66,9 +71,11 @@ Outcome Durevo(const std::vector<std::string>& args, const std::string& stdinFil
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(WorkDir().c_str()) != 0) _exit(127);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !DUREVO_HAS_ASAN
         const rlimit cap{memoryCap, memoryCap};
         if (memoryCap != 0 && setrlimit(RLIMIT_AS, &cap) != 0) _exit(127);
+#else
+        (void)memoryCap;
 #endif
         const int in = open(stdinFile.c_str(), O_RDONLY);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
