@@ -1,4 +1,5 @@
-// A current table made fresh for one test and released after it.
+// A current table made fresh for one test and released after it, with a check
+// that nothing else the test obtained is still held.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ public:
     explicit FreshTable(const Pairs& pairs = {})
     {
         if (DictTableExists()) FreeDictTable();
+        level_ = MemLiveBlocks();
         MemResetCounts();
         EXPECT_EQ(AllocDictTable(), 1);
         for (const auto& [search, replacement] : pairs) EXPECT_EQ(AddDictEntry(search.c_str(), replacement.c_str()), 1);
@@ -25,9 +27,14 @@ public:
     {
         MemResetCounts();
         if (DictTableExists()) FreeDictTable();
+        // Whatever the test loaded or refused, no block may outlive the table.
+        EXPECT_EQ(MemLiveBlocks(), level_) << "blocks left over";
     }
     FreshTable(const FreshTable&) = delete;
     FreshTable& operator=(const FreshTable&) = delete;
+
+private:
+    long level_;
 };
 
 // The search strings of one bucket, head first.
