@@ -144,6 +144,12 @@ TEST(Check, LoadThatFails)
     EXPECT_FALSE(missing.record.completed);
     EXPECT_EQ(missing.ExitStatus(), 1);
 
+    // Shift-JIS bytes given as UTF-8: the conversion fails before any load.
+    const CheckResult unconverted = CheckDictionary(kFixtures + "split_character.dic", Encoding::Utf8);
+    ASSERT_EQ(unconverted.findings.size(), 1u) << Describe(unconverted.findings);
+    EXPECT_EQ(unconverted.findings[0].kind, "unreadable");
+    EXPECT_EQ(unconverted.ExitStatus(), 1);
+
     // Line buffer, table, then three blocks per pair: the sixth request is
     // the second pair's entry, so line 2 (cd Y) ends the load.
     MemResetCounts();
