@@ -11,6 +11,8 @@
 #  endif
 #  include <windows.h>
 #  include <commdlg.h>
+// Text goes to and from the system as code page 932, whatever its ANSI code page.
+#  include "platform/win32/text_win32.h"
 // Each copy of the program is a process of its own.
 #  define TASK_LOCAL
 #else

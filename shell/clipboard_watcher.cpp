@@ -19,13 +19,30 @@ namespace {
 // that fails leaves the clipboard's text as it was, without a word.
 void WriteBackResult(HANDLE clipText, char* lockedText, const char* result)
 {
+#ifdef _WIN32
+    // On Win32 a resized block is seen by no other program: the clipboard's
+    // contents are replaced instead, marked as our write-back (see
+    // IsWriteBackNotice). The block read here is the program's own copy.
+    (void)clipText;
+    (void)lockedText;
+    ReplaceClipboardText(result);
+#else
     const int length = lstrlen(result);
     if (GlobalReAlloc(clipText, static_cast<SIZE_T>(length) + 1, GMEM_ZEROINIT) != 0) lstrcpy(lockedText, result);
+#endif
 }
 
 // The window the paste request goes to: whichever window has the keyboard
 // focus now, in whichever program, or none.
-HWND PasteTarget() { return GetFocus(); }
+HWND PasteTarget()
+{
+#ifdef _WIN32
+    // GetFocus on Win32 sees only this thread's focus.
+    return ForegroundFocusWindow();
+#else
+    return GetFocus();
+#endif
+}
 
 // Steps 3 to 8 of a notice, run only while a dictionary and the buffer exist.
 // The options are read where each step runs, not once at the start: a toggle
@@ -65,12 +82,31 @@ void TranslateClipboard(HWND window)
 }
 }  // namespace
 
-void JoinViewerChain(HWND window) { NextViewer = SetClipboardViewer(window); }
+void JoinViewerChain(HWND window)
+{
+#ifdef _WIN32
+    // A write-back left on the clipboard from before this copy started is
+    // ordinary text to this copy, not a notice to skip.
+    ForgetEarlierWriteBack(window);
+#endif
+    NextViewer = SetClipboardViewer(window);
+}
 
 void LeaveViewerChain(HWND window) { ChangeClipboardChain(window, NextViewer); }
 
 LRESULT OnDrawClipboard(HWND window, WPARAM wParam, LPARAM lParam)
 {
+#ifdef _WIN32
+    // A write-back replaces the clipboard's contents on Win32 and so causes a
+    // notice of its own. It is passed on, as every notice must be, but no copy
+    // of the program translates or shows it, and it leaves PassThroughOnce as
+    // it was: without this, two copies would translate each other's results
+    // back and forth for ever.
+    if (IsWriteBackNotice(window)) {
+        if (NextViewer) SendMessage(NextViewer, WM_DRAWCLIPBOARD, wParam, lParam);
+        return 0;
+    }
+#endif
     // The rest of the chain goes first, so every later member has seen the
     // change before this window reads, and perhaps rewrites, the clipboard.
     if (NextViewer) SendMessage(NextViewer, WM_DRAWCLIPBOARD, wParam, lParam);

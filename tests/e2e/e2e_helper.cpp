@@ -1,0 +1,265 @@
+// The end-to-end tests' other application: puts text on the clipboard, reads
+// the program's pane, caption and message boxes, sends it commands and receives
+// its paste. Run under Wine by tests/e2e/run.sh, one step per command line.
+//
+// Text goes in and out as hex of its code page 932 bytes, so the shell script
+// compares bytes and no terminal encoding is involved.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr UINT kCodePage = 932;
+constexpr int kPaneId = 101;
+
+std::string FromHex(const wchar_t* hex)
+{
+    std::string bytes;
+    for (const wchar_t* p = hex; p[0] && p[1]; p += 2) {
+        wchar_t pair[3] = {p[0], p[1], 0};
+        bytes.push_back(static_cast<char>(std::wcstoul(pair, nullptr, 16)));
+    }
+    return bytes;
+}
+
+std::string ToHex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex.push_back(digits[c >> 4]);
+        hex.push_back(digits[c & 15]);
+    }
+    return hex;
+}
+
+std::wstring Widen(const std::string& bytes)
+{
+    int n = MultiByteToWideChar(kCodePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    if (n) MultiByteToWideChar(kCodePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
+    return wide;
+}
+
+std::string Narrow(const std::wstring& wide)
+{
+    int n = WideCharToMultiByte(kCodePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    if (n)
+        WideCharToMultiByte(kCodePage, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), n, nullptr,
+                            nullptr);
+    return bytes;
+}
+
+// The text of a window of any process, asked of the window itself.
+std::wstring WindowText(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return L"";
+    std::vector<wchar_t> text(length + 1);
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        &got);
+    return std::wstring(text.data(), got);
+}
+
+std::vector<HWND> MainWindows()
+{
+    std::vector<HWND> found;
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"DurevoWClass", nullptr)) != nullptr) found.push_back(window);
+    return found;
+}
+
+HWND MainWindow()
+{
+    std::vector<HWND> all = MainWindows();
+    return all.empty() ? nullptr : all.front();
+}
+
+std::string PaneText(HWND main)
+{
+    HWND pane = GetDlgItem(main, kPaneId);
+    return pane ? Narrow(WindowText(pane)) : std::string();
+}
+
+bool PutText(HWND owner, const std::string& bytes, bool unicode)
+{
+    if (!OpenClipboard(owner)) return false;
+    EmptyClipboard();
+    HGLOBAL block;
+    if (unicode) {
+        std::wstring wide = Widen(bytes);
+        block = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+        std::memcpy(GlobalLock(block), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    } else {
+        block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+        std::memcpy(GlobalLock(block), bytes.c_str(), bytes.size() + 1);
+    }
+    GlobalUnlock(block);
+    SetClipboardData(unicode ? CF_UNICODETEXT : CF_TEXT, block);
+    CloseClipboard();
+    return true;
+}
+
+// The clipboard's text in one format, as code page 932 bytes; "-" when absent.
+std::string ClipText(UINT format)
+{
+    for (int tries = 0; tries < 50 && !OpenClipboard(nullptr); ++tries) Sleep(100);
+    std::string bytes = "-";
+    HANDLE handle = GetClipboardData(format);
+    if (const void* data = handle ? GlobalLock(handle) : nullptr) {
+        if (format == CF_UNICODETEXT)
+            bytes = ToHex(Narrow(static_cast<const wchar_t*>(data)));
+        else
+            bytes = ToHex(static_cast<const char*>(data));
+        GlobalUnlock(handle);
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+void Pump(DWORD milliseconds)
+{
+    DWORD end = GetTickCount() + milliseconds;
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+
+// A message box of another process: a top-level dialog whose static text has
+// the identifier 0xFFFF.
+HWND FindMessageBox()
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"#32770", nullptr)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != GetCurrentProcessId() && IsWindowVisible(window) && GetDlgItem(window, 0xFFFF)) return window;
+    }
+    return nullptr;
+}
+
+int Usage()
+{
+    std::fputs("usage: e2e_helper put|put-unicode HEX | clip | clip-unicode | pane | panes | caption |\n"
+               "       wait-pane HEX SECONDS | command ID | box SECONDS | editor HEX SECONDS | close SECONDS\n",
+               stderr);
+    return 2;
+}
+
+LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) return Usage();
+    std::wstring verb = argv[1];
+    auto seconds = [&](int i) { return static_cast<DWORD>(argc > i ? std::wcstoul(argv[i], nullptr, 10) : 10) * 1000; };
+
+    if ((verb == L"put" || verb == L"put-unicode") && argc == 3)
+        return PutText(nullptr, FromHex(argv[2]), verb == L"put-unicode") ? 0 : 1;
+    if (verb == L"clip") return std::printf("%s\n", ClipText(CF_TEXT).c_str()), 0;
+    if (verb == L"clip-unicode") return std::printf("%s\n", ClipText(CF_UNICODETEXT).c_str()), 0;
+    if (verb == L"caption" || verb == L"pane" || verb == L"panes") {
+        std::vector<HWND> all = MainWindows();
+        if (all.empty()) return std::fputs("no main window\n", stderr), 1;
+        if (verb == L"panes") {
+            for (HWND main : all) std::printf("%s\n", ToHex(PaneText(main)).c_str());
+            return 0;
+        }
+        std::string text = verb == L"pane" ? PaneText(all.front()) : Narrow(WindowText(all.front()));
+        return std::printf("%s\n", ToHex(text).c_str()), 0;
+    }
+    if (verb == L"wait-pane" && argc >= 3) {
+        // Until the pane of the (first) main window shows exactly these bytes.
+        std::string want = FromHex(argv[2]), got;
+        DWORD end = GetTickCount() + seconds(3);
+        do {
+            HWND main = MainWindow();
+            got = main ? PaneText(main) : std::string();
+            if (got == want) return 0;
+            Sleep(100);
+        } while (static_cast<LONG>(end - GetTickCount()) > 0);
+        std::printf("%s\n", ToHex(got).c_str());
+        return 1;
+    }
+    if (verb == L"command" && argc == 3) {
+        // Posted like a menu choice: the identifier in wParam, lParam 0.
+        HWND main = MainWindow();
+        if (!main) return std::fputs("no main window\n", stderr), 1;
+        return PostMessageW(main, WM_COMMAND, std::wcstoul(argv[2], nullptr, 10), 0) ? 0 : 1;
+    }
+    if (verb == L"box") {
+        // Waits for a message box, prints its caption and text, presses OK.
+        DWORD end = GetTickCount() + seconds(2);
+        HWND box;
+        while ((box = FindMessageBox()) == nullptr) {
+            if (static_cast<LONG>(end - GetTickCount()) <= 0) return std::fputs("no message box\n", stderr), 1;
+            Sleep(100);
+        }
+        Sleep(200);  // let the box finish laying itself out
+        std::printf("%s\n%s\n", ToHex(Narrow(WindowText(box))).c_str(),
+                    ToHex(Narrow(WindowText(GetDlgItem(box, 0xFFFF)))).c_str());
+        std::fflush(stdout);
+        HWND ok = GetDlgItem(box, IDOK);
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+        for (int i = 0; i < 50 && IsWindow(box); ++i) Sleep(100);
+        return IsWindow(box) ? 1 : 0;
+    }
+    if (verb == L"editor" && argc >= 3) {
+        // Another program's editor: its window in front with the focus in its
+        // edit control, copies the text given, then waits for a paste and
+        // prints what the edit control holds.
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = EditorProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"DurevoE2EEditor";
+        RegisterClassW(&windowClass);
+        HWND frame = CreateWindowExW(0, L"DurevoE2EEditor", L"e2e editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 400,
+                                     400, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+        HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 380, 160, frame,
+                                    nullptr, windowClass.hInstance, nullptr);
+        SetForegroundWindow(frame);
+        SetFocus(edit);
+        Pump(500);
+        HWND front = GetForegroundWindow();
+        if (front != frame) std::fputs("editor is not in front\n", stderr);
+        PutText(frame, FromHex(argv[2]), false);
+        DWORD end = GetTickCount() + seconds(3);
+        std::wstring text;
+        do {
+            Pump(100);
+            text = WindowText(edit);
+        } while (text.empty() && static_cast<LONG>(end - GetTickCount()) > 0);
+        Pump(300);  // a second paste, had there been one, would show now
+        std::printf("%s\n", ToHex(Narrow(WindowText(edit))).c_str());
+        DestroyWindow(frame);
+        return text.empty() ? 1 : 0;
+    }
+    if (verb == L"close") {
+        // Closes every main window as the system menu does, and waits for them to go.
+        std::vector<HWND> all = MainWindows();
+        for (HWND main : all) PostMessageW(main, WM_CLOSE, 0, 0);
+        DWORD end = GetTickCount() + seconds(2);
+        while (!MainWindows().empty()) {
+            if (static_cast<LONG>(end - GetTickCount()) <= 0) return 1;
+            Sleep(100);
+        }
+        return 0;
+    }
+    return Usage();
+}

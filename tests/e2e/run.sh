@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# End-to-end tests of durevo.exe under Wine: a fresh X server and prefix with a
+# Japanese locale, the program started with a dictionary remembered, and the
+# test helper acting as another application on the same desktop.
+#
+# Usage: tests/e2e/run.sh BUILD_DIR (the Windows build, with durevo.exe and
+# durevo_e2e_helper.exe in BUILD_DIR/platform/win32). Every wait is bounded;
+# every process started here is stopped by its id when the script ends.
+set -uo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../../scripts/wine-lib.sh"
+source "$HERE/wine_env.sh"
+
+BUILD=${1:?usage: run.sh BUILD_DIR}
+EXE_DIR=$BUILD/platform/win32
+TMP=$(mktemp -d /tmp/durevo-e2e.XXXXXX)
+trap 'wine_env_stop; rm -rf "$TMP"' EXIT
+
+passed=0
+failed=0
+# check NAME GOT WANT: one expectation, bytes compared as hex.
+check() {
+    if [ "$2" = "$3" ]; then
+        passed=$((passed + 1))
+        echo "ok   $1"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $1"
+        echo "     got:  $2"
+        echo "     want: $3"
+    fi
+}
+hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
+
+wine_env_start "$TMP"
+C=$WINEPREFIX/drive_c
+cp "$EXE_DIR/durevo.exe" "$EXE_DIR/durevo_e2e_helper.exe" "$C/"
+helper() { timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' "$@" 2>>"$TMP/helper.log" | tr -d '\r'; }
+
+# Texts as code page 932 bytes, spelled in hex.
+JISHO=8eab8f91        # the word for dictionary
+HONYAKU=967c96f3      # the word for translation
+WO=82f0               # the particle between them
+NO_SEARCH=8c9f8df595b68e9a97f182aa91b68ddd82b582dc82b982f1   # "no search string" warning
+CANNOT_OPEN=8eab8f91837483408343838b82f08349815b8376839382c582ab82dc82b982f1
+
+# The test dictionary. "dic" turns any second translation of "dictionary"
+# into "DICtionary", so a write-back translated again shows.
+mkdir -p "$C/dic"
+{
+    printf '%b\t%s\r\n' "$(printf '%s' $JISHO | sed 's/../\\x&/g')" dictionary
+    printf '%b\t%s\r\n' "$(printf '%s' $HONYAKU | sed 's/../\\x&/g')" translation
+    printf '/%b/ /\r\n' "$(printf '%s' $WO | sed 's/../\\x&/g')"
+    printf 'dic\tDIC\r\n'
+} >"$C/dic/e2e.dic"
+# A dictionary whose second line has no search string: a warning, then the
+# load goes on.
+printf 'one\tONE\r\n//\r\ntwo\tTWO\r\n' >"$C/dic/bad.dic"
+
+# write_ini DICT_FILE AUTOACTIVE REPLACECLIP AUTOREPLY: the settings file, in
+# the Windows directory where the profile functions look for it.
+write_ini() {
+    printf '[Position]\r\nLeft=40\r\nTop=30\r\nWidth=520\r\nHeight=360\r\n' >"$WINDOWS_DIR/DUREVO.INI"
+    printf '[Option]\r\nAutoActive=%s\r\nReplaceClip=%s\r\nAutoReply=%s\r\n' "$2" "$3" "$4" >>"$WINDOWS_DIR/DUREVO.INI"
+    printf '[Dictionary]\r\nFileName=C:\\dic\\%s\r\nTitle=%s\r\n' "$1" "$1" >>"$WINDOWS_DIR/DUREVO.INI"
+}
+ini_value() { tr -d '\r' <"$WINDOWS_DIR/DUREVO.INI" | sed -n "s/^$1=//p"; }
+
+# start_durevo WANT_WINDOWS: starts a copy and waits for that many main windows.
+start_durevo() {
+    wine_start_bg 'C:\durevo.exe'
+    local i
+    for i in $(seq 100); do
+        [ "$(helper panes 2>/dev/null | wc -l)" -ge "$1" ] && return 0
+        sleep 0.2
+    done
+    echo "durevo.exe did not open its window" >&2
+    return 1
+}
+# wait_clip HEX: until the clipboard's text (CF_TEXT) is HEX, at most 10 s.
+wait_clip() {
+    local i got
+    for i in $(seq 50); do
+        got=$(helper clip)
+        [ "$got" = "$1" ] && break
+        sleep 0.2
+    done
+    echo "$got"
+}
+stop_durevo() { helper close 20 || echo "durevo.exe did not close" >&2; }
+
+echo "== resources: windres read the code page 932 source"
+res_menu=$(x86_64-w64-mingw32-windres -I"$HERE/../.." -I"$HERE/../../shell/resources" \
+    -i "$HERE/../../shell/resources/durevo.rc" -O res -o "$TMP/durevo.res" && python3 - "$TMP/durevo.res" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+# The copy item: its text, the byte 0x08, "Ctrl+C", stored as UTF-16.
+item = bytes.fromhex("b330d430fc30280026004300290008004300740072006c002b004300")
+print("found" if item in data else "missing")
+PY
+)
+check "menu item text with its 0x08 as UTF-16 in durevo.res" "$res_menu" found
+
+echo "== start with a remembered dictionary"
+write_ini e2e.dic 0 0 0
+start_durevo 1
+check "caption names the dictionary" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')"
+check "pane starts empty" "$(helper pane)" ""
+
+echo "== another program copies Shift-JIS text"
+helper put "$JISHO$WO$HONYAKU"
+helper wait-pane "$(hex 'dictionary translation')" 10
+check "pane shows the translation" "$(helper pane)" "$(hex 'dictionary translation')"
+check "clipboard keeps the text with ReplaceClip off" "$(helper clip)" "$JISHO$WO$HONYAKU"
+
+echo "== text copied on the X side"
+printf '\xe7\xbf\xbb\xe8\xa8\xb3' | timeout 10 xclip -i -selection clipboard
+helper wait-pane "$(hex translation)" 10
+check "X text is translated" "$(helper pane)" "$(hex translation)"
+check "X text reaches Windows programs as CF_TEXT in code page 932" "$(helper clip)" "$HONYAKU"
+
+echo "== ReplaceClip on: the clipboard gets the translation"
+helper command 110
+sleep 0.5
+helper put "$JISHO"
+check "CF_TEXT read by another process" "$(wait_clip "$(hex dictionary)")" "$(hex dictionary)"
+check "CF_UNICODETEXT read by another process" "$(helper clip-unicode)" "$(hex dictionary)"
+check "X clipboard" "$(timeout 10 xclip -o -selection clipboard | xxd -p | tr -d '\n')" "$(hex dictionary)"
+sleep 1
+check "pane: translated once, not again" "$(helper pane)" "$(hex dictionary)"
+check "clipboard: translated once, not again" "$(helper clip)" "$(hex dictionary)"
+
+echo "== AutoReply on: the translation is pasted into the focused editor"
+helper command 111
+sleep 0.5
+check "pasted once, into the other program's edit control" "$(helper editor "$JISHO" 15)" "$(hex dictionary)"
+
+echo "== interlock: ReplaceClip off takes AutoReply with it, AutoReply on brings ReplaceClip"
+helper command 110    # both off
+sleep 0.5
+helper command 109    # AutoActive on
+helper command 109    # and off again
+helper command 111    # both on again
+sleep 0.5
+stop_durevo
+check "settings: AutoActive" "$(ini_value AutoActive)" 0
+check "settings: ReplaceClip" "$(ini_value ReplaceClip)" 1
+check "settings: AutoReply" "$(ini_value AutoReply)" 1
+check "settings: dictionary path" "$(ini_value FileName)" 'C:\dic\e2e.dic'
+check "settings: dictionary title" "$(ini_value Title)" e2e.dic
+check "settings: placement" "$(ini_value Left),$(ini_value Top),$(ini_value Width),$(ini_value Height)" 40,30,520,360
+
+echo "== two copies with ReplaceClip on: each translates once"
+write_ini e2e.dic 0 1 0
+start_durevo 1
+start_durevo 2
+# The first change after the start is shown untranslated (no notice came on
+# joining the chain, and with ReplaceClip on the load posts none).
+helper put 41
+sleep 1
+check "first change after the start passes through" "$(helper panes | tr '\n' ' ')" "41 41 "
+helper put "$JISHO"
+# The later copy passes the notice to the earlier one first: "dictionary",
+# then translated by the later copy once more.
+check "clipboard after both copies" "$(wait_clip "$(hex DICtionary)")" "$(hex DICtionary)"
+sleep 2
+check "no ping-pong: the clipboard stays" "$(helper clip)" "$(hex DICtionary)"
+check "panes of the two copies" "$(helper panes | sort | tr '\n' ' ')" "$(hex DICtionary) $(hex dictionary) "
+stop_durevo
+
+echo "== a dictionary with a bad line: the warning box"
+write_ini bad.dic 0 0 0
+wine_start_bg 'C:\durevo.exe'
+box=$(helper box 20)
+check "warning caption" "$(sed -n 1p <<<"$box")" "$(hex 'Plimo for Windows')"
+check "warning text" "$(sed -n 2p <<<"$box")" "$(hex 'C:\dic\bad.dic 2: ')$NO_SEARCH"
+for i in $(seq 100); do [ -n "$(helper panes 2>/dev/null)" ] && break; sleep 0.2; done
+check "the load went on after the box" "$(helper caption)" "$(hex 'Plimo for Windows - bad.dic')"
+stop_durevo
+
+echo "== a dictionary that cannot be opened: the error box"
+write_ini missing.dic 0 0 0
+wine_start_bg 'C:\durevo.exe'
+box=$(helper box 20)
+check "error text" "$(sed -n 2p <<<"$box")" "$(hex 'C:\dic\missing.dic: ')$CANNOT_OPEN"
+for i in $(seq 100); do [ -n "$(helper panes 2>/dev/null)" ] && break; sleep 0.2; done
+check "caption without a dictionary" "$(helper caption)" "$(hex 'Plimo for Window')"
+stop_durevo
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,57 @@
+# A private X server and Wine prefix for the end-to-end tests and the
+# screenshot script. Source it, then call wine_env_start; wine_env_stop (set as
+# the EXIT trap) stops every process it started, by its id.
+#
+# Needs: Xvfb, wine, a Japanese locale (ja_JP.UTF-8) and the IPA fonts.
+
+WINE_ENV_PIDS=()
+
+# wine_env_start DIR: X server and a fresh prefix in DIR, with a Japanese
+# locale (so Wine's ANSI code page is 932) and a virtual desktop (so windows get
+# their title bars without a window manager).
+wine_env_start() {
+    WINE_ENV_DIR=$1
+    mkdir -p "$WINE_ENV_DIR"
+    export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8
+    export WINEPREFIX=$WINE_ENV_DIR/prefix WINEDEBUG=-all WINEARCH=win64
+    # No downloads of Mono or Gecko when the prefix is made.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    WINE=$(wine_binary)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WINE_ENV_DIR/display" >"$WINE_ENV_DIR/xvfb.log" 2>&1 &
+    WINE_ENV_PIDS+=($!)
+    local i
+    for i in $(seq 100); do [ -s "$WINE_ENV_DIR/display" ] && break; sleep 0.1; done
+    [ -s "$WINE_ENV_DIR/display" ] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=:$(cat "$WINE_ENV_DIR/display")
+    timeout 180 "$WINE" wineboot -i >"$WINE_ENV_DIR/wineboot.log" 2>&1 || { echo "wineboot failed" >&2; return 1; }
+    wine_quiet reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+    wine_quiet reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
+    WINDOWS_DIR=$WINEPREFIX/drive_c/windows
+}
+
+# wine_quiet ARGS...: runs a Wine command to its end, bounded, output to the log.
+wine_quiet() {
+    timeout 60 "$WINE" "$@" >>"$WINE_ENV_DIR/wine.log" 2>&1
+}
+
+# wine_start_bg PROGRAM: starts a Windows program in the background; its id
+# goes to WINE_LAST_PID and the list that wine_env_stop ends.
+wine_start_bg() {
+    "$WINE" "$@" >>"$WINE_ENV_DIR/wine.log" 2>&1 &
+    WINE_LAST_PID=$!
+    WINE_ENV_PIDS+=($WINE_LAST_PID)
+}
+
+wine_env_stop() {
+    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+        timeout 20 wineserver -k >/dev/null 2>&1 || true
+    fi
+    local pid
+    for pid in "${WINE_ENV_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${WINE_ENV_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    WINE_ENV_PIDS=()
+}
