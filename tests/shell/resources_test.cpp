@@ -1,6 +1,6 @@
-// The resource script as bytes: the menu's texts in their order, the About
-// box's template, and no double-byte character that a resource compiler could
-// misread.
+// The resource script as bytes: the About box's template, and no double-byte
+// character that a resource compiler could misread. (The menu is checked as
+// the desktop reads it, in main_window_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/resource.h"
 
 namespace {
 
@@ -55,78 +54,6 @@ std::string StringAt(const std::string& text, std::size_t at, std::size_t* end)
     }
     *end = i + 1;
     return out;
-}
-
-struct Item {
-    std::string text;  // "-" for a separator; a popup's text for a popup
-    int id;            // 0 for popups and separators
-};
-
-// The items of the MENU block, popups and their items in file order.
-std::vector<Item> MenuItems(const std::string& text)
-{
-    std::vector<Item> items;
-    std::size_t at = text.find("MainMenu MENU");
-    std::size_t stop = text.find("\nEND", at);
-    std::istringstream lines(text.substr(at, stop - at));
-    std::string line;
-    const struct {
-        const char* name;
-        int id;
-    } ids[] = {{"IDM_ABOUT", IDM_ABOUT},           {"IDM_EXIT", IDM_EXIT},
-               {"IDM_OPENDIC", IDM_OPENDIC},       {"IDM_COPY", IDM_COPY},
-               {"IDM_HELPONHELP", IDM_HELPONHELP}, {"IDM_HELPSEARCH", IDM_HELPSEARCH},
-               {"IDM_HELPCONTENTS", IDM_HELPCONTENTS}, {"IDM_AUTOACTIVE", IDM_AUTOACTIVE},
-               {"IDM_REPLACECLIP", IDM_REPLACECLIP},   {"IDM_AUTOREPLY", IDM_AUTOREPLY}};
-    while (std::getline(lines, line)) {
-        std::size_t quote = line.find('"');
-        if (line.find("MENUITEM SEPARATOR") != std::string::npos) {
-            items.push_back({"-", 0});
-        } else if (quote != std::string::npos) {
-            std::size_t end;
-            Item item{StringAt(line, quote, &end), 0};
-            // What follows is ", IDENTIFIER".
-            std::string rest = line.substr(end);
-            std::size_t b = rest.find_first_not_of(", \t"), e = rest.find_last_not_of(" \t\r");
-            std::string name = b == std::string::npos ? "" : rest.substr(b, e + 1 - b);
-            for (const auto& id : ids)
-                if (name == id.name) item.id = id.id;
-            items.push_back(item);
-        }
-    }
-    return items;
-}
-
-TEST(Resources, TheMenuHoldsItsTextsInOrder)
-{
-    const Item expected[] = {
-        {"\x83\x74\x83\x40\x83\x43\x83\x8B(&F)", 0},
-        {"\x8E\xAB\x8F\x91\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x91\x49\x91\xF0(&O)...", IDM_OPENDIC},
-        {"-", 0},
-        {"Plimo fow Windows\x82\xCC\x8F\x49\x97\xB9(&X)", IDM_EXIT},
-        {"\x95\xD2\x8F\x57(&E)", 0},
-        {"\x83\x52\x83\x73\x81\x5B(&C)\x08" "Ctrl+C", IDM_COPY},
-        {"\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93(&O)", 0},
-        {"\x96\x7C\x96\xF3\x94\xAD\x90\xB6\x8E\x9E\x82\xC9\x91\x4F\x96\xCA\x82\xC9\x88\xDA\x93\xAE(&F)",
-         IDM_AUTOACTIVE},
-        {"-", 0},
-        {"\x83\x4E\x83\x8A\x83\x62\x83\x76\x83\x7B\x81\x5B\x83\x68\x82\xF0\x92\xBC\x90\xDA\x96\x7C\x96\xF3(&D)",
-         IDM_REPLACECLIP},
-        {"\x96\x7C\x96\xF3\x8C\xE3\x82\xC9\x8C\x8B\x89\xCA\x82\xF0\x8E\xA9\x93\xAE\x95\xD4\x91\x97(&R)",
-         IDM_AUTOREPLY},
-        {"\x83\x77\x83\x8B\x83\x76(&H)", 0},
-        {"\x96\xDA\x8E\x9F(&C)", IDM_HELPCONTENTS},
-        {"\x83\x4C\x81\x5B\x83\x8F\x81\x5B\x83\x68\x82\xC5\x8C\x9F\x8D\xF5(&S)...", IDM_HELPSEARCH},
-        {"\x83\x77\x83\x8B\x83\x76\x82\xCC\x8E\x67\x82\xA2\x95\xFB(&H)", IDM_HELPONHELP},
-        {"-", 0},
-        {"\x83\x6F\x81\x5B\x83\x57\x83\x87\x83\x93\x8F\xEE\x95\xF1(&A)...", IDM_ABOUT},
-    };
-    std::vector<Item> got = MenuItems(ReadScript());
-    ASSERT_EQ(got.size(), std::size(expected));
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(Hex(got[i].text), Hex(expected[i].text)) << "item " << i;
-        EXPECT_EQ(got[i].id, expected[i].id) << "item " << i;
-    }
 }
 
 TEST(Resources, TheAboutBoxTemplateIsExact)
