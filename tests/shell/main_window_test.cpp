@@ -294,6 +294,33 @@ TEST_F(MainWindow, ThePlacementWrittenAtTheEnd)
     }
 }
 
+TEST_F(MainWindow, ClosingFromTheSystemMenuEndsTheRunLikeExit)
+{
+    std::string files[2];
+    std::vector<std::string> ends[2];
+    for (int way = 0; way < 2; ++way) {
+        PutSettings("; kept\r\n[Option]\r\nAutoActive=5\r\n");
+        const int copy = desktop.Start(SW_SHOWNORMAL);
+        HWND main = desktop.MainWindow(copy);
+        desktop.Move(main, 40, 30);
+        desktop.ChooseMenu(copy, IDM_REPLACECLIP);
+        const std::size_t mark = desktop.Log().size();
+        if (way == 0)
+            desktop.ChooseMenu(copy, IDM_EXIT);
+        else
+            desktop.Close(main);
+        EXPECT_EQ(desktop.ExitCode(copy), 0);
+        for (const std::string& call : Calls(mark, {"ChangeClipboardChain", "WinHelp", "PostQuitMessage", "WinMain"}))
+            ends[way].push_back(call.substr(0, call.find('(')));
+        files[way] = Settings();
+    }
+    EXPECT_EQ(files[0], "; kept\r\n[Option]\r\nAutoActive=5\r\nReplaceClip=1\r\nAutoReply=0\r\n\r\n"
+                        "[Position]\r\nLeft=40\r\nTop=30\r\nWidth=320\r\nHeight=240\r\n");
+    EXPECT_EQ(files[1], files[0]);
+    EXPECT_EQ(ends[1], ends[0]);
+    EXPECT_EQ(ends[0].size(), 4u);
+}
+
 TEST_F(MainWindow, StartUpFailuresEndWithExitCodeZero)
 {
     desktop.Fail().registerClass = true;
