@@ -212,6 +212,11 @@ TEST(DurevoTranslate, Utf8)
               Durevo({"translate", "--encoding", "utf-8", "--dict", WriteWorkFile("overline.dic", "a\xE2\x80\xBE b\n"),
                       "utf8.txt"}),
               1, "", "error: overline.dic: byte offset 1: not convertible from UTF-8 to CP932\n");
+    // An escape can give a lone lead byte, which has no UTF-8 form: nothing is written.
+    ExpectRun("output without a UTF-8 form",
+              Durevo({"translate", "--encoding", "utf-8", "--dict", WriteWorkFile("lead.dic", "a \\202\n"),
+                      WriteWorkFile("xa.txt", "xa")}),
+              1, "", "error: output: byte offset 1: not convertible from CP932 to UTF-8\n");
     ExpectRun(
         "invalid UTF-8 in the input",
         Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic"}, WriteWorkFile("bad-utf8.txt", "ab\xFF")), 1,
