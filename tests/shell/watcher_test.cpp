@@ -8,9 +8,9 @@
 
 namespace {
 
-const std::vector<std::string> kWatcherCalls = {
-    "SendMessage",  "OpenClipboard", "GetClipboardData", "GlobalLock",    "GlobalReAlloc", "GlobalUnlock",
-    "SetDlgItemText", "ShowWindow",  "SetWindowPos",     "CloseClipboard", "GetFocus",     "PostMessage"};
+const std::vector<std::string> kWatcherCalls = {"SendMessage",   "OpenClipboard",  "GetClipboardData", "GlobalLock",
+                                                "GlobalReAlloc", "GlobalUnlock",   "SetDlgItemText",   "ShowWindow",
+                                                "SetWindowPos",  "CloseClipboard", "GetFocus",         "PostMessage"};
 
 class Watcher : public ShellTest {
 protected:
@@ -188,8 +188,7 @@ TEST_F(Chain, AnotherWindowLeavingIsPassedOnUnchanged)
 {
     desk.LeaveViewerChain(a);  // the program is told: a leaves, none followed it
 
-    EXPECT_EQ(CallsOf(copy, {"SendMessage"}),
-              std::vector<std::string>{"SendMessage(b, WM_CHANGECBCHAIN, a, NULL)"});
+    EXPECT_EQ(CallsOf(copy, {"SendMessage"}), std::vector<std::string>{"SendMessage(b, WM_CHANGECBCHAIN, a, NULL)"});
     ASSERT_FALSE(desk.ReceivedBy(b).empty());
     const sim::Received& last = desk.ReceivedBy(b).back();
     EXPECT_EQ(last.message, static_cast<UINT>(WM_CHANGECBCHAIN));

@@ -1,0 +1,276 @@
+// The menu commands on the simulated desktop: the chooser's record and what
+// follows it, the toggles with their interlock, Copy, the help requests.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <fstream>
+#include <sstream>
+
+#include "shell/resource.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+class Commands : public ShellTest {
+protected:
+    std::string ReadSettings()
+    {
+        std::ifstream in(desk.WindowsDir() + "/DUREVO.INI", std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    // A copy past its first notice, with text translated into the pane and
+    // the bytes from start to end of the pane selected.
+    int StartWithSelection(const char* options, const char* dictionary, const char* text, int start, int end)
+    {
+        const int copy = StartWithDictionary(options, dictionary);
+        desk.PutClipboardText("start");
+        desk.PutClipboardText(text);
+        desk.SelectInPane(copy, start, end);
+        desk.ClearLog();
+        return copy;
+    }
+    // Ends the copy by its Exit command and returns the settings file.
+    std::string ExitAndReadSettings(int copy)
+    {
+        desk.ChooseMenu(copy, IDM_EXIT);
+        EXPECT_FALSE(desk.Running(copy));
+        EXPECT_EQ(desk.ExitCode(copy), 0);
+        return ReadSettings();
+    }
+};
+
+TEST_F(Commands, ChooserGetsItsRecordAndLoadsTheChoice)
+{
+    const int copy = StartWithDictionary("AutoActive=0\nReplaceClip=0\nAutoReply=0\n");
+    desk.PutClipboardText("cat dog");
+    const std::string other = WriteFile("other.dic", "dog wanwan\n");
+
+    desk.ChooseMenu(copy, IDM_OPENDIC);
+    ASSERT_FALSE(desk.Choosers().empty());
+    const sim::ChooserRecord& rec = desk.Choosers().back();
+    EXPECT_TRUE(rec.open);
+    EXPECT_EQ(rec.deviations, std::vector<std::string>{});
+    EXPECT_EQ(rec.structSize, 72u);
+    EXPECT_EQ(rec.owner, desk.MainWindow(copy));
+    const std::vector<std::string> filter = {"PLIMO\x8E\xAB\x8F\x91\xCC\xA7\xB2\xD9(*.dic)", "*.dic",
+                                             "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\xCC\xA7\xB2\xD9(*.*)", "*.*"};
+    ASSERT_EQ(rec.filter.size(), filter.size());
+    for (std::size_t i = 0; i < filter.size(); ++i) EXPECT_EQ(HexOf(rec.filter[i]), HexOf(filter[i])) << i;
+    EXPECT_EQ(rec.filterIndex, 1u);
+    EXPECT_EQ(rec.maxFile, 144u);
+    EXPECT_EQ(rec.maxFileTitle, 16u);
+    EXPECT_EQ(rec.flags, 0x1004u);
+    EXPECT_EQ(HexOf(rec.title), HexOf("\x8E\xAB\x8F\x91\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x91\x49\x91\xF0"));
+    EXPECT_TRUE(rec.hasDefExt);
+    EXPECT_EQ(rec.defExt, "*.DIC");
+    EXPECT_EQ(rec.fileFirstByte, 0);  // emptied although a dictionary is remembered
+
+    desk.ChooseFile(other);
+    EXPECT_EQ(desk.Text(desk.MainWindow(copy)), "Plimo for Windows - other.dic");
+    // The completed load translates the clipboard again with the new pairs.
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "cat wanwan");
+    const std::string ini = ExitAndReadSettings(copy);
+    EXPECT_NE(ini.find("FileName=" + other), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Title=other.dic"), std::string::npos) << ini;
+}
+
+TEST_F(Commands, ChooserCancelledKeepsEverything)
+{
+    const int copy = StartWithDictionary("AutoActive=0\nReplaceClip=0\nAutoReply=0\n");
+    const std::string caption = desk.Text(desk.MainWindow(copy));
+    const std::size_t boxes = desk.Boxes().size();
+
+    desk.ChooseMenu(copy, IDM_OPENDIC);
+    desk.CancelChooser();
+
+    EXPECT_EQ(desk.Text(desk.MainWindow(copy)), caption);
+    EXPECT_EQ(desk.Boxes().size(), boxes);
+    desk.PutClipboardText("a dog");
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "a inu");  // the dictionary in use goes on working
+    // The emptied path keeps the dictionary keys from being written again:
+    // the file still names the dictionary it named before.
+    const std::string ini = ExitAndReadSettings(copy);
+    EXPECT_NE(ini.find("FileName=" + desk.Root() + "/test.dic"), std::string::npos) << ini;
+}
+
+// A path longer than the 143 bytes the path buffer holds comes back cut, so
+// the file cannot be opened: the loader says so, the old dictionary stays,
+// and the (cut) path is remembered all the same.
+TEST_F(Commands, ChooserConfirmedOnAFileThatFailsToLoad)
+{
+    const int copy = StartWithDictionary("AutoActive=0\nReplaceClip=0\nAutoReply=0\n");
+    std::string dir = desk.Root();
+    while (dir.size() < 150) {
+        dir += "/nested-folder";
+        mkdir(dir.c_str(), 0700);
+    }
+    const std::string path = dir + "/far.dic";
+    std::ofstream(path) << "cat tora\n";
+    const std::string cut = path.substr(0, 143);
+
+    desk.ChooseMenu(copy, IDM_OPENDIC);
+    desk.ChooseFile(path);
+
+    const sim::BoxRecord* box = desk.OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(HexOf(box->text), HexOf(cut + ": \x8E\xAB\x8F\x91\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49"
+                                            "\x81\x5B\x83\x76\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1"));
+    EXPECT_EQ(box->style, static_cast<UINT>(MB_ICONHAND));
+    desk.AnswerBox();
+    EXPECT_EQ(desk.Text(desk.MainWindow(copy)), "Plimo for Windows - test.dic");
+    desk.PutClipboardText("cat");
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "neko");
+    const std::string ini = ExitAndReadSettings(copy);
+    EXPECT_NE(ini.find("FileName=" + cut + "\n"), std::string::npos) << ini;
+}
+
+// The toggles: the chosen flag flips to exactly 0 or 1, its check mark
+// follows, and the interlock's toggle of the partner is posted.
+struct ToggleCase {
+    const char* name;
+    const char* options;  // as the settings give them
+    UINT command;
+    bool active, replace, reply;  // check marks once the queue is worked off
+    const char* written;          // what the settings file gets
+};
+
+class Toggles : public Commands, public testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(Toggles, EndWithTheirMarks)
+{
+    const ToggleCase& c = GetParam();
+    Settings("", "", c.options);
+    const int copy = desk.Start(SW_SHOWNORMAL);
+    desk.ClearLog();
+
+    desk.ChooseMenu(copy, c.command);
+
+    EXPECT_EQ(desk.Checked(copy, IDM_AUTOACTIVE), c.active);
+    EXPECT_EQ(desk.Checked(copy, IDM_REPLACECLIP), c.replace);
+    EXPECT_EQ(desk.Checked(copy, IDM_AUTOREPLY), c.reply);
+    for (const auto& call : CallsOf(copy, {"SendMessage"}))
+        EXPECT_EQ(call.find("WM_COMMAND"), std::string::npos) << "the interlock must post, not send: " << call;
+    const std::string ini = ExitAndReadSettings(copy);
+    EXPECT_NE(ini.find(c.written), std::string::npos) << ini;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Toggles,
+    testing::Values(ToggleCase{"AutoReplyOnTurnsReplaceClipOn", "AutoActive=0\nReplaceClip=0\nAutoReply=0\n",
+                               IDM_AUTOREPLY, false, true, true, "AutoActive=0\nReplaceClip=1\nAutoReply=1\n"},
+                    ToggleCase{"ReplaceClipOffTurnsAutoReplyOff", "AutoActive=0\nReplaceClip=1\nAutoReply=1\n",
+                               IDM_REPLACECLIP, false, false, false, "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"},
+                    ToggleCase{"ReplaceClipOffAlone", "AutoActive=0\nReplaceClip=1\nAutoReply=0\n", IDM_REPLACECLIP,
+                               false, false, false, "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"},
+                    ToggleCase{"AutoReplyOffAlone", "AutoActive=0\nReplaceClip=1\nAutoReply=1\n", IDM_AUTOREPLY, false,
+                               true, false, "AutoActive=0\nReplaceClip=1\nAutoReply=0\n"},
+                    ToggleCase{"ReplaceClipOnAlone", "AutoActive=0\nReplaceClip=0\nAutoReply=0\n", IDM_REPLACECLIP,
+                               false, true, false, "AutoActive=0\nReplaceClip=1\nAutoReply=0\n"},
+                    // A 5 from the settings is on; toggled, it becomes exactly 0, and so
+                    // does the partner the interlock toggles.
+                    ToggleCase{"FiveToggledOff", "AutoActive=5\nReplaceClip=5\nAutoReply=5\n", IDM_AUTOACTIVE, false,
+                               true, true, "AutoActive=0\nReplaceClip=5\nAutoReply=5\n"},
+                    ToggleCase{"FiveReplaceClipOff", "AutoActive=0\nReplaceClip=5\nAutoReply=5\n", IDM_REPLACECLIP,
+                               false, false, false, "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"}),
+    [](const testing::TestParamInfo<ToggleCase>& i) { return std::string(i.param.name); });
+
+TEST_F(Commands, FiveToggledTwiceBecomesOne)
+{
+    Settings("", "", "AutoActive=5\n");
+    const int copy = desk.Start(SW_SHOWNORMAL);
+    ASSERT_TRUE(desk.Checked(copy, IDM_AUTOACTIVE));
+    desk.ChooseMenu(copy, IDM_AUTOACTIVE);
+    EXPECT_FALSE(desk.Checked(copy, IDM_AUTOACTIVE));
+    desk.ChooseMenu(copy, IDM_AUTOACTIVE);
+    EXPECT_TRUE(desk.Checked(copy, IDM_AUTOACTIVE));
+    EXPECT_NE(ExitAndReadSettings(copy).find("AutoActive=1\n"), std::string::npos);
+}
+
+TEST_F(Commands, InterlockIsPostedAfterWhatIsQueued)
+{
+    Settings("", "", "AutoActive=0\nReplaceClip=1\nAutoReply=1\n");
+    const int copy = desk.Start(SW_SHOWNORMAL);
+    const std::string w = LogName(desk.MainWindow(copy));
+    desk.ClearLog();
+    desk.ChooseMenu(copy, IDM_REPLACECLIP);
+    EXPECT_EQ(CallsOf(copy, {"PostMessage"}), std::vector<std::string>{"PostMessage(" + w + ", WM_COMMAND, 0x6f, 0)"});
+}
+
+// A dictionary whose results translate once more ("neko" is also a search
+// string), so a copied translation shows whether it was translated again.
+const char kTwiceDictionary[] = "cat neko\nneko tama\ndog inu\n";
+
+// Copy from the pane: the selection goes to the clipboard and is shown as
+// it is, even with ReplaceClip on, and nothing is written back.
+TEST_F(Commands, CopyShowsTheSelectionUntranslated)
+{
+    // The pane: "neko and inu", "neko and" selected.
+    const int copy =
+        StartWithSelection("AutoActive=0\nReplaceClip=1\nAutoReply=0\n", kTwiceDictionary, "cat and dog", 0, 8);
+
+    desk.ChooseMenu(copy, IDM_COPY);
+
+    EXPECT_EQ(desk.ClipboardText(), "neko and");
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "neko and");
+    EXPECT_TRUE(CallsOf(copy, {"GlobalReAlloc"}).empty());
+    // The flag served that one notice only.
+    desk.PutClipboardText("cat");
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "neko");
+}
+
+// With nothing selected the copy leaves the clipboard alone; the flag then
+// waits for the next change, whoever makes it.
+TEST_F(Commands, CopyOfNothingPassesTheNextChangeThrough)
+{
+    const int copy = StartWithSelection("AutoActive=0\nReplaceClip=0\nAutoReply=0\n", kTestDictionary, "dog", 1, 1);
+
+    desk.ChooseMenu(copy, IDM_COPY);
+    EXPECT_EQ(desk.ClipboardText(), "dog");
+    desk.PutClipboardText("cat");
+
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "cat");
+    desk.PutClipboardText("cat");
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "neko");
+}
+
+// Ctrl+C is the pane's own copy, not the menu's: no command runs, and the
+// copied text is a clipboard change like any other, translated once more.
+TEST_F(Commands, CtrlCInThePaneIsTranslatedNotACopyCommand)
+{
+    // The pane: "neko neko", the first "neko" selected.
+    const int copy =
+        StartWithSelection("AutoActive=0\nReplaceClip=0\nAutoReply=0\n", kTwiceDictionary, "cat cat", 0, 4);
+
+    desk.PressKey('C', true);
+
+    EXPECT_EQ(desk.ClipboardText(), "neko");
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "tama");
+    for (const auto& line : desk.Log()) EXPECT_EQ(line.find("WM_COMMAND"), std::string::npos) << line;
+}
+
+TEST_F(Commands, HelpRequests)
+{
+    Settings("", "", "");
+    const int copy = desk.Start(SW_SHOWNORMAL);
+    desk.ChooseMenu(copy, IDM_HELPONHELP);
+    desk.ChooseMenu(copy, IDM_HELPSEARCH);
+    desk.ChooseMenu(copy, IDM_HELPCONTENTS);
+
+    const auto& help = desk.Help();
+    ASSERT_EQ(help.size(), 3u);
+    EXPECT_EQ(help[0].window, desk.MainWindow(copy));
+    EXPECT_FALSE(help[0].hasFile);
+    EXPECT_EQ(help[0].command, 4u);
+    EXPECT_EQ(help[0].data, 0u);
+    EXPECT_EQ(help[1].file, "DUREVO.HLP");
+    EXPECT_EQ(help[1].command, 0x0105u);
+    EXPECT_NE(help[1].data, 0u);  // the address of an empty keyword, not none
+    EXPECT_EQ(help[1].key, "");
+    EXPECT_EQ(help[2].file, "DUREVO.HLP");
+    EXPECT_EQ(help[2].command, 3u);
+    EXPECT_EQ(help[2].data, 0u);
+}
+
+}  // namespace
