@@ -39,6 +39,15 @@ std::string CheckTable(const std::vector<ref::Pair>& added)
     return "";
 }
 
+std::size_t TableEntries()
+{
+    std::size_t n = 0;
+    if (DictTableExists())
+        for (WORD b = 0; b < kDictBuckets; ++b)
+            for (const DictEntry* e = DictBucketHead(b); e; e = e->next) ++n;
+    return n;
+}
+
 void Fail(const std::string& what)
 {
     std::fprintf(stderr, "FAULT: %s\n", what.c_str());

@@ -44,6 +44,9 @@ std::function<void(const Box&)>& BoxHook();
 // given, in the order they were added. Returns the first fault, or "".
 std::string CheckTable(const std::vector<ref::Pair>& added);
 
+// How many entries the current table holds; 0 without a table.
+std::size_t TableEntries();
+
 // Prints the fault and aborts, so that the fuzzer keeps the input.
 [[noreturn]] void Fail(const std::string& what);
 

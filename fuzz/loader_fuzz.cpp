@@ -117,9 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckTable(pairs);
     CheckBoxes(expected, static_cast<long>(pairs.size()), nullptr);
     CheckCompleted(true);
-    // The line buffer, the table, and three blocks per pair; duplicates cost nothing.
+    // At least the line buffer, the table, and three blocks per pair; the
+    // table may ask for more as it grows, but holds only one block besides
+    // its pairs' three, and duplicates cost nothing.
     const unsigned long requests = MemRequests();
-    FUZZ_CHECK(requests == 2 + 3 * pairs.size(), std::to_string(requests) + " allocation requests");
+    FUZZ_CHECK(requests >= 2 + 3 * pairs.size(), std::to_string(requests) + " allocation requests");
     FUZZ_CHECK(MemLiveBlocks() == baseline + 1 + 3 * static_cast<long>(pairs.size()), "blocks held after a load");
 
     // Second load over the first, ReplaceClip on, one request refused (or,
@@ -141,7 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckBoxes(expected, -1, kMsgNoTable);
         CheckIncomplete();
     } else if (failAt <= requests) {
-        const std::size_t kept = (failAt - 3) / 3;
+        // Some pair could not be added: those before it stay, in use.
+        const std::size_t kept = harness::TableEntries();
+        FUZZ_CHECK(kept < pairs.size(), std::to_string(kept) + " pairs kept of " + std::to_string(pairs.size()));
         CheckTable(std::vector<ref::Pair>(pairs.begin(), pairs.begin() + static_cast<long>(kept)));
         CheckBoxes(expected, static_cast<long>(kept), kMsgCannotAdd);
         CheckIncomplete();

@@ -266,10 +266,7 @@ TEST_F(LoaderHostile, MillionPairs)
     const harness::WindowLog log = Load(file);
     EXPECT_TRUE(log.boxes.empty());
     EXPECT_EQ(log.captions.size(), 1u);
-    std::size_t entries = 0;
-    for (WORD b = 0; b < kDictBuckets; ++b)
-        for (const DictEntry* e = DictBucketHead(b); e; e = e->next) ++entries;
-    EXPECT_EQ(entries, 1'000'000u);
+    EXPECT_EQ(harness::TableEntries(), 1'000'000u);
     EXPECT_EQ(MemLiveBlocks(), baseline_ + 1 + 3 * 1'000'000);
 
     std::string text, want;

@@ -31,6 +31,7 @@ TEST(LoaderOutOfMemory, EveryRequestInTurn)
     for (const Previous previous : {Previous{"no dictionary before", false}, Previous{"a dictionary before", true}}) {
         for (WORD replaceClip : {WORD{0}, WORD{1}}) {
             unsigned long failAt = 1;
+            std::size_t lastKept = 0;
             for (;; ++failAt) {
                 SCOPED_TRACE(std::string(previous.name) + ", ReplaceClip " + std::to_string(replaceClip) +
                              ", request " + std::to_string(failAt) + " fails");
@@ -77,8 +78,13 @@ TEST(LoaderOutOfMemory, EveryRequestInTurn)
                     EXPECT_FALSE(DictTableExists());
                     EXPECT_EQ(MemLiveBlocks(), empty);
                 } else {
-                    // A pair could not be added: the pairs before it stay in use.
-                    const std::size_t kept = (failAt - 3) / 3;
+                    // A pair could not be added: the pairs before it stay in
+                    // use. Which pair failed depends on how many requests
+                    // each costs; each later request keeps no fewer pairs.
+                    const std::size_t kept = harness::TableEntries();
+                    ASSERT_LT(kept, expected.pairs.size());
+                    EXPECT_GE(kept, lastKept);
+                    lastKept = kept;
                     std::vector<std::string> want = warningsUpTo(kept);
                     want.push_back(kMsgCannotAdd);
                     EXPECT_EQ(boxes, want);
@@ -87,8 +93,9 @@ TEST(LoaderOutOfMemory, EveryRequestInTurn)
                 }
                 ASSERT_LT(failAt, 100u) << "the load never stops failing";
             }
-            // The line buffer, the table and three blocks for each of four pairs.
-            EXPECT_EQ(failAt, 2u + 3 * 4 + 1);
+            // At least the line buffer, the table and three blocks for each of four pairs.
+            EXPECT_GE(failAt, 2u + 3 * 4 + 1);
+            EXPECT_EQ(lastKept, 3u);
         }
     }
     DropTable();
@@ -100,7 +107,12 @@ TEST(LoaderOutOfMemory, EveryRequestFromSomePointOn)
 {
     ScratchDir dir;
     const std::string file = dir.Write("oom.dic", kDict);
-    for (unsigned long from = 1; from <= 15; ++from) {
+    // How many requests a whole load makes.
+    DropTable();
+    MemResetCounts();
+    Load(file);
+    const unsigned long all = MemRequests();
+    for (unsigned long from = 1; from <= all + 1; ++from) {
         SCOPED_TRACE(from);
         DropTable();
         const long empty = MemLiveBlocks();
@@ -110,11 +122,11 @@ TEST(LoaderOutOfMemory, EveryRequestFromSomePointOn)
         MemResetCounts();
         ASSERT_FALSE(log.boxes.empty());
         const std::string last = log.boxes.back().text;
-        const char* want = from == 1 ? kMsgNoMemory : from == 2 ? kMsgNoTable : from <= 14 ? kMsgCannotAdd : nullptr;
+        const char* want = from == 1 ? kMsgNoMemory : from == 2 ? kMsgNoTable : from <= all ? kMsgCannotAdd : nullptr;
         if (want) {
             EXPECT_EQ(last, want);
         }
-        EXPECT_EQ(log.captions.size(), from == 15 ? 1u : 0u);
+        EXPECT_EQ(log.captions.size(), from > all ? 1u : 0u);
         DropTable();
         EXPECT_EQ(MemLiveBlocks(), empty);
     }

@@ -182,6 +182,9 @@ TEST_F(ShellHostile, DISABLED_ClipboardBlockWithoutItsNul)
 // and the copy holds no block beyond what it keeps to the end.
 TEST(ShellOutOfMemory, EveryRequestOfTheStart)
 {
+    // Each pair of the test dictionary changes this text.
+    const std::string kText = "a cat, a dog, x, \x8E\xAB\x8F\x91";
+    std::size_t lastPairs = 0;
     for (unsigned long failAt = 1;; ++failAt) {
         SCOPED_TRACE("request " + std::to_string(failAt) + " fails");
         ASSERT_LT(failAt, 40u) << "the start never stops failing";
@@ -209,32 +212,40 @@ TEST(ShellOutOfMemory, EveryRequestOfTheStart)
             HWND window = desk.MainWindow(copy);
             EXPECT_TRUE(desk.IsVisible(window));
             const std::string caption = desk.Text(window);
-            desk.PutClipboardText("a cat, a dog");
+            desk.PutClipboardText(kText);
             const std::string pane = desk.Text(desk.Pane(copy));
 
             std::size_t pairs = 0;
             if (!failed) {
                 EXPECT_TRUE(boxes.empty());
                 EXPECT_EQ(caption, "Plimo for Windows - test.dic");
-                EXPECT_EQ(pane, "a neko, a inu");
+                EXPECT_EQ(pane, ref::Scan(kTestPairs, kText, kTranslateBufferSize));
                 pairs = 4;
             } else if (failAt == 1) {
                 // No translation buffer: the dictionary loads, nothing is translated.
                 EXPECT_TRUE(boxes.empty());
                 EXPECT_EQ(caption, "Plimo for Windows - test.dic");
-                EXPECT_EQ(pane, "");
+                EXPECT_EQ(pane, "");  // nothing shown: the pane starts empty
                 pairs = 4;
             } else {
                 EXPECT_EQ(caption, "Plimo for Window");
                 const char* message = failAt == 2 ? kMsgNoMemory : failAt == 3 ? kMsgNoTable : kMsgCannotAdd;
                 EXPECT_EQ(boxes, std::vector<std::string>{message});
                 if (failAt <= 3) {
-                    EXPECT_EQ(pane, "");  // no dictionary: nothing translated
+                    EXPECT_EQ(pane, "");  // no dictionary: nothing translated, nothing shown
                 } else {
-                    pairs = (failAt - 4) / 3;  // the pairs before the refused one translate
-                    const std::vector<ref::Pair> kept(kTestPairs.begin(),
-                                                      kTestPairs.begin() + static_cast<long>(pairs));
-                    EXPECT_EQ(pane, ref::Scan(kept, "a cat, a dog", kTranslateBufferSize));
+                    // The pairs before the refused one translate; which pair
+                    // was refused depends on what each costs, and shows in
+                    // the pane, since each pair changes the text.
+                    pairs = kTestPairs.size();
+                    for (std::size_t k = 0; k < kTestPairs.size(); ++k) {
+                        const std::vector<ref::Pair> kept(kTestPairs.begin(),
+                                                          kTestPairs.begin() + static_cast<long>(k));
+                        if (pane == ref::Scan(kept, kText, kTranslateBufferSize)) pairs = k;
+                    }
+                    EXPECT_LT(pairs, kTestPairs.size()) << HexOf(pane);
+                    EXPECT_GE(pairs, lastPairs);
+                    lastPairs = pairs;
                 }
             }
             desk.Close(window);
@@ -245,7 +256,9 @@ TEST(ShellOutOfMemory, EveryRequestOfTheStart)
             EXPECT_EQ(MemLiveBlocks() - before, kept);
         }
         if (!failed) {
-            EXPECT_EQ(failAt, 1u + 2 + 3 * 4 + 1);
+            // At least the buffer, the line buffer, the table and three per pair.
+            EXPECT_GE(failAt, 1u + 2 + 3 * 4 + 1);
+            EXPECT_EQ(lastPairs, 3u);
             break;
         }
     }
