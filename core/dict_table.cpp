@@ -1,13 +1,16 @@
-// The dictionary table: building, releasing and the bucket function.
+// The dictionary table: building, releasing and the bucket function. The
+// bucket heads share their block with an index (core/dict_index.h) that
+// finds duplicates and insertion points without walking the lists.
 #include "core/dict_table.h"
 
 #include <cstring>
 
+#include "core/dict_index.h"
 #include "core/memory.h"
 #include "core/sjis.h"
 
 namespace {
-TASK_LOCAL DictTable* currentTable = nullptr;
+TASK_LOCAL DictIndex* currentTable = nullptr;
 
 char* CopyString(const char* text, std::size_t length)
 {
@@ -26,7 +29,7 @@ WORD BucketOf(const char* text)
 
 WORD AllocDictTable()
 {
-    currentTable = static_cast<DictTable*>(MemAllocZero(sizeof(DictTable)));
+    currentTable = IndexCreate();
     return currentTable ? 1 : 0;
 }
 
@@ -39,15 +42,15 @@ WORD AddDictEntry(const char* search, const char* replacement)
     // Lengths are 16-bit; the loader's pieces are far shorter than this.
     if (length > 0xFFFF) return 0;
 
-    DictEntry** slot = &currentTable->heads[BucketOf(search)];
-    for (DictEntry* e = *slot; e; e = e->next) {
-        if (e->length == length && std::memcmp(e->search, search, length) == 0) return 1;
-    }
+    if (IndexFind(currentTable, search, length)) return 1;
 
     DictEntry* entry = static_cast<DictEntry*>(MemAlloc(sizeof(DictEntry)));
     char* searchCopy = entry ? CopyString(search, length) : nullptr;
     char* replacementCopy = searchCopy ? CopyString(replacement, std::strlen(replacement)) : nullptr;
-    if (!replacementCopy) {
+    // The index makes its room last, so the entry's own blocks are always
+    // the first three requests of an addition.
+    if (!replacementCopy || !IndexReserve(&currentTable)) {
+        MemFree(replacementCopy);
         MemFree(searchCopy);
         MemFree(entry);
         return 0;
@@ -55,18 +58,15 @@ WORD AddDictEntry(const char* search, const char* replacement)
     entry->search = searchCopy;
     entry->replacement = replacementCopy;
     entry->length = static_cast<WORD>(length);
-
     // Before the first entry that is not longer: longest first, and of equal
     // lengths the later one nearer the head.
-    while (*slot && (*slot)->length > entry->length) slot = &(*slot)->next;
-    entry->next = *slot;
-    *slot = entry;
+    IndexInsert(currentTable, entry);
     return 1;
 }
 
 void FreeDictTable()
 {
-    for (DictEntry* head : currentTable->heads) {
+    for (DictEntry* head : IndexTable(currentTable)->heads) {
         for (DictEntry* e = head; e;) {
             DictEntry* next = e->next;
             MemFree(e->search);
@@ -75,10 +75,12 @@ void FreeDictTable()
             e = next;
         }
     }
-    MemFree(currentTable);
+    IndexDestroy(currentTable);
     currentTable = nullptr;
 }
 
 bool DictTableExists() { return currentTable != nullptr; }
 
-const DictEntry* DictBucketHead(WORD bucket) { return currentTable->heads[bucket]; }
+const DictEntry* DictBucketHead(WORD bucket) { return IndexTable(currentTable)->heads[bucket]; }
+
+const DictIndex* CurrentDictIndex() { return currentTable; }

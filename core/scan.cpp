@@ -3,19 +3,15 @@
 
 #include <cstring>
 
+#include "core/dict_index.h"
 #include "core/sjis.h"
 
 ScanStep ScanStepAt(const char* text)
 {
-    // The bucket list stands longest first, with no two equal search strings,
-    // so the first entry that matches is the longest one that begins here.
-    for (const DictEntry* e = DictBucketHead(BucketOf(text)); e; e = e->next) {
-        // memcmp may not stop at the text's NUL, so compare byte by byte: the
-        // NUL differs from every byte of a search string and ends the test.
-        WORD i = 0;
-        while (i < e->length && text[i] == e->search[i]) ++i;
-        if (i == e->length) return {e, e->length};
-    }
+    // The index gives the entry a walk of the bucket's list would take first:
+    // the list stands longest first with no two equal search strings, so that
+    // is the longest search string of the bucket that begins here.
+    if (const DictEntry* e = IndexLongestAt(CurrentDictIndex(), text)) return {e, e->length};
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     return {nullptr, static_cast<std::size_t>(sjis::IsDoubleByteAt(p) ? 2 : 1)};
 }
