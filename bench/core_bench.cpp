@@ -1,0 +1,203 @@
+// Benchmarks of the translation core on real data: loading dictionaries cut from
+// edict, translating Japanese prose with them, and what a loaded table holds.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/dict_line.h"
+#include "core/dict_stream.h"
+#include "core/dict_table.h"
+#include "core/escapes.h"
+#include "core/loader.h"
+#include "core/scan.h"
+
+// The loader's three window calls: a benchmark has no window, and a message
+// would mean the corpus is not what it should be.
+int MessageBox(HWND, LPCSTR text, LPCSTR, UINT)
+{
+    std::fprintf(stderr, "loader: %s\n", text);
+    return IDOK;
+}
+BOOL SetWindowText(HWND, LPCSTR) { return TRUE; }
+BOOL PostMessage(HWND, UINT, WPARAM, LPARAM) { return TRUE; }
+
+namespace {
+const char* CorpusDir()
+{
+    const char* dir = std::getenv("DUREVO_CORPUS");
+    return dir ? dir : DUREVO_CORPUS_DIR;
+}
+
+std::string CorpusPath(const char* name) { return std::string(CorpusDir()) + "/" + name; }
+
+const char* const kDictionaries[] = {"edict-1k.dic", "edict-10k.dic", "edict-full.dic"};
+
+std::string ReadWhole(const std::string& path)
+{
+    std::string data;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return data;
+    char block[65536];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) data.append(block, n);
+    std::fclose(f);
+    return data;
+}
+
+bool Load(const std::string& path)
+{
+    LoadDictionary(nullptr, "bench.dic", path.c_str());
+    return DictTableExists();
+}
+
+void Drop()
+{
+    if (DictTableExists()) FreeDictTable();
+}
+
+// The floor under any load: the file read piece by piece, cut and decoded,
+// without building anything.
+void BM_ReadAndDecode(benchmark::State& state)
+{
+    const std::string path = CorpusPath(kDictionaries[state.range(0)]);
+    std::vector<char> line(kLineBufferSize);
+    std::size_t pairs = 0;
+    for (auto _ : state) {
+        DictStream stream;
+        if (!DictStreamOpen(&stream, path.c_str())) {
+            state.SkipWithError(("no corpus: " + path + " (run scripts/build-corpus.sh)").c_str());
+            return;
+        }
+        pairs = 0;
+        while (DictStreamNextPiece(&stream, line.data()) != 0) {
+            if (IsSkippedPiece(line.data())) continue;
+            char* search;
+            char* replacement;
+            if (CutPiece(line.data(), &search, &replacement) == 0) continue;
+            DecodeEscapes(replacement);
+            DecodeEscapes(search);
+            benchmark::DoNotOptimize(search);
+            benchmark::DoNotOptimize(replacement);
+            ++pairs;
+        }
+        DictStreamClose(&stream);
+    }
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.SetLabel(kDictionaries[state.range(0)]);
+}
+
+// LoadDictionary itself; the previous table is released outside the timing.
+void BM_Load(benchmark::State& state)
+{
+    const std::string path = CorpusPath(kDictionaries[state.range(0)]);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Drop();
+        state.ResumeTiming();
+        if (!Load(path)) {
+            state.SkipWithError(("no corpus: " + path + " (run scripts/build-corpus.sh)").c_str());
+            return;
+        }
+    }
+    Drop();
+    state.SetLabel(kDictionaries[state.range(0)]);
+}
+
+// What a loaded table holds on the heap (glibc's count of bytes in use, so
+// the allocator's own overhead is included), against the bytes of its pairs.
+void BM_LoadMemory(benchmark::State& state)
+{
+    const std::string path = CorpusPath(kDictionaries[state.range(0)]);
+    const std::string file = ReadWhole(path);
+    if (file.empty()) {
+        state.SkipWithError(("no corpus: " + path).c_str());
+        return;
+    }
+    double held = 0, pairBytes = 0, entries = 0;
+    for (auto _ : state) {
+        Drop();
+        malloc_trim(0);
+        const std::size_t before = mallinfo2().uordblks;
+        Load(path);
+        held = static_cast<double>(mallinfo2().uordblks - before);
+    }
+    for (WORD b = 0; b < kDictBuckets; ++b) {
+        for (const DictEntry* e = DictBucketHead(b); e; e = e->next) {
+            pairBytes += e->length + static_cast<double>(std::string(e->replacement).size());
+            ++entries;
+        }
+    }
+    Drop();
+    state.counters["heap_MB"] = held / 1e6;
+    state.counters["entries"] = entries;
+    state.counters["x_file"] = held / static_cast<double>(file.size());
+    state.counters["x_pairs"] = held / pairBytes;
+    state.SetLabel(kDictionaries[state.range(0)]);
+}
+
+// TranslateText of the 64,000-byte text, as the clipboard does it. Range -1 is
+// an empty table. "in_bytes" is how much of the input the 64,000-byte output
+// had room for: glosses are longer than their headwords.
+void TranslateBench(benchmark::State& state, bool whole)
+{
+    const std::string text = ReadWhole(CorpusPath("prose-64k.txt"));
+    if (text.empty()) {
+        state.SkipWithError("no corpus: prose-64k.txt");
+        return;
+    }
+    Drop();
+    if (state.range(0) < 0) {
+        AllocDictTable();
+        state.SetLabel("empty table");
+    } else {
+        const std::string path = CorpusPath(kDictionaries[state.range(0)]);
+        if (!Load(path)) {
+            state.SkipWithError(("no corpus: " + path).c_str());
+            return;
+        }
+        state.SetLabel(kDictionaries[state.range(0)]);
+    }
+    std::vector<char> out(whole ? 16 * text.size() : kTranslateBufferSize);
+    std::size_t produced = 0;
+    for (auto _ : state) {
+        if (whole) {
+            produced = TranslateBounded(text.c_str(), out.data(), out.size());
+        } else {
+            TranslateText(text.c_str(), out.data());
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    if (!whole) produced = std::string(out.data()).size();
+    // How much input the result stands for: translate again, step by step.
+    std::size_t consumed = 0, written = 0;
+    for (const char* at = text.c_str(); *at;) {
+        const ScanStep step = ScanStepAt(at);
+        const std::size_t count = step.entry ? std::string(step.entry->replacement).size() : step.consumed;
+        if (written + count > produced) break;
+        written += count;
+        consumed += step.consumed;
+        at += step.consumed;
+    }
+    state.counters["in_bytes"] = static_cast<double>(consumed);
+    state.counters["out_bytes"] = static_cast<double>(produced);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * consumed));
+    Drop();
+}
+
+void BM_TranslateText(benchmark::State& state) { TranslateBench(state, false); }
+// The whole 64,000 bytes into a block large enough for any result: the same
+// number of positions for every dictionary.
+void BM_TranslateWhole(benchmark::State& state) { TranslateBench(state, true); }
+}  // namespace
+
+BENCHMARK(BM_ReadAndDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateText)->DenseRange(-1, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslateWhole)->DenseRange(-1, 2)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
