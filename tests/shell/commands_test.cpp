@@ -136,6 +136,8 @@ struct ToggleCase {
     const char* written;          // what the settings file gets
 };
 
+void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
+
 class Toggles : public Commands, public testing::WithParamInterface<ToggleCase> {};
 
 TEST_P(Toggles, EndWithTheirMarks)

@@ -37,7 +37,6 @@ protected:
     }
 
     // Starts a copy with the test dictionary remembered and the given options.
-    // The first notice after the start only passes the clipboard through.
     int StartWithDictionary(const std::string& options, const std::string& dictionary = kTestDictionary)
     {
         Settings(WriteFile("test.dic", dictionary), "test.dic", options);

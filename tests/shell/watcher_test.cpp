@@ -75,6 +75,8 @@ struct FaultCase {
     std::size_t pastes;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class WatcherFaults : public Watcher, public testing::WithParamInterface<FaultCase> {};
 
 TEST_P(WatcherFaults, EndAsTheyShould)
