@@ -11,7 +11,7 @@ need_windows_build_packages() {
 # page from.
 need_wine_packages() {
     need_packages wine wine64 xvfb xauth xclip x11-utils xdotool imagemagick \
-        fonts-ipafont-gothic locales
+        fonts-ipafont-gothic fonts-wine locales
     need_ja_locale
 }
 

@@ -26,6 +26,9 @@ wine_env_start() {
     timeout 180 "$WINE" wineboot -i >"$WINE_ENV_DIR/wineboot.log" 2>&1 || { echo "wineboot failed" >&2; return 1; }
     wine_quiet reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
     wine_quiet reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
+    # The desktop process that wineboot started predates the setting.
+    timeout 30 wineserver -k >/dev/null 2>&1 || true
+    timeout 30 wineserver -w >/dev/null 2>&1 || true
     WINDOWS_DIR=$WINEPREFIX/drive_c/windows
 }
 

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Cross-builds durevo.exe with MinGW-w64 and runs the end-to-end tests under
+# Wine (tests/e2e/run.sh): a private X server and Wine prefix, the program and
+# a helper acting as another application. About a minute and a half.
+set -euo pipefail
+source "$(dirname "$0")/../wine-lib.sh"
+need_windows_build_packages
+need_wine_packages
+
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+build_windows -DDUREVO_WERROR=$werror >/dev/null
+bash "$ROOT/tests/e2e/run.sh" "$ROOT/build-win"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot.png: durevo.exe under Wine, on a private X server,
+# with the sample glossary loaded, the sample text translated in its pane and
+# its Options menu open. Needs no display of your own.
+#
+# Usage: scripts/wine-screenshot.sh [OUTPUT.png]
+set -euo pipefail
+source "$(dirname "$0")/wine-lib.sh"
+source "$ROOT/tests/e2e/wine_env.sh"
+OUT=${1:-$ROOT/docs/screenshot.png}
+need_windows_build_packages
+need_wine_packages
+build_windows >/dev/null
+
+TMP=$(mktemp -d /tmp/durevo-shot.XXXXXX)
+trap 'wine_env_stop; rm -rf "$TMP"' EXIT
+wine_env_start "$TMP"
+C=$WINEPREFIX/drive_c
+cp "$ROOT/build-win/platform/win32/durevo.exe" "$ROOT/build-win/platform/win32/durevo_e2e_helper.exe" "$C/"
+mkdir -p "$C/dic"
+cp "$ROOT/samples/glossary.dic" "$C/dic/glossary.dic"
+printf '[Position]\r\nLeft=60\r\nTop=40\r\nWidth=560\r\nHeight=300\r\n' >"$WINDOWS_DIR/DUREVO.INI"
+printf '[Option]\r\nAutoActive=1\r\nReplaceClip=1\r\nAutoReply=0\r\n' >>"$WINDOWS_DIR/DUREVO.INI"
+printf '[Dictionary]\r\nFileName=C:\\dic\\glossary.dic\r\nTitle=glossary.dic\r\n' >>"$WINDOWS_DIR/DUREVO.INI"
+helper() { timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' "$@" | tr -d '\r'; }
+
+wine_start_bg 'C:\durevo.exe'
+for i in $(seq 100); do [ -n "$(helper panes 2>/dev/null)" ] && break; sleep 0.2; done
+# The first change after the start is shown as it is; the second is translated.
+helper put 41
+sleep 1
+text=$(tr -d '\r\n' <"$ROOT/samples/sample.txt" | xxd -p | tr -d '\n')
+helper put "$text"
+sleep 1
+# Left: the translation in the pane. Right: the same window with its Options
+# menu open (opened with its mnemonic), showing the check marks.
+mkdir -p "$(dirname "$OUT")"
+import -window root -crop 580x320+50+30 +repage "$TMP/pane.png"
+xdotool search --name '^Default - Wine desktop$' windowactivate --sync 2>/dev/null || true
+xdotool key alt+o
+sleep 1
+import -window root -crop 580x320+50+30 +repage "$TMP/menu.png"
+convert "$TMP/pane.png" "$TMP/menu.png" -background white -splice 10x0 +append -chop 10x0 "$OUT"
+echo "wrote $OUT" >&2
