@@ -127,6 +127,8 @@ public:
     const std::string& Root() const { return root_; }           // a fresh folder for this desktop
     const std::string& WindowsDir() const { return windows_; }  // where the settings file lives
     Faults& Fail();
+    // The value of a name the resource script or its headers #define.
+    bool Symbol(const std::string& name, long& value) const;
 
     // Copies of the program.
     int Start(int showCommand, const std::string& commandLine = "");  // the copy's number, from 1

@@ -78,6 +78,8 @@ void PutData(UINT format, const std::string& bytes, bool text)
 
 }  // namespace
 
+bool Desktop::Symbol(const std::string& name, long& value) const { return sim::Symbol(name, value); }
+
 HWND Desktop::AddForeignWindow(const std::string& name, bool editor)
 {
     Window* w = NewWindow(Kind::Foreign, editor ? "editor" : "viewer", nullptr, nullptr, WS_OVERLAPPEDWINDOW, 40, 40, 300, 200);
@@ -320,7 +322,11 @@ std::string Desktop::Describe(HWND window) const
     case Kind::Dialog: return who + "dialog box";
     default: {
         Window* top = FindLive(TopLevel(window));
-        const std::string in = top && top->kind == Kind::Dialog ? "dialog box " : top && top->kind == Kind::MessageBox ? "message box " : "";
+        const std::string in = !top                            ? ""
+                               : top->kind == Kind::Dialog     ? "dialog box "
+                               : top->kind == Kind::MessageBox ? "message box "
+                               : top->kind == Kind::Chooser    ? "file chooser "
+                                                               : "";
         return who + in + (w->kind == Kind::Button ? "button " : "control ") + std::to_string(w->controlId);
     }
     }

@@ -248,6 +248,7 @@ void ParseResources();
 int LoadMenuResource(const std::string& name);
 const DialogTemplate* FindDialog(const std::string& name);
 bool HasIcon(const std::string& name);
+bool Symbol(const std::string& name, long& value);
 MenuItem* FindItem(Menu* m, UINT id);
 
 // The clipboard.

@@ -23,6 +23,7 @@ struct Parsed {
     std::map<std::string, std::vector<MenuItem>> menus;  // by upper-case name
     std::map<std::string, DialogTemplate> dialogs;
     std::set<std::string> icons;
+    std::map<std::string, long> symbols;  // #define names that read as numbers
 };
 
 std::string Upper(std::string s)
@@ -313,6 +314,28 @@ public:
             }
         }
         return out;
+    }
+
+    // The value of a #define name, when it reads as a number.
+    bool Symbol(const std::string& name, long& value)
+    {
+        Token t;
+        t.type = Token::Ident;
+        t.text = name;
+        std::vector<Token> one{t};
+        std::vector<Token>* saved = toks_;
+        const std::size_t savedAt = at_;
+        toks_ = &one;
+        at_ = 0;
+        bool ok = true;
+        try {
+            value = Expr();
+        } catch (const DesktopError&) {
+            ok = false;
+        }
+        toks_ = saved;
+        at_ = savedAt;
+        return ok;
     }
 
 private:
@@ -635,7 +658,12 @@ Parsed& Resources()
         if (!s.resources.main.empty()) {
             Reader r(s.resources);
             r.Read(s.resources.main);
-            *p = Parser(r).Parse();
+            Parser parser(r);
+            *p = parser.Parse();
+            for (auto& [name, tokens] : r.defines) {
+                long v = 0;
+                if (!tokens.empty() && parser.Symbol(name, v)) p->symbols[name] = v;
+            }
         }
         s.parsedResources = p;
     }
@@ -665,7 +693,7 @@ int LoadMenuResource(const std::string& name)
     auto it = p.menus.find(Upper(name));
     if (it == p.menus.end()) return 0;
     auto m = std::make_unique<Menu>();
-    m->id = static_cast<int>(reinterpret_cast<std::uintptr_t>(NewHandle()));
+    m->id = static_cast<int>(s.menus.size()) + 1;  // menus are named m1, m2... in the log
     m->bar = it->second;
     const int id = m->id;
     s.menus[id] = std::move(m);
@@ -677,6 +705,15 @@ const DialogTemplate* FindDialog(const std::string& name)
     Parsed& p = Resources();
     auto it = p.dialogs.find(Upper(name));
     return it == p.dialogs.end() ? nullptr : &it->second;
+}
+
+bool Symbol(const std::string& name, long& value)
+{
+    Parsed& p = Resources();
+    auto it = p.symbols.find(name);
+    if (it == p.symbols.end()) return false;
+    value = it->second;
+    return true;
 }
 
 bool HasIcon(const std::string& name) { return Resources().icons.count(Upper(name)) > 0; }

@@ -121,6 +121,7 @@ std::string Name(HWND hwnd)
     if (!hwnd) return "NULL";
     Window* w = Find(hwnd);
     const unsigned long n = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(hwnd));
+    if (!w && n >= 0x7D00 && n <= 0x7D13) return Printf("o%lu", n - 0x7D00);  // a stock object
     if (!w) return Printf("h%lu", n);
     if (!w->task) return w->foreignName.empty() ? Printf("w%lu", n) : w->foreignName;
     return Printf("w%lu", n);
