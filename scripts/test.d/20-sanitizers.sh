@@ -32,10 +32,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$ROOT/build-asan" --output-on-failure -j"$(nproc)"
 echo "sanitizer suite: $((SECONDS - start)) s"
 
-# The leak run wants a build without the sanitizers: the default build.
+# The leak run wants a build without the sanitizers: the default build, which
+# scripts/test.sh has just made (LEAK_BUILD names another).
 leak_start=$SECONDS
-[ -x "$ROOT/build/tests/hostile/hostile_reload_cycles" ] || build_default "$ROOT/build"
+leak_build=${LEAK_BUILD:-$ROOT/build}
+[ -x "$leak_build/tests/hostile/hostile_reload_cycles" ] || build_default "$leak_build"
 valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
     --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=1 \
-    "$ROOT/build/tests/hostile/hostile_reload_cycles" 300
+    "$leak_build/tests/hostile/hostile_reload_cycles" 300
 echo "leak run: $((SECONDS - leak_start)) s"

@@ -136,6 +136,38 @@ TEST_F(ShellHostile, RememberedPathLongerThanTheSettingsHold)
     EXPECT_EQ(desk.Text(desk.MainWindow(second)), "Plimo for Window");
 }
 
+// A chooser that hands back a path longer than the 144 bytes it was given
+// room for: whatever it does, the program keeps at most 143 bytes of it, says
+// what it could not open, and keeps the dictionary it had.
+TEST_F(ShellHostile, ChosenPathLongerThanItsBuffer)
+{
+    const int copy = StartWithDictionary("AutoActive=0\nReplaceClip=0\n");
+    desk.PutClipboardText("first");
+    std::string dir = desk.Root();
+    while (dir.size() < 200) {
+        dir += "/" + std::string(60, 'd');
+        std::filesystem::create_directory(dir);
+    }
+    const std::string path = dir + "/long.dic";
+    std::ofstream(path, std::ios::binary) << "cat CAT\n";
+    desk.ChooseMenu(copy, IDM_OPENDIC);
+    desk.ChooseFile(path);
+    while (const sim::BoxRecord* box = desk.OpenBox()) {
+        EXPECT_EQ(box->text, path.substr(0, 143) + (kFmtCannotOpen + 2));
+        desk.AnswerBox();
+    }
+    desk.PutClipboardText("a cat");
+    const std::string pane = desk.Text(desk.Pane(copy));
+    EXPECT_TRUE(pane == "a neko" || pane == "a CAT") << HexOf(pane);
+    desk.Close(desk.MainWindow(copy));
+    EXPECT_EQ(desk.ExitCode(copy), 0);
+    const std::string written = ReadAll(Ini());
+    const std::size_t at = written.find("FileName=");
+    if (at != std::string::npos) {
+        EXPECT_LE(written.find('\n', at) - at - 9, 143u) << written;
+    }
+}
+
 // Clipboard text of megabytes is translated up to the buffer's end and no
 // further; text of no bytes gives an empty result.
 TEST_F(ShellHostile, ClipboardTextsOfMegabytesAndOfNothing)
