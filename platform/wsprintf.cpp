@@ -34,7 +34,7 @@ int wsprintf(LPSTR out, LPCSTR format, ...)
             // The program's integers are 16-bit; they arrive promoted to int,
             // sign and all, exactly as Win32's wsprintf takes them.
             int value = va_arg(args, int);
-            char digits[8];
+            char digits[12];  // the ten digits of any 32-bit int
             int n = 0;
             unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
             do {
