@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/dict_table.h"
 #include "core/escapes.h"
 #include "core/loader.h"
+#include "core/memory.h"
 #include "core/scan.h"
 
 // The loader's three window calls: a benchmark has no window, and a message
@@ -59,34 +61,75 @@ void Drop()
     if (DictTableExists()) FreeDictTable();
 }
 
+// Reads the file piece by piece, cuts and decodes each pair as the loader
+// does and hands it to onPair; false when the file cannot be opened.
+template <class OnPair>
+bool ForEachPair(const std::string& path, OnPair onPair)
+{
+    std::vector<char> line(kLineBufferSize);
+    DictStream stream;
+    if (!DictStreamOpen(&stream, path.c_str())) return false;
+    while (DictStreamNextPiece(&stream, line.data()) != 0) {
+        if (IsSkippedPiece(line.data())) continue;
+        char* search;
+        char* replacement;
+        if (CutPiece(line.data(), &search, &replacement) == 0) continue;
+        DecodeEscapes(replacement);
+        DecodeEscapes(search);
+        onPair(search, replacement);
+    }
+    DictStreamClose(&stream);
+    return true;
+}
+
 // The floor under any load: the file read piece by piece, cut and decoded,
 // without building anything.
 void BM_ReadAndDecode(benchmark::State& state)
 {
     const std::string path = CorpusPath(kDictionaries[state.range(0)]);
-    std::vector<char> line(kLineBufferSize);
     std::size_t pairs = 0;
     for (auto _ : state) {
-        DictStream stream;
-        if (!DictStreamOpen(&stream, path.c_str())) {
-            state.SkipWithError(("no corpus: " + path + " (run scripts/build-corpus.sh)").c_str());
-            return;
-        }
         pairs = 0;
-        while (DictStreamNextPiece(&stream, line.data()) != 0) {
-            if (IsSkippedPiece(line.data())) continue;
-            char* search;
-            char* replacement;
-            if (CutPiece(line.data(), &search, &replacement) == 0) continue;
-            DecodeEscapes(replacement);
-            DecodeEscapes(search);
+        const bool read = ForEachPair(path, [&](char* search, char* replacement) {
             benchmark::DoNotOptimize(search);
             benchmark::DoNotOptimize(replacement);
             ++pairs;
+        });
+        if (!read) {
+            state.SkipWithError(("no corpus: " + path + " (run scripts/build-corpus.sh)").c_str());
+            return;
         }
-        DictStreamClose(&stream);
     }
     state.counters["pairs"] = static_cast<double>(pairs);
+    state.SetLabel(kDictionaries[state.range(0)]);
+}
+
+// The floor plus the three blocks each pair costs (the entry and its two
+// copies), released outside the timing: what any load of this table spends
+// before it links a single entry.
+void BM_ReadDecodeAndCopy(benchmark::State& state)
+{
+    const std::string path = CorpusPath(kDictionaries[state.range(0)]);
+    std::vector<void*> blocks;
+    for (auto _ : state) {
+        const bool read = ForEachPair(path, [&](char* search, char* replacement) {
+            blocks.push_back(MemAlloc(sizeof(DictEntry)));
+            for (const char* text : {search, replacement}) {
+                const std::size_t n = std::strlen(text) + 1;
+                void* copy = MemAlloc(n);
+                std::memcpy(copy, text, n);
+                blocks.push_back(copy);
+            }
+        });
+        if (!read) {
+            state.SkipWithError(("no corpus: " + path).c_str());
+            return;
+        }
+        state.PauseTiming();
+        for (void* block : blocks) MemFree(block);
+        blocks.clear();
+        state.ResumeTiming();
+    }
     state.SetLabel(kDictionaries[state.range(0)]);
 }
 
@@ -195,6 +238,7 @@ void BM_TranslateWhole(benchmark::State& state) { TranslateBench(state, true); }
 }  // namespace
 
 BENCHMARK(BM_ReadAndDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDecodeAndCopy)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranslateText)->DenseRange(-1, 2)->Unit(benchmark::kMicrosecond);

@@ -96,6 +96,15 @@ inline std::uint64_t StepLast(std::uint64_t h, unsigned char a)
     return h ^ (h >> 32);
 }
 
+inline void Prefetch(const void* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // Scales a 32-bit hash to 0..range-1.
 inline std::uint32_t Scale(std::uint32_t hash, std::uint32_t range)
 {
@@ -169,7 +178,11 @@ const DictEntry* IndexFind(const DictIndex* index, const char* search, std::size
 {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(search);
     if (length == 1) return index->single[s[0]];
-    return FindSlot(index, HashSearch(nullptr, s, length), s, length);
+    // The filter sits in the cache where the slots do not: most new search
+    // strings are turned away by it before any slot is read.
+    const std::uint64_t h = HashSearch(nullptr, s, length);
+    if (!TestBit(index, EndBit(index, h))) return nullptr;
+    return FindSlot(index, h, s, length);
 }
 
 WORD IndexReserve(DictIndex** index)
@@ -191,8 +204,13 @@ WORD IndexReserve(DictIndex** index)
     std::memcpy(x->firstGroup, old->firstGroup, sizeof x->firstGroup);
     std::memcpy(x->single, old->single, sizeof x->single);
     std::memcpy(x->groups, old->groups, sizeof(Group) * old->groupCount);
-    for (std::uint32_t i = 0; i < old->slotCap; ++i)
+    // The entries lie all over the heap: fetch each a few slots ahead, and its
+    // search string a little later, so that the walk waits for neither.
+    for (std::uint32_t i = 0; i < old->slotCap; ++i) {
+        if (i + 16 < old->slotCap && old->slots[i + 16]) Prefetch(old->slots[i + 16]);
+        if (i + 8 < old->slotCap && old->slots[i + 8]) Prefetch(old->slots[i + 8]->search);
         if (old->slots[i]) Record(x, old->slots[i]);
+    }
     MemFree(old);
     *index = x;
     return 1;
