@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the program and runs its main job.
+# Builds the clipboard translator and its simulated desktop, plays the
+# demonstration samples/demo.scn on it and prints the transcript: what a
+# person at that desktop would have seen, step by step.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 need_build_packages
-build_default "$ROOT/build" >/dev/null
-echo "Translating samples/sample.txt with samples/glossary.dic:" >&2
-"$ROOT/build/tools/durevo" translate --dict "$ROOT/samples/glossary.dic" "$ROOT/samples/sample.txt" | iconv -f CP932 -t UTF-8
+cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$ROOT/build" --target durevo-desktop >/dev/null
+echo "Playing samples/demo.scn on the simulated desktop:" >&2
+"$ROOT/build/tools/desktop/durevo-desktop" "$ROOT/samples/demo.scn"
