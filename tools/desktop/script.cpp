@@ -806,14 +806,15 @@ private:
     {
         std::vector<std::pair<std::string, std::string>> now;
         Snapshot(now);
-        for (auto& [k, v] : now) {
-            auto it = std::find_if(shown_.begin(), shown_.end(), [&](const auto& p) { return p.first == k; });
-            if (it == shown_.end() || it->second != v) out_ << "  " << k << ": " << v << "\n";
+        auto find = [](const std::vector<std::pair<std::string, std::string>>& items, const std::string& key) {
+            return std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.first == key; });
+        };
+        for (const auto& item : now) {
+            auto it = find(shown_, item.first);
+            if (it == shown_.end() || it->second != item.second) out_ << "  " << item.first << ": " << item.second << "\n";
         }
-        for (auto& [k, v] : shown_) {
-            auto it = std::find_if(now.begin(), now.end(), [&](const auto& p) { return p.first == k; });
-            if (it == now.end()) out_ << "  " << k << ": gone\n";
-        }
+        for (const auto& item : shown_)
+            if (find(now, item.first) == now.end()) out_ << "  " << item.first << ": gone\n";
         shown_ = now;
         // Events: each shown once, when it happens.
         for (; pastes_ < desktop_.Pastes().size(); ++pastes_) {
