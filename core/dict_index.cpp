@@ -44,10 +44,12 @@ constexpr std::uint64_t kSeed = 0x243F6A8885A308D3ull;
 struct DictIndex {
     DictTable table;
     std::uint32_t slotCap, slotCount;  // entries of two bytes or more
+    std::uint32_t oddCount;            // of them, those of an odd length
     std::uint32_t filterBits;
     std::uint32_t groupCap, groupCount;
     std::uint32_t firstGroup[kDictBuckets];  // group number + 1 of the longest group, 0 when empty
     DictEntry* single[256];                  // the entry of each one-byte search string
+    std::uint64_t firstPairs[65536 / 64];    // the first two bytes of every longer one, one bit each
     // These point into this same block, past the header.
     std::uint64_t* filter;
     std::uint16_t* tags;  // a few bits of each slot's hash, so most slots are passed without a look at the entry
@@ -201,8 +203,10 @@ WORD IndexReserve(DictIndex** index)
     if (!x) return 0;
     x->table = old->table;
     x->groupCount = old->groupCount;
+    x->oddCount = old->oddCount;
     std::memcpy(x->firstGroup, old->firstGroup, sizeof x->firstGroup);
     std::memcpy(x->single, old->single, sizeof x->single);
+    std::memcpy(x->firstPairs, old->firstPairs, sizeof x->firstPairs);
     std::memcpy(x->groups, old->groups, sizeof(Group) * old->groupCount);
     // The entries lie all over the heap: fetch each a few slots ahead, and its
     // search string a little later, so that the walk waits for neither.
@@ -244,6 +248,10 @@ void IndexInsert(DictIndex* index, DictEntry* entry)
         x->single[static_cast<unsigned char>(entry->search[0])] = entry;
     } else {
         Record(x, entry);
+        if (entry->length % 2) ++x->oddCount;
+        const unsigned pair =
+            static_cast<unsigned char>(entry->search[0]) << 8 | static_cast<unsigned char>(entry->search[1]);
+        x->firstPairs[pair >> 6] |= std::uint64_t{1} << (pair & 63);
     }
 }
 
@@ -252,7 +260,11 @@ const DictEntry* IndexLongestAt(const DictIndex* x, const char* text)
     const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
     const DictEntry* best = nullptr;
     if (x->single[t[0]] && BucketOf(text) == t[0]) best = x->single[t[0]];
-    if (x->slotCount == 0) return best;
+    // Most positions of a text begin no longer search string at all: one bit
+    // of the first two bytes says so before anything is hashed.
+    if (!t[0] || !t[1]) return best;
+    const unsigned pair = t[0] << 8 | t[1];
+    if (!((x->firstPairs[pair >> 6] >> (pair & 63)) & 1)) return best;
 
     // The hot loop of every translation. It reads two bytes a step (both
     // known not to be the NUL, so no search string can run past the text);
@@ -268,7 +280,7 @@ const DictEntry* IndexLongestAt(const DictIndex* x, const char* text)
             const DictEntry* e = FindSlot(x, h, t, at);
             if (e) best = e;
         }
-        if (t[at]) {
+        if (x->oddCount && t[at]) {
             const std::uint64_t odd = StepLast(h, t[at]);
             if (TestBit(x, EndBit(x, odd))) {
                 const DictEntry* e = FindSlot(x, odd, t, at + 1);
