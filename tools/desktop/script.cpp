@@ -245,7 +245,7 @@ private:
     HWND Main(int copy)
     {
         HWND h = desktop_.MainWindow(copy);
-        if (!h) Error("copy " + std::to_string(copy) + " has no main window");
+        if (!h) Error("copy " + std::to_string(copy) + (desktop_.Running(copy) ? " has no main window" : " has ended"));
         return h;
     }
 
@@ -692,6 +692,7 @@ private:
         }
         if (c == "menu") {
             const int copy = Copy(w, 1);
+            Main(copy);
             return desktop_.ChooseMenu(copy, static_cast<UINT>(Number(w, 2, "command")));
         }
         if (c == "key") {
@@ -702,6 +703,7 @@ private:
         if (c == "type") return desktop_.TypeText(Arg(w, 1, "text"));
         if (c == "select") {
             const int copy = Copy(w, 1);
+            Main(copy);
             if (Arg(w, 2, "start") == "all") return desktop_.SelectInPane(copy, 0, -1);
             return desktop_.SelectInPane(copy, static_cast<int>(Number(w, 2, "start")), static_cast<int>(Number(w, 3, "end")));
         }
