@@ -2,6 +2,8 @@
 // translate the clipboard's text, write it back, raise, show, ask for a paste.
 #include "shell/clipboard_watcher.h"
 
+#include <cstring>
+
 #include "core/dict_table.h"
 #include "core/options.h"
 #include "core/scan.h"
@@ -44,6 +46,21 @@ HWND PasteTarget()
 #endif
 }
 
+// The clipboard's text, locked, or none. Another program may have put a block
+// there that ends without its NUL; read as a string it would take us past the
+// block's end, so such a block counts as a clipboard without text, as one that
+// cannot be locked does.
+char* LockClipboardText(HANDLE clipText)
+{
+    if (!clipText) return nullptr;
+    char* text = static_cast<char*>(GlobalLock(clipText));
+    if (text && !std::memchr(text, '\0', GlobalSize(clipText))) {
+        GlobalUnlock(clipText);
+        return nullptr;
+    }
+    return text;
+}
+
 // Steps 3 to 8 of a notice, run only while a dictionary and the buffer exist.
 // The options are read where each step runs, not once at the start: a toggle
 // handled while this window is raised must already count.
@@ -52,8 +69,7 @@ void TranslateClipboard(HWND window)
     if (!OpenClipboard(window)) return;  // another window has it open: no paste request either
 
     HANDLE clipText = GetClipboardData(CF_TEXT);
-    // A block that cannot be locked counts as a clipboard without text.
-    char* text = clipText ? static_cast<char*>(GlobalLock(clipText)) : nullptr;
+    char* text = LockClipboardText(clipText);
     if (text && PassThroughOnce == 1) {
         // The notice that follows our own Copy shows the copied text itself;
         // translating it again would turn a translation into nonsense.

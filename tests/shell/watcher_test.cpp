@@ -114,6 +114,22 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoFocusWindow", [](sim::Faults& f) { f.noFocus = true; }, "a neko", "a neko", true, 0}),
     [](const testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
 
+// A text block that another program left without its NUL, or with no bytes at
+// all, is not read past its end: it counts as a clipboard without text.
+TEST_F(Watcher, TextBlockWithoutItsNulCountsAsNoText)
+{
+    const int copy = StartAllOn();
+    desk.PutClipboardText("dog");
+    const std::size_t before = desk.Pastes().size();
+
+    desk.PutClipboardData(CF_TEXT, "a cat");
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "inu");
+    EXPECT_EQ(desk.ClipboardBlock(), "a cat");  // nothing written back either
+    desk.PutClipboardData(CF_TEXT, "");
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "inu");
+    EXPECT_EQ(PastesAfter(before).size(), 2u);  // as for any change without text
+}
+
 // The write-back at its limits: the longest result the buffer holds, and a
 // result that deletes everything.
 TEST_F(Watcher, WriteBackOfTheFullBuffer)
