@@ -154,6 +154,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckBoxes(expected, static_cast<long>(pairs.size()), nullptr);
         CheckCompleted(false);
     }
+
+    // Third load, where the file draws a warning: while its first warning box
+    // is open, a second load of the same file starts (the menu stays usable)
+    // and runs to its end. The first must then stop adding at once: the table
+    // is the second load's, whole, with its caption and notice, and nothing
+    // of the first comes after its box.
+    if (!expected.warnings.empty()) {
+        harness::ClearLog();
+        ReplaceClip = 0;
+        bool nested = false;
+        harness::BoxHook() = [&](const harness::Box&) {
+            if (nested) return;
+            nested = true;
+            LoadDictionary(kWindow, kTitle, FilePath().c_str());
+        };
+        LoadDictionary(kWindow, kTitle, FilePath().c_str());
+        harness::BoxHook() = nullptr;
+        CheckTable(pairs);
+        const auto& boxes = Log().boxes;
+        FUZZ_CHECK(boxes.size() == 1 + expected.warnings.size(), std::to_string(boxes.size()) + " boxes");
+        for (std::size_t i = 0; i < expected.warnings.size(); ++i)
+            FUZZ_CHECK(boxes[i + 1].text == Warning(expected.warnings[i].line), "the second load's warnings");
+        CheckCompleted(true);
+        FUZZ_CHECK(MemLiveBlocks() == baseline + 1 + 3 * static_cast<long>(pairs.size()), "blocks after two loads");
+    }
+
     if (DictTableExists()) FreeDictTable();
     FUZZ_CHECK(MemLiveBlocks() == baseline, "blocks still held after the table was released");
     return 0;
