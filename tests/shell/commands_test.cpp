@@ -200,6 +200,29 @@ TEST_F(Commands, InterlockIsPostedAfterWhatIsQueued)
     EXPECT_EQ(CallsOf(copy, {"PostMessage"}), std::vector<std::string>{"PostMessage(" + w + ", WM_COMMAND, 0x6f, 0)"});
 }
 
+// Between a toggle and the partner's toggle that its interlock posted, a
+// clipboard notice already queued is handled with exactly the flags of that
+// moment: AutoReply on, ReplaceClip still off, so the paste request goes out
+// for the untranslated text.
+TEST_F(Commands, NoticeInTheInterlockGapActsOnTheFlagsOfThatMoment)
+{
+    const int copy = StartWithDictionary("AutoActive=0\nReplaceClip=0\nAutoReply=0\n");
+    HWND editor = desk.AddForeignWindow("editor", true);
+    desk.PutClipboardText("a cat");
+    desk.Focus(editor);
+    const std::size_t before = desk.Pastes().size();
+
+    PostMessage(desk.MainWindow(copy), WM_COMMAND, IDM_AUTOREPLY, 0);
+    PostMessage(desk.MainWindow(copy), WM_DRAWCLIPBOARD, 0, 0);
+    desk.Run();
+
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "a neko");
+    EXPECT_EQ(desk.ClipboardText(), "a cat");  // not written back
+    ASSERT_EQ(PastesAfter(before).size(), 1u);
+    EXPECT_TRUE(desk.Checked(copy, IDM_REPLACECLIP));  // the interlock caught up afterwards
+    EXPECT_TRUE(desk.Checked(copy, IDM_AUTOREPLY));
+}
+
 // A dictionary whose results translate once more ("neko" is also a search
 // string), so a copied translation shows whether it was translated again.
 const char kTwiceDictionary[] = "cat neko\nneko tama\ndog inu\n";
