@@ -112,19 +112,19 @@ WORD CreateMainWindow(HINSTANCE instance, int showCommand)
 LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CREATE:
-        return OnCreate(window);
-    case WM_DESTROY:
-        return OnDestroy(window);
-    case WM_SIZE:
-        return OnSize(window, wParam, lParam);
-    case WM_COMMAND:
-        return OnCommand(window, message, wParam, lParam);
-    case WM_DRAWCLIPBOARD:
-        return OnDrawClipboard(window, wParam, lParam);
-    case WM_CHANGECBCHAIN:
-        return OnChangeCbChain(window, wParam, lParam);
-    default:
-        return DefWindowProc(window, message, wParam, lParam);
+        case WM_CREATE:
+            return OnCreate(window);
+        case WM_DESTROY:
+            return OnDestroy(window);
+        case WM_SIZE:
+            return OnSize(window, wParam, lParam);
+        case WM_COMMAND:
+            return OnCommand(window, message, wParam, lParam);
+        case WM_DRAWCLIPBOARD:
+            return OnDrawClipboard(window, wParam, lParam);
+        case WM_CHANGECBCHAIN:
+            return OnChangeCbChain(window, wParam, lParam);
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
     }
 }

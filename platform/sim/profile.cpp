@@ -99,8 +99,7 @@ bool SectionName(const std::string& text, const Line& line, std::size_t* begin, 
 // The key and the value of a key line: the text before the first "=" and the
 // text after it, each without blanks around it. Comment lines (";" first) and
 // lines without "=" are no key lines.
-bool KeyLine(const std::string& text, const Line& line, std::size_t* keyEnd, std::size_t* keyBegin,
-             std::size_t* equals)
+bool KeyLine(const std::string& text, const Line& line, std::size_t* keyEnd, std::size_t* keyBegin, std::size_t* equals)
 {
     std::size_t b = line.begin, e = line.end;
     Trim(text, &b, &e);
@@ -201,8 +200,10 @@ bool WriteWhole(const std::string& path, const std::string& text)
     while (ok && done < text.size()) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     if (ok && fsync(fd) != 0) ok = false;
     if (close(fd) != 0) ok = false;
@@ -273,8 +274,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
     return negative ? 0u - number : number;
 }
 
-DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
-                              LPCSTR file)
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size, LPCSTR file)
 {
     if (!buffer || size == 0) return 0;
     std::string value;

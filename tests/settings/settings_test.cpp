@@ -70,8 +70,8 @@ TEST_F(Settings, HalfTheScreenIsASigned16BitHalving)
         int wantWidth, wantHeight;
     } cases[] = {
         {640, 480, 320, 240},
-        {641, 481, 320, 240},    // toward zero
-        {65535, -3, 0, -1},      // 65535 is -1 in 16 bits; -3 / 2 is -1
+        {641, 481, 320, 240},            // toward zero
+        {65535, -3, 0, -1},              // 65535 is -1 in 16 bits; -3 / 2 is -1
         {98304, 32768, -16384, -16384},  // 0x18000 and 0x8000 are -32768 in 16 bits
     };
     for (const auto& c : cases) {
@@ -105,16 +105,14 @@ struct OptionCase {
 TEST_F(Settings, OptionsKeepTheirValuesAndAutoReplyNeedsReplaceClip)
 {
     const OptionCase cases[] = {
-        {"5 stays 5", "[Option]\nAutoActive=5\n", 5, 0, 0,
-         "[Option]\nAutoActive=5\nReplaceClip=0\nAutoReply=0\n"},
+        {"5 stays 5", "[Option]\nAutoActive=5\n", 5, 0, 0, "[Option]\nAutoActive=5\nReplaceClip=0\nAutoReply=0\n"},
         {"AutoReply without ReplaceClip is off", "[Option]\nReplaceClip=0\nAutoReply=1\n", 1, 0, 0,
          "[Option]\nReplaceClip=0\nAutoReply=0\nAutoActive=1\n"},
         {"AutoReply with ReplaceClip is read", "[Option]\nReplaceClip=2\nAutoReply=-1\n", 1, 2, 0xFFFF,
          "[Option]\nReplaceClip=2\nAutoReply=-1\nAutoActive=1\n"},
         {"ReplaceClip missing turns AutoReply off", "[Option]\nAutoReply=1\n", 1, 0, 0,
          "[Option]\nAutoReply=0\nAutoActive=1\nReplaceClip=0\n"},
-        {"0 is off", "[Option]\nAutoActive=0\n", 0, 0, 0,
-         "[Option]\nAutoActive=0\nReplaceClip=0\nAutoReply=0\n"},
+        {"0 is off", "[Option]\nAutoActive=0\n", 0, 0, 0, "[Option]\nAutoActive=0\nReplaceClip=0\nAutoReply=0\n"},
         {"the low 16 bits count", "[Option]\nAutoActive=65536\nReplaceClip=65537\n", 0, 1, 0,
          "[Option]\nAutoActive=0\nReplaceClip=1\nAutoReply=0\n"},
     };
@@ -192,8 +190,7 @@ TEST_F(Settings, WriteProfileIntWritesA16BitDecimal)
     struct {
         int value;
         const char* text;
-    } cases[] = {{0, "0"}, {7, "7"}, {-1, "-1"}, {32767, "32767"}, {-32768, "-32768"}, {40000, "-25536"},
-                 {65536, "0"}};
+    } cases[] = {{0, "0"}, {7, "7"}, {-1, "-1"}, {32767, "32767"}, {-32768, "-32768"}, {40000, "-25536"}, {65536, "0"}};
     for (const auto& c : cases) {
         WriteProfileInt("S", "K", c.value, "DUREVO.INI");
         char buffer[16];

@@ -106,22 +106,17 @@ TEST_F(MainWindow, FirstStartBuildsTheWindowInOrderAndTheEndWritesTheSettings)
     const std::string getMenu = Calls(0, {"GetMenu(" + m}).at(0);
     const std::string menu = getMenu.substr(getMenu.find("-> ") + 3);
 
-    EXPECT_CALLS(Calls(0, {"RegisterClass", "CreateWindow", m + " <- WM_CREATE", "SetClipboardViewer",
-                           "CheckMenuItem", "GetStockObject", "WM_SETFONT", "ShowWindow", "UpdateWindow"}),
-                 {"GetStockObject(0)",  // the white brush, for the class
-                  "RegisterClass(\"DurevoWClass\", style 0, menu \"MainMenu\")",
-                  "CreateWindow(\"DurevoWClass\", \"Plimo for Window\", 0xcf0000, 0, 0, 320, 240, NULL, 0)",
-                  m + " <- WM_CREATE(0, &)",
-                  "SetClipboardViewer(" + m + ") -> NULL",
-                  "CheckMenuItem(" + menu + ", 109, 0x8)",
-                  "CheckMenuItem(" + menu + ", 110, 0)",
-                  "CheckMenuItem(" + menu + ", 111, 0)",
-                  "CreateWindow(\"edit\", \"\", 0x50200844, 0, 0, 0, 0, " + m + ", 101)",
-                  "GetStockObject(16)",
-                  "SendMessage(" + p + ", WM_SETFONT, ...",
-                  p + " <- WM_SETFONT(...",
-                  "ShowWindow(" + m + ", 1)",
-                  "UpdateWindow(" + m + ")"});
+    EXPECT_CALLS(
+        Calls(0, {"RegisterClass", "CreateWindow", m + " <- WM_CREATE", "SetClipboardViewer", "CheckMenuItem",
+                  "GetStockObject", "WM_SETFONT", "ShowWindow", "UpdateWindow"}),
+        {"GetStockObject(0)",  // the white brush, for the class
+         "RegisterClass(\"DurevoWClass\", style 0, menu \"MainMenu\")",
+         "CreateWindow(\"DurevoWClass\", \"Plimo for Window\", 0xcf0000, 0, 0, 320, 240, NULL, 0)",
+         m + " <- WM_CREATE(0, &)", "SetClipboardViewer(" + m + ") -> NULL", "CheckMenuItem(" + menu + ", 109, 0x8)",
+         "CheckMenuItem(" + menu + ", 110, 0)", "CheckMenuItem(" + menu + ", 111, 0)",
+         "CreateWindow(\"edit\", \"\", 0x50200844, 0, 0, 0, 0, " + m + ", 101)", "GetStockObject(16)",
+         "SendMessage(" + p + ", WM_SETFONT, ...", p + " <- WM_SETFONT(...", "ShowWindow(" + m + ", 1)",
+         "UpdateWindow(" + m + ")"});
     EXPECT_EQ(desktop.Text(main), kFirstCaption);
     EXPECT_EQ(desktop.Text(pane), "");
     EXPECT_TRUE(desktop.IsVisible(main));
@@ -136,16 +131,16 @@ TEST_F(MainWindow, FirstStartBuildsTheWindowInOrderAndTheEndWritesTheSettings)
 
     const std::size_t mark = desktop.Log().size();
     desktop.ChooseMenu(copy, IDM_EXIT);
-    EXPECT_CALLS(Calls(mark, {"ChangeClipboardChain", "GetWindowRect", "IsIconic", "WinHelp", "DeleteObject",
-                              "PostQuitMessage", "WinMain returns"}),
-                 {"ChangeClipboardChain(" + m + ", NULL)", "GetWindowRect(" + m + ")", "IsIconic(" + m + ")",
-                  "WinHelp(" + m + ", \"DUREVO.HLP\", 0x2, 0)",
-                  "DeleteObject(...",
-                  "PostQuitMessage(0)", "WinMain returns 0"});
+    EXPECT_CALLS(
+        Calls(mark, {"ChangeClipboardChain", "GetWindowRect", "IsIconic", "WinHelp", "DeleteObject", "PostQuitMessage",
+                     "WinMain returns"}),
+        {"ChangeClipboardChain(" + m + ", NULL)", "GetWindowRect(" + m + ")", "IsIconic(" + m + ")",
+         "WinHelp(" + m + ", \"DUREVO.HLP\", 0x2, 0)", "DeleteObject(...", "PostQuitMessage(0)", "WinMain returns 0"});
     EXPECT_FALSE(desktop.Running(copy));
     EXPECT_EQ(desktop.ExitCode(copy), 0);
-    EXPECT_EQ(Settings(), "[Position]\r\nLeft=0\r\nTop=0\r\nWidth=320\r\nHeight=240\r\n\r\n"
-                          "[Option]\r\nAutoActive=1\r\nReplaceClip=0\r\nAutoReply=0\r\n");
+    EXPECT_EQ(Settings(),
+              "[Position]\r\nLeft=0\r\nTop=0\r\nWidth=320\r\nHeight=240\r\n\r\n"
+              "[Option]\r\nAutoActive=1\r\nReplaceClip=0\r\nAutoReply=0\r\n");
 }
 
 TEST_F(MainWindow, TheMenuReadsAsTheResourceScriptHasIt)
@@ -161,11 +156,14 @@ TEST_F(MainWindow, TheMenuReadsAsTheResourceScriptHasIt)
         file + "|-",
         file + "|Plimo fow Windows\x82\xCC\x8F\x49\x97\xB9(&X)|103",
         edit,
-        edit + "|\x83\x52\x83\x73\x81\x5B(&C)\x08" "Ctrl+C|105",
+        edit +
+            "|\x83\x52\x83\x73\x81\x5B(&C)\x08"
+            "Ctrl+C|105",
         option,
         option + "|\x96\x7C\x96\xF3\x94\xAD\x90\xB6\x8E\x9E\x82\xC9\x91\x4F\x96\xCA\x82\xC9\x88\xDA\x93\xAE(&F)|109",
         option + "|-",
-        option + "|\x83\x4E\x83\x8A\x83\x62\x83\x76\x83\x7B\x81\x5B\x83\x68\x82\xF0\x92\xBC\x90\xDA\x96\x7C\x96\xF3(&D)|110",
+        option +
+            "|\x83\x4E\x83\x8A\x83\x62\x83\x76\x83\x7B\x81\x5B\x83\x68\x82\xF0\x92\xBC\x90\xDA\x96\x7C\x96\xF3(&D)|110",
         option + "|\x96\x7C\x96\xF3\x8C\xE3\x82\xC9\x8C\x8B\x89\xCA\x82\xF0\x8E\xA9\x93\xAE\x95\xD4\x91\x97(&R)|111",
         help,
         help + "|\x96\xDA\x8E\x9F(&C)|108",
@@ -190,16 +188,13 @@ TEST_F(MainWindow, ARememberedDictionaryIsInPlaceWhenTheWindowFirstShows)
 
     // The caption is set inside the creation, before the pane and the show;
     // the notice the loader posts is handled once the window is up.
-    EXPECT_CALLS(Calls(0, {"SetWindowText", "CreateWindow(\"edit\"", "ShowWindow", "PostMessage", m + " <- WM_DRAWCLIPBOARD",
-                           "SetDlgItemText"}),
+    EXPECT_CALLS(Calls(0, {"SetWindowText", "CreateWindow(\"edit\"", "ShowWindow", "PostMessage",
+                           m + " <- WM_DRAWCLIPBOARD", "SetDlgItemText"}),
                  {// The notice that joining the chain brings finds no dictionary yet.
-                  m + " <- WM_DRAWCLIPBOARD(0, 0)",
-                  "SetWindowText(" + m + ", \"Plimo for Windows - eiwa.dic\")",
+                  m + " <- WM_DRAWCLIPBOARD(0, 0)", "SetWindowText(" + m + ", \"Plimo for Windows - eiwa.dic\")",
                   "PostMessage(" + m + ", WM_DRAWCLIPBOARD, 0, 0)",
-                  "CreateWindow(\"edit\", \"\", 0x50200844, 0, 0, 0, 0, " + m + ", 101)",
-                  "ShowWindow(" + m + ", 1)",
-                  m + " <- WM_DRAWCLIPBOARD(0, 0)",
-                  "SetDlgItemText(" + m + ", 101, \"\")",
+                  "CreateWindow(\"edit\", \"\", 0x50200844, 0, 0, 0, 0, " + m + ", 101)", "ShowWindow(" + m + ", 1)",
+                  m + " <- WM_DRAWCLIPBOARD(0, 0)", "SetDlgItemText(" + m + ", 101, \"\")",
                   "ShowWindow(" + m + ", 9)",  // AutoActive is on by default
                   "SetDlgItemText(" + m + ", 101, \"an ringo\")"});
     EXPECT_EQ(desktop.Text(main), "Plimo for Windows - eiwa.dic");
@@ -218,8 +213,9 @@ TEST_F(MainWindow, ADictionaryThatCannotBeOpenedIsReportedBeforeTheWindowShows)
     const int copy = desktop.Start(SW_SHOWNORMAL);
     const sim::BoxRecord* box = desktop.OpenBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text, path + ": \x8E\xAB\x8F\x91\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76"
-                                "\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1");
+    EXPECT_EQ(box->text, path +
+                             ": \x8E\xAB\x8F\x91\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76"
+                             "\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1");
     EXPECT_EQ(box->style, static_cast<UINT>(MB_ICONHAND));
     EXPECT_EQ(box->owner, nullptr);
     HWND main = desktop.MainWindow(copy);
@@ -289,7 +285,8 @@ TEST_F(MainWindow, ThePlacementWrittenAtTheEnd)
         desktop.Close(main);
         EXPECT_EQ(desktop.ExitCode(copy), 0) << c.name;
         const std::string ini = Settings();
-        EXPECT_EQ(ini.substr(0, ini.find("\r\n\r\n") + 2), "[Position]\r\n" + std::string(c.position ? c.position : before.substr(12)))
+        EXPECT_EQ(ini.substr(0, ini.find("\r\n\r\n") + 2),
+                  "[Position]\r\n" + std::string(c.position ? c.position : before.substr(12)))
             << c.name;
     }
 }
@@ -314,8 +311,9 @@ TEST_F(MainWindow, ClosingFromTheSystemMenuEndsTheRunLikeExit)
             ends[way].push_back(call.substr(0, call.find('(')));
         files[way] = Settings();
     }
-    EXPECT_EQ(files[0], "; kept\r\n[Option]\r\nAutoActive=5\r\nReplaceClip=1\r\nAutoReply=0\r\n\r\n"
-                        "[Position]\r\nLeft=40\r\nTop=30\r\nWidth=320\r\nHeight=240\r\n");
+    EXPECT_EQ(files[0],
+              "; kept\r\n[Option]\r\nAutoActive=5\r\nReplaceClip=1\r\nAutoReply=0\r\n\r\n"
+              "[Position]\r\nLeft=40\r\nTop=30\r\nWidth=320\r\nHeight=240\r\n");
     EXPECT_EQ(files[1], files[0]);
     EXPECT_EQ(ends[1], ends[0]);
     EXPECT_EQ(ends[0].size(), 4u);
@@ -349,8 +347,9 @@ TEST_F(MainWindow, APaneThatCannotBeMadeStillSavesTheSettings)
     EXPECT_TRUE(Calls(mark, {"ShowWindow"}).empty()) << "no window is shown";
     EXPECT_TRUE(Calls(mark, {"DeleteObject"}).empty()) << "no font was set";
     EXPECT_FALSE(Calls(mark, {"ChangeClipboardChain"}).empty());
-    EXPECT_EQ(Settings(), "[Option]\r\nAutoActive=5\r\nReplaceClip=0\r\nAutoReply=0\r\n\r\n"
-                          "[Position]\r\nLeft=0\r\nTop=0\r\nWidth=320\r\nHeight=240\r\n");
+    EXPECT_EQ(Settings(),
+              "[Option]\r\nAutoActive=5\r\nReplaceClip=0\r\nAutoReply=0\r\n\r\n"
+              "[Position]\r\nLeft=0\r\nTop=0\r\nWidth=320\r\nHeight=240\r\n");
 }
 
 TEST_F(MainWindow, ASecondCopyUsesTheClassAndJoinsTheChainAhead)

@@ -45,7 +45,10 @@ TEST_F(Profile, IntegersReadLikeTheSystemReader)
         {"minus beyond 32 bits wraps", "-4294967297", 9, -1},
         {"binary bytes read zero", "\x01\xFF\x81\x5C", 9, 0},
         {"a double-byte digit is no digit", "\x82\x54", 9, 0},
-        {"digits then a control byte", "42\x1A" "7", 9, 42},
+        {"digits then a control byte",
+         "42\x1A"
+         "7",
+         9, 42},
     };
     for (const IntCase& c : cases) {
         Put(kFile, "[Sec]\r\nKey=" + c.value + "\r\n");
@@ -143,8 +146,8 @@ TEST_F(Profile, WritesChangeOnlyTheirLine)
 {
     const WriteCase cases[] = {
         {"creates the file", "", "S", "K", "V", "[S]\r\nK=V\r\n"},
-        {"replaces a value in place, keeping the key's spelling and ending", "; top\n[s]\n  key = old \t\n;c\n",
-         "S", "KEY", "new", "; top\n[s]\n  key =new\n;c\n"},
+        {"replaces a value in place, keeping the key's spelling and ending", "; top\n[s]\n  key = old \t\n;c\n", "S",
+         "KEY", "new", "; top\n[s]\n  key =new\n;c\n"},
         {"keeps every other line ending", "[A]\r\na=1\nb=2\r[B]\r\n", "A", "a", "9", "[A]\r\na=9\nb=2\r[B]\r\n"},
         {"a new key follows the section's last key", "[A]\r\na=1\r\n;note\r\n\r\n[B]\r\nb=2\r\n", "A", "c", "3",
          "[A]\r\na=1\r\nc=3\r\n;note\r\n\r\n[B]\r\nb=2\r\n"},
