@@ -167,6 +167,11 @@ public:
     void Move(HWND window, int x, int y);
     void Resize(HWND window, int width, int height);
     void Run();  // until every task waits
+    // Windows shuts down: WM_QUERYENDSESSION to every copy's top-level
+    // windows, then WM_ENDSESSION, then every copy ends where it waits
+    // (nothing more of it runs). False when a window refused.
+    bool EndSession();
+    bool EndedWithSession(int copy) const;
 
     // What a person sees.
     std::string Text(HWND window) const;  // caption or control text

@@ -103,7 +103,7 @@ void Switch(int to)
         s.cv.notify_all();
         s.cv.wait(lock, [&] { return s.holder == me; });
     }
-    if (self && s.shuttingDown) throw TaskKilled{};
+    if (self && (s.shuttingDown || self->killRequested)) throw TaskKilled{};
 }
 
 void WaitInput(Task* t)
@@ -287,6 +287,12 @@ Desktop::~Desktop()
     current = nullptr;
 }
 
+static Task* TaskOf(const State& s, int copy)
+{
+    if (copy < 1 || copy > static_cast<int>(s.tasks.size())) throw DesktopError("no copy " + std::to_string(copy));
+    return s.tasks[static_cast<std::size_t>(copy - 1)].get();
+}
+
 int Desktop::Start(int showCommand, const std::string& commandLine)
 {
     State& s = *state_;
@@ -305,11 +311,35 @@ int Desktop::Start(int showCommand, const std::string& commandLine)
 
 void Desktop::Run() { RunUntilIdle(); }
 
-static Task* TaskOf(const State& s, int copy)
+bool Desktop::EndSession()
 {
-    if (copy < 1 || copy > static_cast<int>(s.tasks.size())) throw DesktopError("no copy " + std::to_string(copy));
-    return s.tasks[static_cast<std::size_t>(copy - 1)].get();
+    State& s = *state_;
+    // Every top-level window of every copy is asked first; one refusal keeps the session.
+    std::vector<HWND> tops;
+    for (auto& [id, w] : s.windows)
+        if (w->task && !w->destroyed && !w->parent) tops.push_back(w->hwnd);
+    for (HWND h : tops)
+        if (FindLive(h) && !Deliver(h, WM_QUERYENDSESSION, 0, 0)) {
+            for (HWND t : tops) Deliver(t, WM_ENDSESSION, FALSE, 0);
+            RunUntilIdle();
+            return false;
+        }
+    for (HWND h : tops) Deliver(h, WM_ENDSESSION, TRUE, 0);
+    // Then the copies end where they wait, their windows gone without notices.
+    for (auto& t : s.tasks) {
+        if (t->finished) continue;
+        t->killRequested = true;
+        Switch(t->id);
+    }
+    return true;
 }
+
+bool Desktop::EndedWithSession(int copy) const
+{
+    Task* t = TaskOf(*state_, copy);
+    return t->finished && t->killed;
+}
+
 
 bool Desktop::Running(int copy) const { return !TaskOf(*state_, copy)->finished; }
 int Desktop::Copies() const { return static_cast<int>(state_->tasks.size()); }

@@ -668,6 +668,34 @@ TEST_F(DesktopTest, HelpRequestsStockObjectsAndMetricsAreRecorded)
     EXPECT_EQ(desktop.Objects(), (std::vector<std::string>{"GetStockObject(0) -> o0", "GetStockObject(16) -> o16", "DeleteObject(o16)"}));
 }
 
+TEST_F(DesktopTest, SessionEndAsksEveryWindowThenEndsCopiesWithoutDestroyingWindows)
+{
+    std::vector<std::string> seen;
+    bool refuse = true;
+    handler = [&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+        if (message == WM_QUERYENDSESSION) {
+            seen.push_back("query");
+            result = refuse ? FALSE : TRUE;
+            return true;
+        }
+        if (message == WM_ENDSESSION) seen.push_back(wParam ? "end" : "goes on");
+        if (message == WM_DESTROY) seen.push_back("destroy");
+        return false;
+    };
+    const int one = desktop.Start(SW_SHOWNORMAL);
+    const int two = desktop.Start(SW_SHOWNORMAL);
+    EXPECT_FALSE(desktop.EndSession());
+    EXPECT_TRUE(desktop.Running(one) && desktop.Running(two));
+    EXPECT_EQ(seen, (std::vector<std::string>{"query", "goes on", "goes on"}));
+    seen.clear();
+    refuse = false;
+    EXPECT_TRUE(desktop.EndSession());
+    EXPECT_EQ(seen, (std::vector<std::string>{"query", "query", "end", "end"}));
+    EXPECT_TRUE(desktop.EndedWithSession(one));
+    EXPECT_TRUE(desktop.EndedWithSession(two));
+    EXPECT_EQ(desktop.MainWindow(one), nullptr);
+}
+
 TEST_F(DesktopTest, EndingTheDesktopEndsCopiesThatStillRun)
 {
     desktop.Start(SW_SHOWNORMAL);

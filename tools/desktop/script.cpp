@@ -402,6 +402,7 @@ private:
         } else if (what == "exit") {
             const int c = Copy(w, 2);
             if (desktop_.Running(c)) throw Mismatch{"copy " + std::to_string(c) + " is still running"};
+            if (desktop_.EndedWithSession(c)) throw Mismatch{"copy " + std::to_string(c) + " ended with the session, without an exit code"};
             SameNumber("exit code of copy " + std::to_string(c), desktop_.ExitCode(c), Number(w, 3, "exit code"));
         } else if (what == "running" || what == "ended") {
             const int c = Copy(w, 2);
@@ -662,6 +663,10 @@ private:
             return;
         }
         if (c == "run") return desktop_.Run();
+        if (c == "shutdown") {
+            if (!desktop_.EndSession()) out_ << "  the session goes on: a window refused to end it\n";
+            return;
+        }
         if (c == "fail") return Fail(w);
         if (c == "clip") {
             const std::string& what = Arg(w, 1, "clipboard action");
@@ -758,7 +763,7 @@ private:
         for (int c = 1; c <= desktop_.Copies(); ++c) {
             const std::string copy = "copy " + std::to_string(c);
             if (!desktop_.Running(c)) {
-                items.push_back({copy, "ended, exit code " + std::to_string(desktop_.ExitCode(c))});
+                items.push_back({copy, desktop_.EndedWithSession(c) ? "ended with the session" : "ended, exit code " + std::to_string(desktop_.ExitCode(c))});
                 continue;
             }
             items.push_back({copy, "running"});
