@@ -152,7 +152,7 @@ HWND FindMessageBox()
 
 int Usage()
 {
-    std::fputs("usage: e2e_helper put|put-unicode HEX | clip | clip-unicode | pane | panes | caption |\n"
+    std::fputs("usage: e2e_helper put|put-unicode HEX | acp | clip | clip-unicode | pane | panes | caption |\n"
                "       wait-pane HEX SECONDS | command ID | box SECONDS | editor HEX SECONDS | close SECONDS\n",
                stderr);
     return 2;
@@ -172,6 +172,7 @@ int wmain(int argc, wchar_t** argv)
 
     if ((verb == L"put" || verb == L"put-unicode") && argc == 3)
         return PutText(nullptr, FromHex(argv[2]), verb == L"put-unicode") ? 0 : 1;
+    if (verb == L"acp") return std::printf("%u\n", GetACP()), 0;
     if (verb == L"clip") return std::printf("%s\n", ClipText(CF_TEXT).c_str()), 0;
     if (verb == L"clip-unicode") return std::printf("%s\n", ClipText(CF_UNICODETEXT).c_str()), 0;
     if (verb == L"caption" || verb == L"pane" || verb == L"panes") {

@@ -154,11 +154,9 @@ echo "== two copies with ReplaceClip on: each translates once"
 write_ini e2e.dic 0 1 0
 start_durevo 1
 start_durevo 2
-# The first change after the start is shown untranslated (no notice came on
-# joining the chain, and with ReplaceClip on the load posts none).
-helper put 41
-sleep 1
-check "first change after the start passes through" "$(helper panes | tr '\n' ' ')" "41 41 "
+# The clipboard still holds the first run's write-back. The notice each copy
+# gets on joining the chain must not take it for a fresh write-back: that notice
+# ends the start's pass-through, so this first change is translated.
 helper put "$JISHO"
 # The later copy passes the notice to the earlier one first: "dictionary",
 # then translated by the later copy once more.
@@ -185,6 +183,27 @@ box=$(helper box 20)
 check "error text" "$(sed -n 2p <<<"$box")" "$(hex 'C:\dic\missing.dic: ')$CANNOT_OPEN"
 for i in $(seq 100); do [ -n "$(helper panes 2>/dev/null)" ] && break; sleep 0.2; done
 check "caption without a dictionary" "$(helper caption)" "$(hex 'Plimo for Window')"
+stop_durevo
+
+echo "== a system whose ANSI code page is not 932: texts converted at the edge"
+DESU=82c582b7         # a polite ending the dictionary leaves as it is
+check "the C locale gives code page 1252" "$(LC_ALL=C.UTF-8 helper acp)" 1252
+write_ini missing.dic 0 0 0
+LC_ALL=C.UTF-8 LANG=C.UTF-8 wine_start_bg 'C:\durevo.exe'
+box=$(helper box 20)
+check "Japanese message box text on 1252" "$(sed -n 2p <<<"$box")" "$(hex 'C:\dic\missing.dic: ')$CANNOT_OPEN"
+for i in $(seq 100); do [ -n "$(helper panes 2>/dev/null)" ] && break; sleep 0.2; done
+stop_durevo
+write_ini e2e.dic 0 1 0
+LC_ALL=C.UTF-8 LANG=C.UTF-8 start_durevo 1
+helper put 41
+helper wait-pane 41 10
+helper put "$JISHO$DESU"
+helper wait-pane "$(hex dictionary)$DESU" 10
+check "Japanese in the pane on 1252" "$(helper pane)" "$(hex dictionary)$DESU"
+check "Unicode write-back on 1252" "$(helper clip-unicode)" "$(hex dictionary)$DESU"
+check "X clipboard on 1252" "$(timeout 10 xclip -o -selection clipboard | xxd -p | tr -d '\n')" \
+    "$(hex dictionary)e381a7e38199"
 stop_durevo
 
 echo "$passed passed, $failed failed"
