@@ -5,11 +5,11 @@
 // WM_COMMAND: the identifier is the low word of wParam (Win16 carried the
 // whole identifier in wParam, the control and notification in lParam).
 #ifndef GET_WM_COMMAND_ID
-#  define GET_WM_COMMAND_ID(wp, lp) LOWORD(wp)
+#define GET_WM_COMMAND_ID(wp, lp) LOWORD(wp)
 #endif
 
 // WM_CHANGECBCHAIN: the window that followed the leaving one is the whole of
 // lParam (Win16 carried it in the low word).
 #ifndef GET_WM_CHANGECBCHAIN_NEXT
-#  define GET_WM_CHANGECBCHAIN_NEXT(wp, lp) ((HWND)(lp))
+#define GET_WM_CHANGECBCHAIN_NEXT(wp, lp) ((HWND)(lp))
 #endif

@@ -46,7 +46,7 @@ typedef HICON HCURSOR;
 #define TRUE 1
 #define FALSE 0
 #ifndef NULL
-#  define NULL 0
+#define NULL 0
 #endif
 
 // Calling conventions mean nothing here.

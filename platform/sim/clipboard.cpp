@@ -46,10 +46,14 @@ void Release(HGLOBAL h)
 std::string FormatName(UINT format)
 {
     switch (format) {
-    case CF_TEXT: return "CF_TEXT";
-    case CF_BITMAP: return "CF_BITMAP";
-    case CF_OEMTEXT: return "CF_OEMTEXT";
-    default: return Printf("format %u", format);
+        case CF_TEXT:
+            return "CF_TEXT";
+        case CF_BITMAP:
+            return "CF_BITMAP";
+        case CF_OEMTEXT:
+            return "CF_OEMTEXT";
+        default:
+            return Printf("format %u", format);
     }
 }
 
@@ -118,7 +122,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, SIZE_T size, UINT flags)
     Block* b = FindBlock(h);
     if (s.faults.nextReAlloc) {
         s.faults.nextReAlloc = false;
-        Record("GlobalReAlloc(%s, %zu, %#x) -> NULL (failure asked for)", Name(reinterpret_cast<HWND>(h)).c_str(), size, flags);
+        Record("GlobalReAlloc(%s, %zu, %#x) -> NULL (failure asked for)", Name(reinterpret_cast<HWND>(h)).c_str(), size,
+               flags);
         return nullptr;
     }
     Record("GlobalReAlloc(%s, %zu, %#x)", Name(reinterpret_cast<HWND>(h)).c_str(), size, flags);
@@ -130,7 +135,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, SIZE_T size, UINT flags)
         }
         b->store.resize(size, '\xCC');
     }
-    if (size > b->size && (flags & GMEM_ZEROINIT)) std::fill(b->store.begin() + static_cast<long>(b->size), b->store.begin() + static_cast<long>(size), '\0');
+    if (size > b->size && (flags & GMEM_ZEROINIT))
+        std::fill(b->store.begin() + static_cast<long>(b->size), b->store.begin() + static_cast<long>(size), '\0');
     b->size = size;
     return h;
 }
@@ -250,6 +256,7 @@ BOOL ChangeClipboardChain(HWND hwnd, HWND next)
         s.firstViewer = next;
         return TRUE;
     }
-    if (s.firstViewer) Deliver(s.firstViewer, WM_CHANGECBCHAIN, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(next));
+    if (s.firstViewer)
+        Deliver(s.firstViewer, WM_CHANGECBCHAIN, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(next));
     return TRUE;
 }

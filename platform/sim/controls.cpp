@@ -2,9 +2,9 @@
 // with its modal loop, message boxes, the file chooser, and the windows that
 // stand for other programs; plus the help engine's record, the stock objects
 // and the string calls.
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "platform/sim/internal.h"
 
@@ -23,7 +23,8 @@ int DluY(int v) { return v * kBaseY / 8; }
 void CopySelection(Window* w)
 {
     if (w->selStart == w->selEnd) return;  // nothing selected: the clipboard stays as it is
-    const std::string part = w->text.substr(static_cast<std::size_t>(w->selStart), static_cast<std::size_t>(w->selEnd - w->selStart));
+    const std::string part =
+        w->text.substr(static_cast<std::size_t>(w->selStart), static_cast<std::size_t>(w->selEnd - w->selStart));
     if (!OpenClipboard(w->hwnd)) return;
     EmptyClipboard();
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, part.size() + 1);
@@ -42,7 +43,8 @@ HWND FirstTabStop(Window* d)
     return d->children.empty() ? nullptr : d->children.front();
 }
 
-Window* MakeBox(Kind kind, Task* t, HWND owner, DWORD style, const std::string& caption, int x, int y, int clientW, int clientH)
+Window* MakeBox(Kind kind, Task* t, HWND owner, DWORD style, const std::string& caption, int x, int y, int clientW,
+                int clientH)
 {
     const int width = clientW + 2 * kFrame;
     const int height = clientH + 2 * kFrame + ((style & WS_CAPTION) == WS_CAPTION ? kCaption : 0);
@@ -52,7 +54,8 @@ Window* MakeBox(Kind kind, Task* t, HWND owner, DWORD style, const std::string& 
     return d;
 }
 
-Window* AddControl(Window* d, const std::string& cls, const std::string& text, int id, DWORD style, int x, int y, int w, int h)
+Window* AddControl(Window* d, const std::string& cls, const std::string& text, int id, DWORD style, int x, int y, int w,
+                   int h)
 {
     Kind kind = cls == "button" ? Kind::Button : cls == "edit" ? Kind::Edit : Kind::Static;
     Window* c = NewWindow(kind, cls, d->task, d->hwnd, style, x, y, w, h);
@@ -95,69 +98,77 @@ thread_local const Window* acting = nullptr;
 
 }  // namespace
 
-std::string ActingName() { return acting ? (acting->foreignName.empty() ? Name(acting->hwnd) : acting->foreignName) : ""; }
+std::string ActingName()
+{
+    return acting ? (acting->foreignName.empty() ? Name(acting->hwnd) : acting->foreignName) : "";
+}
 
 LRESULT EditProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const int length = static_cast<int>(w->text.size());
     const bool readOnly = (w->style & ES_READONLY) != 0;
     switch (message) {
-    case WM_SETTEXT:
-        w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        w->selStart = w->selEnd = 0;
-        return TRUE;
-    case EM_SETSEL: {
-        int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
-        int end = static_cast<int>(lParam);
-        if (start == -1) {
-            w->selStart = w->selEnd;
+        case WM_SETTEXT:
+            w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            w->selStart = w->selEnd = 0;
+            return TRUE;
+        case EM_SETSEL: {
+            int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
+            int end = static_cast<int>(lParam);
+            if (start == -1) {
+                w->selStart = w->selEnd;
+                return 0;
+            }
+            if (end < 0 || end > length) end = length;
+            start = std::clamp(start, 0, length);
+            if (start > end) std::swap(start, end);
+            w->selStart = start;
+            w->selEnd = end;
             return 0;
         }
-        if (end < 0 || end > length) end = length;
-        start = std::clamp(start, 0, length);
-        if (start > end) std::swap(start, end);
-        w->selStart = start;
-        w->selEnd = end;
-        return 0;
-    }
-    case EM_GETSEL:
-        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(w->selStart);
-        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(w->selEnd);
-        return MAKELONG(w->selStart, w->selEnd);
-    case WM_COPY: CopySelection(w); return 0;
-    case WM_CUT:
-    case WM_CLEAR:
-    case WM_PASTE:
-        if (readOnly) return 0;
-        if (message != WM_PASTE) {
-            if (message == WM_CUT) CopySelection(w);
-            w->text.erase(static_cast<std::size_t>(w->selStart), static_cast<std::size_t>(w->selEnd - w->selStart));
-            w->selEnd = w->selStart;
-        } else if (OpenClipboard(w->hwnd)) {
-            if (HANDLE h = GetClipboardData(CF_TEXT)) {
-                if (const char* p = static_cast<const char*>(GlobalLock(h))) {
-                    std::string add(p, strnlen(p, GlobalSize(h)));
-                    w->text.replace(static_cast<std::size_t>(w->selStart), static_cast<std::size_t>(w->selEnd - w->selStart), add);
-                    w->selStart = w->selEnd = w->selStart + static_cast<int>(add.size());
-                    GlobalUnlock(h);
+        case EM_GETSEL:
+            if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(w->selStart);
+            if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(w->selEnd);
+            return MAKELONG(w->selStart, w->selEnd);
+        case WM_COPY:
+            CopySelection(w);
+            return 0;
+        case WM_CUT:
+        case WM_CLEAR:
+        case WM_PASTE:
+            if (readOnly) return 0;
+            if (message != WM_PASTE) {
+                if (message == WM_CUT) CopySelection(w);
+                w->text.erase(static_cast<std::size_t>(w->selStart), static_cast<std::size_t>(w->selEnd - w->selStart));
+                w->selEnd = w->selStart;
+            } else if (OpenClipboard(w->hwnd)) {
+                if (HANDLE h = GetClipboardData(CF_TEXT)) {
+                    if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+                        std::string add(p, strnlen(p, GlobalSize(h)));
+                        w->text.replace(static_cast<std::size_t>(w->selStart),
+                                        static_cast<std::size_t>(w->selEnd - w->selStart), add);
+                        w->selStart = w->selEnd = w->selStart + static_cast<int>(add.size());
+                        GlobalUnlock(h);
+                    }
                 }
+                CloseClipboard();
             }
-            CloseClipboard();
+            return 0;
+        case WM_KEYDOWN: {
+            // The edit control copies its selection by itself on Ctrl+C and Ctrl+Insert.
+            Task* t = CurrentTask();
+            const bool ctrl = t && t->ctrlDown;
+            if (ctrl && (wParam == 'C' || wParam == VK_INSERT)) CallProc(w, WM_COPY, 0, 0);
+            return 0;
         }
-        return 0;
-    case WM_KEYDOWN: {
-        // The edit control copies its selection by itself on Ctrl+C and Ctrl+Insert.
-        Task* t = CurrentTask();
-        const bool ctrl = t && t->ctrlDown;
-        if (ctrl && (wParam == 'C' || wParam == VK_INSERT)) CallProc(w, WM_COPY, 0, 0);
-        return 0;
-    }
-    case WM_CHAR:
-        if (readOnly || wParam < 0x20) return 0;
-        w->text.replace(static_cast<std::size_t>(w->selStart), static_cast<std::size_t>(w->selEnd - w->selStart), 1, static_cast<char>(wParam));
-        w->selStart = w->selEnd = w->selStart + 1;
-        return 0;
-    default: return DefWindowProc(w->hwnd, message, wParam, lParam);
+        case WM_CHAR:
+            if (readOnly || wParam < 0x20) return 0;
+            w->text.replace(static_cast<std::size_t>(w->selStart), static_cast<std::size_t>(w->selEnd - w->selStart), 1,
+                            static_cast<char>(wParam));
+            w->selStart = w->selEnd = w->selStart + 1;
+            return 0;
+        default:
+            return DefWindowProc(w->hwnd, message, wParam, lParam);
     }
 }
 
@@ -174,33 +185,35 @@ LRESULT ButtonProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT DialogDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG: return TRUE;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE) {
-            HWND f = FindLive(w->focusTarget) ? w->focusTarget : FirstTabStop(w);
-            if (f) SetFocusTo(f);
+        case WM_INITDIALOG:
+            return TRUE;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                HWND f = FindLive(w->focusTarget) ? w->focusTarget : FirstTabStop(w);
+                if (f) SetFocusTo(f);
+            }
+            return 0;
+        case WM_CLOSE: {
+            Quiet quiet;
+            PostMessage(w->hwnd, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(GetDlgItem(w->hwnd, IDCANCEL)));
+            return 0;
         }
-        return 0;
-    case WM_CLOSE: {
-        Quiet quiet;
-        PostMessage(w->hwnd, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(GetDlgItem(w->hwnd, IDCANCEL)));
-        return 0;
-    }
-    case WM_COMMAND:
-        if (w->kind == Kind::MessageBox) {
-            // A box with only an OK button takes Esc as OK.
+        case WM_COMMAND:
+            if (w->kind == Kind::MessageBox) {
+                // A box with only an OK button takes Esc as OK.
+                w->ended = true;
+                w->result = LOWORD(wParam) == IDCANCEL && !GetDlgItem(w->hwnd, IDCANCEL) ? IDOK : LOWORD(wParam);
+            } else if (w->kind == Kind::Chooser && LOWORD(wParam) == IDCANCEL) {
+                w->ended = true;
+                w->result = 0;
+            }
+            return 0;
+        case kMsgFinish:
             w->ended = true;
-            w->result = LOWORD(wParam) == IDCANCEL && !GetDlgItem(w->hwnd, IDCANCEL) ? IDOK : LOWORD(wParam);
-        } else if (w->kind == Kind::Chooser && LOWORD(wParam) == IDCANCEL) {
-            w->ended = true;
-            w->result = 0;
-        }
-        return 0;
-    case kMsgFinish:
-        w->ended = true;
-        w->result = static_cast<INT_PTR>(wParam);
-        return 0;
-    default: return DefWindowProc(w->hwnd, message, wParam, lParam);
+            w->result = static_cast<INT_PTR>(wParam);
+            return 0;
+        default:
+            return DefWindowProc(w->hwnd, message, wParam, lParam);
     }
 }
 
@@ -213,8 +226,10 @@ LRESULT ForeignProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_DRAWCLIPBOARD && w->viewerMember) {
         if (w->foreignNext) SendMessage(w->foreignNext, message, wParam, lParam);
     } else if (message == WM_CHANGECBCHAIN && w->viewerMember) {
-        if (reinterpret_cast<HWND>(wParam) == w->foreignNext) w->foreignNext = reinterpret_cast<HWND>(lParam);
-        else if (w->foreignNext) SendMessage(w->foreignNext, message, wParam, lParam);
+        if (reinterpret_cast<HWND>(wParam) == w->foreignNext)
+            w->foreignNext = reinterpret_cast<HWND>(lParam);
+        else if (w->foreignNext)
+            SendMessage(w->foreignNext, message, wParam, lParam);
     } else {
         result = DefWindowProc(w->hwnd, message, wParam, lParam);
     }
@@ -297,7 +312,8 @@ INT_PTR DialogBox(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc)
     d->dlgProc = proc;
     const HWND hwnd = d->hwnd;
     for (const ControlTemplate& c : tmpl->controls)
-        AddControl(d, c.className, c.text, c.id, c.style | WS_CHILD, DluX(c.x), DluY(c.y), DluX(c.width), DluY(c.height));
+        AddControl(d, c.className, c.text, c.id, c.style | WS_CHILD, DluX(c.x), DluY(c.y), DluX(c.width),
+                   DluY(c.height));
     HWND focus = FirstTabStop(d);
     const LRESULT setFocus = CallProc(d, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), 0);
     d = FindLive(hwnd);
@@ -389,7 +405,8 @@ BOOL GetOpenFileName(LPOPENFILENAME ofn)
         if (rec.filter.size() % 2) deviate("the filter list holds a label without a pattern");
     }
     const DWORD pairs = static_cast<DWORD>(rec.filter.size() / 2);
-    if (ofn->nFilterIndex > pairs) deviate(Printf("nFilterIndex %u is beyond the %u filter pairs", ofn->nFilterIndex, pairs));
+    if (ofn->nFilterIndex > pairs)
+        deviate(Printf("nFilterIndex %u is beyond the %u filter pairs", ofn->nFilterIndex, pairs));
     if (ofn->lpstrCustomFilter || ofn->nMaxCustFilter) deviate("a custom filter is given");
     if (!ofn->lpstrFile || ofn->nMaxFile == 0) deviate("no file buffer");
     if (ofn->lpstrFileTitle && ofn->nMaxFileTitle == 0) deviate("a title buffer of size 0");
@@ -429,7 +446,8 @@ BOOL GetOpenFileName(LPOPENFILENAME ofn)
     }
     ofn->nFileOffset = static_cast<WORD>(std::min<std::size_t>(chosen.size() - name.size(), 0xFFFF));
     const std::size_t dot = name.find_last_of('.');
-    ofn->nFileExtension = static_cast<WORD>(dot == std::string::npos ? 0 : std::min<std::size_t>(ofn->nFileOffset + dot + 1, 0xFFFF));
+    ofn->nFileExtension =
+        static_cast<WORD>(dot == std::string::npos ? 0 : std::min<std::size_t>(ofn->nFileOffset + dot + 1, 0xFFFF));
     s.choosers[index].confirmed = true;
     Record("GetOpenFileName returns 1: \"%s\"", Hex(path).c_str());
     return TRUE;
@@ -451,7 +469,8 @@ BOOL WinHelp(HWND window, LPCSTR file, UINT command, ULONG_PTR data)
 HGDIOBJ GetStockObject(int object)
 {
     State& s = S();
-    HGDIOBJ h = object >= 0 && object <= 19 ? reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(0x7D00 + object)) : nullptr;
+    HGDIOBJ h =
+        object >= 0 && object <= 19 ? reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(0x7D00 + object)) : nullptr;
     Record("GetStockObject(%d)", object);
     s.objects.push_back(Printf("GetStockObject(%d) -> o%d", object, object));
     return h;
@@ -461,7 +480,9 @@ BOOL DeleteObject(HGDIOBJ object)
 {
     State& s = S();
     const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(object);
-    const std::string name = !object ? "NULL" : (v >= 0x7D00 && v <= 0x7D13) ? Printf("o%d", static_cast<int>(v - 0x7D00)) : Printf("h%lu", static_cast<unsigned long>(v));
+    const std::string name = !object                        ? "NULL"
+                             : (v >= 0x7D00 && v <= 0x7D13) ? Printf("o%d", static_cast<int>(v - 0x7D00))
+                                                            : Printf("h%lu", static_cast<unsigned long>(v));
     Record("DeleteObject(%s)", name.c_str());
     s.objects.push_back("DeleteObject(" + name + ")");
     return object ? TRUE : FALSE;

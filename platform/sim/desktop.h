@@ -93,7 +93,7 @@ struct ChooserRecord {
     std::string title;
     bool hasDefExt = false;
     std::string defExt;
-    int fileFirstByte = -1;  // -1: no file buffer
+    int fileFirstByte = -1;               // -1: no file buffer
     std::vector<std::string> deviations;  // what the system would not take as given
     bool open = false;
     bool confirmed = false;
@@ -101,11 +101,11 @@ struct ChooserRecord {
 
 // Failures a scenario asks for. Each "next" failure happens once.
 struct Faults {
-    bool registerClass = false;           // RegisterClass fails
+    bool registerClass = false;            // RegisterClass fails
     std::vector<std::string> createClass;  // CreateWindow of these classes fails
-    bool nextClipboardTextLock = false;   // the next GlobalLock of the clipboard's text fails
-    bool nextReAlloc = false;             // the next GlobalReAlloc fails
-    bool noFocus = false;                 // GetFocus reports no window
+    bool nextClipboardTextLock = false;    // the next GlobalLock of the clipboard's text fails
+    bool nextReAlloc = false;              // the next GlobalReAlloc fails
+    bool noFocus = false;                  // GetFocus reports no window
 };
 
 // A script error: the script asked for something the desktop cannot do now.

@@ -56,7 +56,8 @@ void PostTo(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 void NeedInput(Window* w)
 {
     Window* top = FindLive(TopLevel(w->hwnd));
-    if (!top || !top->enabled) throw DesktopError(Current()->Describe(w->hwnd) + " takes no input while a box it owns is open");
+    if (!top || !top->enabled)
+        throw DesktopError(Current()->Describe(w->hwnd) + " takes no input while a box it owns is open");
 }
 
 void PutData(UINT format, const std::string& bytes, bool text)
@@ -82,7 +83,8 @@ bool Desktop::Symbol(const std::string& name, long& value) const { return sim::S
 
 HWND Desktop::AddForeignWindow(const std::string& name, bool editor)
 {
-    Window* w = NewWindow(Kind::Foreign, editor ? "editor" : "viewer", nullptr, nullptr, WS_OVERLAPPEDWINDOW, 40, 40, 300, 200);
+    Window* w =
+        NewWindow(Kind::Foreign, editor ? "editor" : "viewer", nullptr, nullptr, WS_OVERLAPPEDWINDOW, 40, 40, 300, 200);
     w->foreignName = name;
     w->editor = editor;
     w->visible = editor;
@@ -144,7 +146,8 @@ void Desktop::ChooseMenu(int copy, UINT command)
     Menu* m = state_->menus.count(w->menu) ? state_->menus[w->menu].get() : nullptr;
     MenuItem* item = FindItem(m, command);
     if (!item) throw DesktopError("copy " + std::to_string(copy) + "'s menu has no item " + std::to_string(command));
-    if (item->state & (MF_GRAYED | MF_DISABLED)) throw DesktopError("menu item " + std::to_string(command) + " is disabled");
+    if (item->state & (MF_GRAYED | MF_DISABLED))
+        throw DesktopError("menu item " + std::to_string(command) + " is disabled");
     // Clicking the menu bar activates the window first.
     if (state_->active != main) {
         Activate(main);
@@ -315,20 +318,25 @@ std::string Desktop::Describe(HWND window) const
     if (!w->task) return w->foreignName.empty() ? Name(window) : w->foreignName;
     std::string who = "copy " + std::to_string(w->task->id) + " ";
     switch (w->kind) {
-    case Kind::Program: return who + (w->parent ? "window " + Name(window) : "main window");
-    case Kind::Edit: return who + "pane";
-    case Kind::MessageBox: return who + "message box";
-    case Kind::Chooser: return who + "file chooser";
-    case Kind::Dialog: return who + "dialog box";
-    default: {
-        Window* top = FindLive(TopLevel(window));
-        const std::string in = !top                            ? ""
-                               : top->kind == Kind::Dialog     ? "dialog box "
-                               : top->kind == Kind::MessageBox ? "message box "
-                               : top->kind == Kind::Chooser    ? "file chooser "
-                                                               : "";
-        return who + in + (w->kind == Kind::Button ? "button " : "control ") + std::to_string(w->controlId);
-    }
+        case Kind::Program:
+            return who + (w->parent ? "window " + Name(window) : "main window");
+        case Kind::Edit:
+            return who + "pane";
+        case Kind::MessageBox:
+            return who + "message box";
+        case Kind::Chooser:
+            return who + "file chooser";
+        case Kind::Dialog:
+            return who + "dialog box";
+        default: {
+            Window* top = FindLive(TopLevel(window));
+            const std::string in = !top                            ? ""
+                                   : top->kind == Kind::Dialog     ? "dialog box "
+                                   : top->kind == Kind::MessageBox ? "message box "
+                                   : top->kind == Kind::Chooser    ? "file chooser "
+                                                                   : "";
+            return who + in + (w->kind == Kind::Button ? "button " : "control ") + std::to_string(w->controlId);
+        }
     }
 }
 
@@ -348,7 +356,10 @@ bool Desktop::Checked(int copy, UINT command) const
     return (i->state & MF_CHECKED) != 0;
 }
 
-bool Desktop::HasItem(int copy, UINT command) const { return FindItem(MenuOfCopy(*this, *state_, copy), command) != nullptr; }
+bool Desktop::HasItem(int copy, UINT command) const
+{
+    return FindItem(MenuOfCopy(*this, *state_, copy), command) != nullptr;
+}
 
 std::vector<std::string> Desktop::MenuTexts(int copy) const
 {
@@ -409,9 +420,10 @@ std::vector<std::string> Desktop::DialogControls(HWND dialog) const
     for (HWND c : Need(dialog, "read the dialog")->children) {
         Window* w = FindLive(c);
         if (!w) continue;
-        out.push_back(Printf("%s %d %#x %d,%d,%d,%d ", w->className.c_str(), w->controlId, static_cast<unsigned>(w->style),
-                             static_cast<int>(w->rect.left), static_cast<int>(w->rect.top),
-                             static_cast<int>(w->rect.right - w->rect.left), static_cast<int>(w->rect.bottom - w->rect.top)) +
+        out.push_back(Printf("%s %d %#x %d,%d,%d,%d ", w->className.c_str(), w->controlId,
+                             static_cast<unsigned>(w->style), static_cast<int>(w->rect.left),
+                             static_cast<int>(w->rect.top), static_cast<int>(w->rect.right - w->rect.left),
+                             static_cast<int>(w->rect.bottom - w->rect.top)) +
                       w->text);
     }
     return out;

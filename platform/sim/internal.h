@@ -70,7 +70,7 @@ struct Task {
     int exitCode = 0;
     bool killed = false;         // ended at a wait, not by returning from WinMain
     bool killRequested = false;  // the session ends: unwind at the next wait
-    bool ctrlDown = false;  // keyboard state as of the last message retrieved
+    bool ctrlDown = false;       // keyboard state as of the last message retrieved
     bool altDown = false;
     int showCommand = 0;
     std::string commandLine;

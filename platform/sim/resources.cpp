@@ -39,25 +39,44 @@ bool IsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 &&
 const std::map<std::string, long>& Known()
 {
     static const std::map<std::string, long> names = {
-        {"WS_OVERLAPPED", 0},         {"WS_POPUP", static_cast<long>(WS_POPUP)},
-        {"WS_CHILD", WS_CHILD},       {"WS_MINIMIZE", WS_MINIMIZE},
-        {"WS_VISIBLE", WS_VISIBLE},   {"WS_DISABLED", WS_DISABLED},
-        {"WS_CAPTION", WS_CAPTION},   {"WS_BORDER", WS_BORDER},
-        {"WS_DLGFRAME", WS_DLGFRAME}, {"WS_VSCROLL", WS_VSCROLL},
-        {"WS_HSCROLL", WS_HSCROLL},   {"WS_SYSMENU", WS_SYSMENU},
-        {"WS_THICKFRAME", WS_THICKFRAME}, {"WS_GROUP", WS_GROUP},
-        {"WS_TABSTOP", WS_TABSTOP},   {"WS_MINIMIZEBOX", WS_MINIMIZEBOX},
-        {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX}, {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW},
-        {"DS_MODALFRAME", DS_MODALFRAME}, {"DS_SETFONT", DS_SETFONT},
-        {"DS_CENTER", 0x0800},        {"DS_3DLOOK", 0x0004},
-        {"SS_LEFT", SS_LEFT},         {"SS_CENTER", 1},
-        {"SS_RIGHT", 2},              {"SS_ICON", SS_ICON},
-        {"SS_BLACKRECT", SS_BLACKRECT}, {"SS_NOPREFIX", 0x80},
-        {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
-        {"ES_LEFT", ES_LEFT},         {"ES_MULTILINE", ES_MULTILINE},
-        {"ES_AUTOVSCROLL", ES_AUTOVSCROLL}, {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
-        {"ES_READONLY", ES_READONLY}, {"IDOK", IDOK},
-        {"IDCANCEL", IDCANCEL},       {"IDC_STATIC", -1},
+        {"WS_OVERLAPPED", 0},
+        {"WS_POPUP", static_cast<long>(WS_POPUP)},
+        {"WS_CHILD", WS_CHILD},
+        {"WS_MINIMIZE", WS_MINIMIZE},
+        {"WS_VISIBLE", WS_VISIBLE},
+        {"WS_DISABLED", WS_DISABLED},
+        {"WS_CAPTION", WS_CAPTION},
+        {"WS_BORDER", WS_BORDER},
+        {"WS_DLGFRAME", WS_DLGFRAME},
+        {"WS_VSCROLL", WS_VSCROLL},
+        {"WS_HSCROLL", WS_HSCROLL},
+        {"WS_SYSMENU", WS_SYSMENU},
+        {"WS_THICKFRAME", WS_THICKFRAME},
+        {"WS_GROUP", WS_GROUP},
+        {"WS_TABSTOP", WS_TABSTOP},
+        {"WS_MINIMIZEBOX", WS_MINIMIZEBOX},
+        {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
+        {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW},
+        {"DS_MODALFRAME", DS_MODALFRAME},
+        {"DS_SETFONT", DS_SETFONT},
+        {"DS_CENTER", 0x0800},
+        {"DS_3DLOOK", 0x0004},
+        {"SS_LEFT", SS_LEFT},
+        {"SS_CENTER", 1},
+        {"SS_RIGHT", 2},
+        {"SS_ICON", SS_ICON},
+        {"SS_BLACKRECT", SS_BLACKRECT},
+        {"SS_NOPREFIX", 0x80},
+        {"BS_PUSHBUTTON", BS_PUSHBUTTON},
+        {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+        {"ES_LEFT", ES_LEFT},
+        {"ES_MULTILINE", ES_MULTILINE},
+        {"ES_AUTOVSCROLL", ES_AUTOVSCROLL},
+        {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+        {"ES_READONLY", ES_READONLY},
+        {"IDOK", IDOK},
+        {"IDCANCEL", IDCANCEL},
+        {"IDC_STATIC", -1},
     };
     return names;
 }
@@ -134,31 +153,46 @@ private:
                         char e = text[i + 1];
                         i += 2;
                         switch (e) {
-                        case 'a':
-                        case 'b': t.text += '\x08'; break;  // the menu's right-alignment mark
-                        case 't': t.text += '\t'; break;
-                        case 'n': t.text += '\n'; break;
-                        case 'r': t.text += '\r'; break;
-                        case '\\': t.text += '\\'; break;
-                        case '"': t.text += '"'; break;
-                        case 'x': {
-                            int v = 0, n = 0;
-                            while (n < 2 && i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) {
-                                v = v * 16 + (std::isdigit(static_cast<unsigned char>(text[i])) ? text[i] - '0' : (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 10));
-                                ++i, ++n;
-                            }
-                            t.text += static_cast<char>(v);
-                            break;
-                        }
-                        default:
-                            if (e >= '0' && e <= '7') {
-                                int v = e - '0', n = 1;
-                                while (n < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7') v = v * 8 + (text[i++] - '0'), ++n;
-                                t.text += static_cast<char>(v);
-                            } else {
+                            case 'a':
+                            case 'b':
+                                t.text += '\x08';
+                                break;  // the menu's right-alignment mark
+                            case 't':
+                                t.text += '\t';
+                                break;
+                            case 'n':
+                                t.text += '\n';
+                                break;
+                            case 'r':
+                                t.text += '\r';
+                                break;
+                            case '\\':
                                 t.text += '\\';
-                                t.text += e;
+                                break;
+                            case '"':
+                                t.text += '"';
+                                break;
+                            case 'x': {
+                                int v = 0, n = 0;
+                                while (n < 2 && i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) {
+                                    v = v * 16 + (std::isdigit(static_cast<unsigned char>(text[i]))
+                                                      ? text[i] - '0'
+                                                      : (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 10));
+                                    ++i, ++n;
+                                }
+                                t.text += static_cast<char>(v);
+                                break;
                             }
+                            default:
+                                if (e >= '0' && e <= '7') {
+                                    int v = e - '0', n = 1;
+                                    while (n < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7')
+                                        v = v * 8 + (text[i++] - '0'), ++n;
+                                    t.text += static_cast<char>(v);
+                                } else {
+                                    t.text += '\\';
+                                    t.text += e;
+                                }
                         }
                         continue;
                     }
@@ -171,14 +205,18 @@ private:
                 while (i < text.size() && std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
                 t.text = text.substr(start, i - start);
                 std::string digits = t.text;
-                while (!digits.empty() && (digits.back() == 'L' || digits.back() == 'l' || digits.back() == 'U' || digits.back() == 'u')) digits.pop_back();
+                while (!digits.empty() &&
+                       (digits.back() == 'L' || digits.back() == 'l' || digits.back() == 'U' || digits.back() == 'u'))
+                    digits.pop_back();
                 char* end = nullptr;
                 t.value = static_cast<long>(std::strtoul(digits.c_str(), &end, 0));
                 if (!end || *end) Error(file, line, "bad number " + t.text);
             } else if (std::isalpha(c) || c == '_') {
                 t.type = Token::Ident;
                 std::size_t start = i;
-                while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '.')) ++i;
+                while (i < text.size() &&
+                       (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '.'))
+                    ++i;
                 t.text = text.substr(start, i - start);
             } else {
                 t.type = Token::Punct;
@@ -250,7 +288,8 @@ private:
                 } else if (what == "if") {
                     bool truth = false;
                     if (d.size() > 1 && d[1].type == Token::Number) truth = d[1].value != 0;
-                    if (d.size() > 3 && d[1].text == "defined") truth = Defined(d[2].text == "(" ? d[3].text : d[2].text);
+                    if (d.size() > 3 && d[1].text == "defined")
+                        truth = Defined(d[2].text == "(" ? d[3].text : d[2].text);
                     skip.push_back(skipping || !truth);
                 } else if (what == "else") {
                     if (skip.empty()) Error(file, lineNo, "#else without #if");
@@ -352,7 +391,8 @@ private:
     }
     [[noreturn]] void Error(const Token& t, const std::string& what)
     {
-        throw DesktopError(t.file + ":" + std::to_string(t.line) + ": " + what + (t.text.empty() ? "" : " at '" + t.text + "'"));
+        throw DesktopError(t.file + ":" + std::to_string(t.line) + ": " + what +
+                           (t.text.empty() ? "" : " at '" + t.text + "'"));
     }
     bool IsWord(const Token& t, const char* word) const { return t.type == Token::Ident && Upper(t.text) == word; }
     bool IsBegin(const Token& t) const { return IsWord(t, "BEGIN") || (t.type == Token::Punct && t.text == "{"); }
@@ -366,7 +406,8 @@ private:
     }
     void SkipAttributes()
     {
-        static const char* attrs[] = {"DISCARDABLE", "MOVEABLE", "PURE", "PRELOAD", "LOADONCALL", "FIXED", "IMPURE", "SHARED", "NONSHARED"};
+        static const char* attrs[] = {"DISCARDABLE", "MOVEABLE", "PURE",   "PRELOAD",  "LOADONCALL",
+                                      "FIXED",       "IMPURE",   "SHARED", "NONSHARED"};
         for (;;) {
             bool any = false;
             for (const char* a : attrs)
@@ -535,11 +576,15 @@ private:
     {
         Token t = Next();
         const std::string o = Upper(t.text);
-        if (o == "CHECKED") item.state |= MF_CHECKED;
-        else if (o == "GRAYED") item.state |= MF_GRAYED;
-        else if (o == "INACTIVE") item.state |= MF_DISABLED;
+        if (o == "CHECKED")
+            item.state |= MF_CHECKED;
+        else if (o == "GRAYED")
+            item.state |= MF_GRAYED;
+        else if (o == "INACTIVE")
+            item.state |= MF_DISABLED;
         else if (o == "MENUBREAK" || o == "MENUBARBREAK" || o == "HELP") {
-        } else Error(t, "unknown menu option");
+        } else
+            Error(t, "unknown menu option");
     }
 
     DialogTemplate Dialog(const std::string& name)

@@ -340,7 +340,6 @@ bool Desktop::EndedWithSession(int copy) const
     return t->finished && t->killed;
 }
 
-
 bool Desktop::Running(int copy) const { return !TaskOf(*state_, copy)->finished; }
 int Desktop::Copies() const { return static_cast<int>(state_->tasks.size()); }
 HINSTANCE Desktop::Instance(int copy) const { return TaskOf(*state_, copy)->instance; }

@@ -64,17 +64,48 @@ void SetState(Window* w, Show state)
     }
 }
 
-const char* kMessageNames[][2] = {
-    {"1", "WM_CREATE"},       {"2", "WM_DESTROY"},       {"3", "WM_MOVE"},        {"5", "WM_SIZE"},
-    {"6", "WM_ACTIVATE"},     {"7", "WM_SETFOCUS"},      {"8", "WM_KILLFOCUS"},   {"12", "WM_SETTEXT"},
-    {"13", "WM_GETTEXT"},     {"14", "WM_GETTEXTLENGTH"}, {"15", "WM_PAINT"},      {"16", "WM_CLOSE"},
-    {"17", "WM_QUERYENDSESSION"}, {"18", "WM_QUIT"},     {"22", "WM_ENDSESSION"}, {"48", "WM_SETFONT"},
-    {"49", "WM_GETFONT"},     {"176", "EM_GETSEL"},      {"177", "EM_SETSEL"},    {"256", "WM_KEYDOWN"},
-    {"257", "WM_KEYUP"},      {"258", "WM_CHAR"},        {"260", "WM_SYSKEYDOWN"}, {"261", "WM_SYSKEYUP"},
-    {"262", "WM_SYSCHAR"},    {"272", "WM_INITDIALOG"},  {"273", "WM_COMMAND"},   {"274", "WM_SYSCOMMAND"},
-    {"768", "WM_CUT"},        {"769", "WM_COPY"},        {"770", "WM_PASTE"},     {"771", "WM_CLEAR"},
-    {"776", "WM_DRAWCLIPBOARD"}, {"781", "WM_CHANGECBCHAIN"}, {"32513", "click"}, {"32514", "drag"},
-    {"32515", "answer"},
+struct MessageNameRow {
+    UINT message;
+    const char* name;
+};
+const MessageNameRow kMessageNames[] = {
+    {1, "WM_CREATE"},
+    {2, "WM_DESTROY"},
+    {3, "WM_MOVE"},
+    {5, "WM_SIZE"},
+    {6, "WM_ACTIVATE"},
+    {7, "WM_SETFOCUS"},
+    {8, "WM_KILLFOCUS"},
+    {12, "WM_SETTEXT"},
+    {13, "WM_GETTEXT"},
+    {14, "WM_GETTEXTLENGTH"},
+    {15, "WM_PAINT"},
+    {16, "WM_CLOSE"},
+    {17, "WM_QUERYENDSESSION"},
+    {18, "WM_QUIT"},
+    {22, "WM_ENDSESSION"},
+    {48, "WM_SETFONT"},
+    {49, "WM_GETFONT"},
+    {176, "EM_GETSEL"},
+    {177, "EM_SETSEL"},
+    {256, "WM_KEYDOWN"},
+    {257, "WM_KEYUP"},
+    {258, "WM_CHAR"},
+    {260, "WM_SYSKEYDOWN"},
+    {261, "WM_SYSKEYUP"},
+    {262, "WM_SYSCHAR"},
+    {272, "WM_INITDIALOG"},
+    {273, "WM_COMMAND"},
+    {274, "WM_SYSCOMMAND"},
+    {768, "WM_CUT"},
+    {769, "WM_COPY"},
+    {770, "WM_PASTE"},
+    {771, "WM_CLEAR"},
+    {776, "WM_DRAWCLIPBOARD"},
+    {781, "WM_CHANGECBCHAIN"},
+    {32513, "click"},
+    {32514, "drag"},
+    {32515, "answer"},
 };
 
 std::string Params(UINT message, WPARAM wParam, LPARAM lParam)
@@ -84,9 +115,12 @@ std::string Params(UINT message, WPARAM wParam, LPARAM lParam)
         std::string t = text ? std::string(text).substr(0, 60) : "";
         return Printf("0, \"%s\"%s", Hex(t).c_str(), text && std::strlen(text) > 60 ? "..." : "");
     }
-    if (message == WM_CREATE || message == WM_GETTEXT || message == WM_INITDIALOG) return Printf("%lu, &", (unsigned long)wParam);
+    if (message == WM_CREATE || message == WM_GETTEXT || message == WM_INITDIALOG)
+        return Printf("%lu, &", (unsigned long)wParam);
     if (message == WM_CHANGECBCHAIN || message == WM_ACTIVATE || message == WM_SETFOCUS || message == WM_KILLFOCUS)
-        return Printf("%s, %s", message == WM_ACTIVATE ? Printf("%lu", (unsigned long)wParam).c_str() : Name(reinterpret_cast<HWND>(wParam)).c_str(),
+        return Printf("%s, %s",
+                      message == WM_ACTIVATE ? Printf("%lu", (unsigned long)wParam).c_str()
+                                             : Name(reinterpret_cast<HWND>(wParam)).c_str(),
                       Name(reinterpret_cast<HWND>(lParam)).c_str());
     if (message == WM_SIZE) return Printf("%lu, %u x %u", (unsigned long)wParam, LOWORD(lParam), HIWORD(lParam));
     if (message == WM_SETFONT) return Printf("%s, %ld", Name(reinterpret_cast<HWND>(wParam)).c_str(), (long)lParam);
@@ -98,7 +132,7 @@ std::string Params(UINT message, WPARAM wParam, LPARAM lParam)
 std::string MessageName(UINT message)
 {
     for (auto& row : kMessageNames)
-        if (std::to_string(message) == row[0]) return row[1];
+        if (row.message == message) return row.name;
     return Printf("0x%04X", message);
 }
 
@@ -155,7 +189,9 @@ void SendSizeNotice(Window* w)
 {
     int width = 0, height = 0;
     ClientSize(w, width, height);
-    const WPARAM kind = w->show == Show::Minimized ? SIZE_MINIMIZED : w->show == Show::Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    const WPARAM kind = w->show == Show::Minimized   ? SIZE_MINIMIZED
+                        : w->show == Show::Maximized ? SIZE_MAXIMIZED
+                                                     : SIZE_RESTORED;
     Deliver(w->hwnd, WM_SIZE, kind, MAKELPARAM(width, height));
 }
 
@@ -187,24 +223,31 @@ LRESULT CallProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     State& s = S();
     if (message < 0x7F00)
-        RecordAlways(Printf("%s <- %s(%s)", Name(w->hwnd).c_str(), MessageName(message).c_str(), Params(message, wParam, lParam).c_str()));
+        RecordAlways(Printf("%s <- %s(%s)", Name(w->hwnd).c_str(), MessageName(message).c_str(),
+                            Params(message, wParam, lParam).c_str()));
     (void)s;
     switch (w->kind) {
-    case Kind::Program: return w->proc ? w->proc(w->hwnd, message, wParam, lParam) : DefWindowProc(w->hwnd, message, wParam, lParam);
-    case Kind::Edit: return EditProc(w, message, wParam, lParam);
-    case Kind::Button: return ButtonProc(w, message, wParam, lParam);
-    case Kind::Static: return DefWindowProc(w->hwnd, message, wParam, lParam);
-    case Kind::Dialog:
-    case Kind::MessageBox:
-    case Kind::Chooser: {
-        if (w->dlgProc) {
-            const INT_PTR handled = w->dlgProc(w->hwnd, message, wParam, lParam);
-            if (message == WM_INITDIALOG) return handled;
-            if (handled) return handled;
+        case Kind::Program:
+            return w->proc ? w->proc(w->hwnd, message, wParam, lParam)
+                           : DefWindowProc(w->hwnd, message, wParam, lParam);
+        case Kind::Edit:
+            return EditProc(w, message, wParam, lParam);
+        case Kind::Button:
+            return ButtonProc(w, message, wParam, lParam);
+        case Kind::Static:
+            return DefWindowProc(w->hwnd, message, wParam, lParam);
+        case Kind::Dialog:
+        case Kind::MessageBox:
+        case Kind::Chooser: {
+            if (w->dlgProc) {
+                const INT_PTR handled = w->dlgProc(w->hwnd, message, wParam, lParam);
+                if (message == WM_INITDIALOG) return handled;
+                if (handled) return handled;
+            }
+            return DialogDefault(w, message, wParam, lParam);
         }
-        return DialogDefault(w, message, wParam, lParam);
-    }
-    case Kind::Foreign: return ForeignProc(w, message, wParam, lParam);
+        case Kind::Foreign:
+            return ForeignProc(w, message, wParam, lParam);
     }
     return 0;
 }
@@ -362,7 +405,8 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name)
 {
     const bool ordinal = IS_INTRESOURCE(name);
     Record("LoadIcon(%s, %s)", instance ? "instance" : "NULL",
-           ordinal ? Printf("#%u", static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name))).c_str() : Printf("\"%s\"", Hex(name).c_str()).c_str());
+           ordinal ? Printf("#%u", static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name))).c_str()
+                   : Printf("\"%s\"", Hex(name).c_str()).c_str());
     if (!instance) return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(0x7F00));
     if (ordinal || !HasIcon(name)) return nullptr;
     return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(0x7E01));
@@ -389,9 +433,12 @@ HWND CreateWindowEx(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int
         if (Upper(f) == key) return nullptr;
     Kind kind = Kind::Program;
     const ClassInfo* info = nullptr;
-    if (key == "EDIT") kind = Kind::Edit;
-    else if (key == "STATIC") kind = Kind::Static;
-    else if (key == "BUTTON") kind = Kind::Button;
+    if (key == "EDIT")
+        kind = Kind::Edit;
+    else if (key == "STATIC")
+        kind = Kind::Static;
+    else if (key == "BUTTON")
+        kind = Kind::Button;
     else {
         auto it = s.classes.find(key);
         if (it == s.classes.end()) return nullptr;
@@ -409,7 +456,8 @@ HWND CreateWindowEx(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int
         w->menu = LoadMenuResource(info->menuName);
     }
     const HWND hwnd = w->hwnd;
-    CREATESTRUCT cs{param, nullptr, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName, className, 0};
+    CREATESTRUCT cs{param,      nullptr,   menu, parent, height, width, y, x, static_cast<LONG>(style),
+                    windowName, className, 0};
     if (CallProc(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyTree(hwnd);
         return nullptr;
@@ -460,22 +508,36 @@ BOOL ShowWindow(HWND hwnd, int command)
     const Show oldState = w->show;
     bool activate = false;
     switch (command) {
-    case SW_HIDE:
-        if (!w->visible) return FALSE;
-        w->visible = false;
-        if (s.active == hwnd) ActivateOther(hwnd);
-        return TRUE;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-    case SW_SHOWDEFAULT: SetState(w, Show::Normal), activate = true; break;
-    case SW_SHOWNOACTIVATE: SetState(w, Show::Normal); break;
-    case SW_SHOWMINIMIZED: SetState(w, Show::Minimized), activate = true; break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE: SetState(w, Show::Minimized); break;
-    case SW_SHOWMAXIMIZED: SetState(w, Show::Maximized), activate = true; break;
-    case SW_SHOW: activate = true; break;
-    case SW_SHOWNA: break;
-    default: return wasVisible;
+        case SW_HIDE:
+            if (!w->visible) return FALSE;
+            w->visible = false;
+            if (s.active == hwnd) ActivateOther(hwnd);
+            return TRUE;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+        case SW_SHOWDEFAULT:
+            SetState(w, Show::Normal), activate = true;
+            break;
+        case SW_SHOWNOACTIVATE:
+            SetState(w, Show::Normal);
+            break;
+        case SW_SHOWMINIMIZED:
+            SetState(w, Show::Minimized), activate = true;
+            break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+            SetState(w, Show::Minimized);
+            break;
+        case SW_SHOWMAXIMIZED:
+            SetState(w, Show::Maximized), activate = true;
+            break;
+        case SW_SHOW:
+            activate = true;
+            break;
+        case SW_SHOWNA:
+            break;
+        default:
+            return wasVisible;
     }
     w->visible = true;
     if (activate) Activate(hwnd);
@@ -631,7 +693,8 @@ HWND GetDlgItem(HWND dialog, int id)
 
 BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text)
 {
-    Record("SetDlgItemText(%s, %d, \"%s\")", Name(dialog).c_str(), id, Hex(std::string(text ? text : "").substr(0, 60)).c_str());
+    Record("SetDlgItemText(%s, %d, \"%s\")", Name(dialog).c_str(), id,
+           Hex(std::string(text ? text : "").substr(0, 60)).c_str());
     S().log.back() += text && std::strlen(text) > 60 ? Printf(" (%zu bytes)", std::strlen(text)) : "";
     Window* d = FindLive(dialog);
     HWND item = nullptr;
@@ -648,7 +711,8 @@ UINT GetDlgItemText(HWND dialog, int id, LPSTR text, int size)
     if (d)
         for (HWND c : d->children)
             if (Window* w = FindLive(c); w && w->controlId == id)
-                return static_cast<UINT>(Deliver(c, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
+                return static_cast<UINT>(
+                    Deliver(c, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
     if (text && size > 0) text[0] = '\0';
     return 0;
 }
@@ -674,15 +738,21 @@ int GetSystemMetrics(int index)
     State& s = S();
     Record("GetSystemMetrics(%d)", index);
     switch (index) {
-    case SM_CXSCREEN: return s.screenWidth;
-    case SM_CYSCREEN: return s.screenHeight;
-    case SM_CYCAPTION: return kCaption;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-    case SM_CXFRAME:
-    case SM_CYFRAME: return kFrame;
-    case SM_CYMENU: return kMenuBar;
-    default: return 0;
+        case SM_CXSCREEN:
+            return s.screenWidth;
+        case SM_CYSCREEN:
+            return s.screenHeight;
+        case SM_CYCAPTION:
+            return kCaption;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+        case SM_CXFRAME:
+        case SM_CYFRAME:
+            return kFrame;
+        case SM_CYMENU:
+            return kMenuBar;
+        default:
+            return 0;
     }
 }
 
@@ -698,7 +768,8 @@ BOOL GetMessage(LPMSG msg, HWND, UINT, UINT)
         if (!t->queue.empty()) {
             Posted m = t->queue.front();
             t->queue.pop_front();
-            if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP) {
+            if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN ||
+                m.message == WM_SYSKEYUP) {
                 const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
                 if (m.wParam == VK_CONTROL) t->ctrlDown = down;
                 if (m.wParam == VK_MENU) t->altDown = down;
@@ -722,12 +793,18 @@ BOOL TranslateMessage(const MSG* msg)
     if (!t || !msg || msg->message != WM_KEYDOWN) return FALSE;
     const UINT vk = static_cast<UINT>(msg->wParam);
     int ch = -1;
-    if (vk >= 'A' && vk <= 'Z') ch = t->ctrlDown ? static_cast<int>(vk - 'A' + 1) : static_cast<int>(vk - 'A' + 'a');
-    else if ((vk >= '0' && vk <= '9') || vk == ' ') ch = t->ctrlDown ? -1 : static_cast<int>(vk);
-    else if (vk == VK_RETURN) ch = '\r';
-    else if (vk == VK_ESCAPE) ch = 0x1B;
-    else if (vk == VK_BACK) ch = 0x08;
-    else if (vk == VK_TAB) ch = '\t';
+    if (vk >= 'A' && vk <= 'Z')
+        ch = t->ctrlDown ? static_cast<int>(vk - 'A' + 1) : static_cast<int>(vk - 'A' + 'a');
+    else if ((vk >= '0' && vk <= '9') || vk == ' ')
+        ch = t->ctrlDown ? -1 : static_cast<int>(vk);
+    else if (vk == VK_RETURN)
+        ch = '\r';
+    else if (vk == VK_ESCAPE)
+        ch = 0x1B;
+    else if (vk == VK_BACK)
+        ch = 0x08;
+    else if (vk == VK_TAB)
+        ch = '\t';
     if (ch < 0) return FALSE;
     t->queue.push_front(Posted{msg->hwnd, WM_CHAR, static_cast<WPARAM>(ch), msg->lParam});
     return TRUE;
@@ -743,12 +820,19 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     State& s = S();
     Task* me = CurrentTask();
-    Record("PostMessage(%s, %s, %s)", Name(hwnd).c_str(), MessageName(message).c_str(), Params(message, wParam, lParam).c_str());
+    Record("PostMessage(%s, %s, %s)", Name(hwnd).c_str(), MessageName(message).c_str(),
+           Params(message, wParam, lParam).c_str());
     if (message == WM_PASTE) {
         Window* w = FindLive(hwnd);
         std::string to = "no window";
-        if (w && !w->task) to = w->foreignName.empty() ? Name(hwnd) : w->foreignName;
-        else if (w) to = Printf("copy %d %s", w->task->id, w->kind == Kind::Edit ? "pane" : w->parent ? "control" : w->kind == Kind::Program ? "main window" : "box");
+        if (w && !w->task)
+            to = w->foreignName.empty() ? Name(hwnd) : w->foreignName;
+        else if (w)
+            to = Printf("copy %d %s", w->task->id,
+                        w->kind == Kind::Edit      ? "pane"
+                        : w->parent                ? "control"
+                        : w->kind == Kind::Program ? "main window"
+                                                   : "box");
         s.pastes.push_back(PasteRecord{me ? me->id : 0, hwnd, to});
     }
     if (!hwnd) {
@@ -770,7 +854,8 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Record("SendMessage(%s, %s, %s)", Name(hwnd).c_str(), MessageName(message).c_str(), Params(message, wParam, lParam).c_str());
+    Record("SendMessage(%s, %s, %s)", Name(hwnd).c_str(), MessageName(message).c_str(),
+           Params(message, wParam, lParam).c_str());
     return Deliver(hwnd, message, wParam, lParam);
 }
 
@@ -788,37 +873,56 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Window* w = FindLive(hwnd);
     if (!w) return 0;
     switch (message) {
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_CLOSE: Deliver(hwnd, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        default: break;
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_CLOSE:
+                    Deliver(hwnd, WM_CLOSE, 0, 0);
+                    break;
+                case SC_MINIMIZE:
+                    ShowWindow(hwnd, SW_MINIMIZE);
+                    break;
+                case SC_MAXIMIZE:
+                    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+                    break;
+                case SC_RESTORE:
+                    ShowWindow(hwnd, SW_RESTORE);
+                    break;
+                default:
+                    break;
+            }
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_F4 && (lParam & (1 << 29)) && !w->parent) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) SetFocus(hwnd);
+            return 0;
+        case WM_SETTEXT:
+            w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            return TRUE;
+        case WM_GETTEXT: {
+            char* out = reinterpret_cast<char*>(lParam);
+            const std::size_t room = wParam;
+            if (!out || room == 0) return 0;
+            const std::size_t n = std::min(room - 1, w->text.size());
+            std::memcpy(out, w->text.data(), n);
+            out[n] = '\0';
+            return static_cast<LRESULT>(n);
         }
-        return 0;
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & (1 << 29)) && !w->parent) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-        return 0;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) SetFocus(hwnd);
-        return 0;
-    case WM_SETTEXT: w->text = lParam ? reinterpret_cast<const char*>(lParam) : ""; return TRUE;
-    case WM_GETTEXT: {
-        char* out = reinterpret_cast<char*>(lParam);
-        const std::size_t room = wParam;
-        if (!out || room == 0) return 0;
-        const std::size_t n = std::min(room - 1, w->text.size());
-        std::memcpy(out, w->text.data(), n);
-        out[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
-    case WM_QUERYENDSESSION: return TRUE;
-    case WM_SETFONT: w->font = reinterpret_cast<HFONT>(wParam); return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
-    default: return 0;
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(w->text.size());
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_SETFONT:
+            w->font = reinterpret_cast<HFONT>(wParam);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(w->font);
+        default:
+            return 0;
     }
 }
 

@@ -30,10 +30,8 @@ TEST_F(DesktopTest, StartRunsCreateInsideCreateWindowThenShowsWithSizeNotice)
                     {"copy1: CreateWindow(\"TestClass\", \"Test\", 0xcf0000, 10, 20, 300, 200, NULL, 0)",
                      "copy1: " + m + " <- WM_CREATE(0, &)",
                      "copy1: CreateWindow(\"edit\", \"\", 0x50200844, 0, 0, 0, 0, " + m + ", 101)",
-                     "copy1: " + p + " <- WM_CREATE(0, &)",
-                     "copy1: " + p + " <- WM_SIZE(0, 0 x 0)",
-                     "copy1: ShowWindow(" + m + ", 1)",
-                     "copy1: " + m + " <- WM_ACTIVATE(1, NULL)",
+                     "copy1: " + p + " <- WM_CREATE(0, &)", "copy1: " + p + " <- WM_SIZE(0, 0 x 0)",
+                     "copy1: ShowWindow(" + m + ", 1)", "copy1: " + m + " <- WM_ACTIVATE(1, NULL)",
                      "copy1: " + m + " <- WM_SETFOCUS(NULL, NULL)",
                      // Client size: 300 - 2 * 4 wide, 200 - 2 * 4 - 20 - 18 high.
                      "copy1: " + m + " <- WM_SIZE(0, 292 x 154)"});
@@ -98,7 +96,8 @@ TEST_F(DesktopTest, CloseFromSystemMenuDestroysParentFirstThenChildAndEndsTheCop
     HWND pane = desktop.Pane(copy);
     const std::size_t mark = desktop.Log().size();
     desktop.Close(main);
-    EXPECT_SEQUENCE(LogFrom(mark, {W(main) + " <- ", W(pane) + " <- ", "DestroyWindow", "PostQuitMessage", "GetMessage", "WinMain"}),
+    EXPECT_SEQUENCE(LogFrom(mark, {W(main) + " <- ", W(pane) + " <- ", "DestroyWindow", "PostQuitMessage", "GetMessage",
+                                   "WinMain"}),
                     {"copy1: " + W(main) + " <- WM_SYSCOMMAND(0xf060, 0)", "copy1: " + W(main) + " <- WM_CLOSE(0, 0)",
                      "copy1: DestroyWindow(" + W(main) + ")", "copy1: " + W(main) + " <- WM_ACTIVATE(0, NULL)",
                      "copy1: " + W(main) + " <- WM_KILLFOCUS(NULL, NULL)",  // the focus leaves before the end
@@ -128,7 +127,8 @@ TEST_F(DesktopTest, SecondCopyGetsPreviousInstanceAndItsOwnGlobals)
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_NE(calls[0].find(", NULL, "), std::string::npos) << calls[0];
     EXPECT_NE(calls[1].find("RegisterClass"), std::string::npos);
-    EXPECT_EQ(calls[2].find(", NULL, "), std::string::npos) << "a later copy gets the first one's instance: " << calls[2];
+    EXPECT_EQ(calls[2].find(", NULL, "), std::string::npos)
+        << "a later copy gets the first one's instance: " << calls[2];
     // The second copy's window is in front and active.
     EXPECT_EQ(desktop.Active(), desktop.MainWindow(two));
 
@@ -251,8 +251,10 @@ TEST_F(DesktopTest, ViewerChainJoinNoticeAndChangeNoticesThroughTheChain)
         }
         if (message == WM_CHANGECBCHAIN) {
             v.seen.push_back("chain");
-            if (reinterpret_cast<HWND>(wParam) == v.next) v.next = GET_WM_CHANGECBCHAIN_NEXT(wParam, lParam);
-            else if (v.next) SendMessage(v.next, message, wParam, lParam);
+            if (reinterpret_cast<HWND>(wParam) == v.next)
+                v.next = GET_WM_CHANGECBCHAIN_NEXT(wParam, lParam);
+            else if (v.next)
+                SendMessage(v.next, message, wParam, lParam);
             return true;
         }
         if (message == WM_DESTROY) {
@@ -497,8 +499,10 @@ TEST_F(DesktopTest, MenuFromTheResourceScriptWithCheckMarksAndCommands)
     };
     const int copy = desktop.Start(SW_SHOWNORMAL);
     EXPECT_EQ(desktop.MenuTexts(copy),
-              (std::vector<std::string>{"\x95\x5C(&T)", "\x95\x5C(&T)|One\x08" "Ctrl+1|201", "\x95\x5C(&T)|-",
-                                        "\x95\x5C(&T)|Two|202", "&More", "&More|Three|203"}));
+              (std::vector<std::string>{"\x95\x5C(&T)",
+                                        "\x95\x5C(&T)|One\x08"
+                                        "Ctrl+1|201",
+                                        "\x95\x5C(&T)|-", "\x95\x5C(&T)|Two|202", "&More", "&More|Three|203"}));
     EXPECT_TRUE(desktop.Checked(copy, 202));
     EXPECT_FALSE(desktop.Checked(copy, 203));
     desktop.ChooseMenu(copy, 203);
@@ -549,10 +553,9 @@ TEST_F(DesktopTest, DialogFromTemplateInitDialogOkAndEsc)
     EXPECT_EQ(atInit.right - atInit.left, 208);
     EXPECT_EQ(atInit.bottom - atInit.top, 128);
     EXPECT_EQ(desktop.DialogControls(dialog),
-              (std::vector<std::string>{"static 65535 0x50000003 12,12,32,28 APPICON",
-                                        "static 65535 0x50020000 60,12,120,20 Text",
-                                        "static 65535 0x50020000 60,36,120,20 More",
-                                        "button 1 0x50010001 50,60,100,28 OK"}));
+              (std::vector<std::string>{
+                  "static 65535 0x50000003 12,12,32,28 APPICON", "static 65535 0x50020000 60,12,120,20 Text",
+                  "static 65535 0x50020000 60,36,120,20 More", "button 1 0x50010001 50,60,100,28 OK"}));
     EXPECT_FALSE(desktop.IsEnabled(main)) << "the owner is disabled while its dialog is open";
     EXPECT_EQ(desktop.Describe(desktop.FocusWindow()), "copy 1 dialog box button 1");
     EXPECT_THROW(desktop.ChooseMenu(copy, 201), sim::DesktopError);
@@ -665,7 +668,8 @@ TEST_F(DesktopTest, HelpRequestsStockObjectsAndMetricsAreRecorded)
     EXPECT_EQ(desktop.Help()[0].key, "");
     EXPECT_FALSE(desktop.Help()[1].hasFile);
     EXPECT_NE(desktop.PaneFont(copy), nullptr);
-    EXPECT_EQ(desktop.Objects(), (std::vector<std::string>{"GetStockObject(0) -> o0", "GetStockObject(16) -> o16", "DeleteObject(o16)"}));
+    EXPECT_EQ(desktop.Objects(),
+              (std::vector<std::string>{"GetStockObject(0) -> o0", "GetStockObject(16) -> o16", "DeleteObject(o16)"}));
 }
 
 TEST_F(DesktopTest, SessionEndAsksEveryWindowThenEndsCopiesWithoutDestroyingWindows)

@@ -55,8 +55,9 @@ TEST(Script, TranscriptShowsWhatChangesAfterEachCommand)
         "close 1\n"
         "expect exit 1 7\n");
     EXPECT_EQ(r.status, kScriptPassed) << r.transcript;
-    EXPECT_NE(r.transcript.find("> start normal\n  copy 1: running\n  copy 1 window: \"Test\", normal at 10 20 300 200\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.transcript.find("> start normal\n  copy 1: running\n  copy 1 window: \"Test\", normal at 10 20 300 200\n"),
+        std::string::npos)
         << r.transcript;
     EXPECT_NE(r.transcript.find("  clipboard: \"日本\"\n"), std::string::npos) << r.transcript;
     EXPECT_NE(r.transcript.find("  copy 1: ended, exit code 7\n"), std::string::npos) << r.transcript;

@@ -35,8 +35,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show)
     }
     HWND main = CreateWindow("TestClass", "Test", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, NULL, NULL, instance, NULL);
     if (!main) return 3;
-    HWND pane = CreateWindow("edit", NULL, WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
-                             0, 0, 0, 0, main, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPaneId)), instance, NULL);
+    HWND pane =
+        CreateWindow("edit", NULL, WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 0,
+                     0, 0, 0, main, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPaneId)), instance, NULL);
     if (!pane) {
         DestroyWindow(main);
         return 4;
@@ -93,7 +94,8 @@ std::vector<std::string> DesktopTest::LogFrom(std::size_t from, const std::vecto
     return out;
 }
 
-void ExpectSequence(const std::vector<std::string>& got, const std::vector<std::string>& want, const char* file, int line)
+void ExpectSequence(const std::vector<std::string>& got, const std::vector<std::string>& want, const char* file,
+                    int line)
 {
     if (got == want) return;
     std::string text = "sequence differs\n";

@@ -44,7 +44,8 @@ protected:
 
 // Checks that `got` equals `want`, line by line, naming the file and line of
 // the expectation and showing both sequences when they differ.
-void ExpectSequence(const std::vector<std::string>& got, const std::vector<std::string>& want, const char* file, int line);
+void ExpectSequence(const std::vector<std::string>& got, const std::vector<std::string>& want, const char* file,
+                    int line);
 #define EXPECT_SEQUENCE(got, ...) ::testprog::ExpectSequence(got, __VA_ARGS__, __FILE__, __LINE__)
 
 std::string Handle(HWND h);  // "w17" as the log names it

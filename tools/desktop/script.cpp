@@ -54,7 +54,8 @@ struct Word {
 
 class Script {
 public:
-    Script(const std::string& file, const std::string& text, sim::Program program, const sim::ResourceSet& resources, std::ostream& out)
+    Script(const std::string& file, const std::string& text, sim::Program program, const sim::ResourceSet& resources,
+           std::ostream& out)
         : file_(file), desktop_(program, resources), out_(out)
     {
         std::string line;
@@ -95,7 +96,8 @@ public:
                     throw ScriptError{e.what()};
                 }
                 if (printLog_)
-                    for (std::size_t i = logMark; i < desktop_.Log().size(); ++i) out_ << "  | " << Cp932ForDisplay(desktop_.Log()[i]) << "\n";
+                    for (std::size_t i = logMark; i < desktop_.Log().size(); ++i)
+                        out_ << "  | " << Cp932ForDisplay(desktop_.Log()[i]) << "\n";
                 PrintChanges();
             }
         } catch (const ScriptError& e) {
@@ -135,21 +137,35 @@ private:
             char e = text[++i];
             flush();
             switch (e) {
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case '0': out += '\0'; break;
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'x': {
-                const std::string hex = text.substr(i + 1, 2);
-                if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0])) || !std::isxdigit(static_cast<unsigned char>(hex[1])))
-                    Error("\\x needs two hex digits");
-                out += static_cast<char>(std::stoi(hex, nullptr, 16));
-                i += 2;
-                break;
-            }
-            default: Error(std::string("unknown escape \\") + e);
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case '0':
+                    out += '\0';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '"':
+                    out += '"';
+                    break;
+                case 'x': {
+                    const std::string hex = text.substr(i + 1, 2);
+                    if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0])) ||
+                        !std::isxdigit(static_cast<unsigned char>(hex[1])))
+                        Error("\\x needs two hex digits");
+                    out += static_cast<char>(std::stoi(hex, nullptr, 16));
+                    i += 2;
+                    break;
+                }
+                default:
+                    Error(std::string("unknown escape \\") + e);
             }
         }
         flush();
@@ -198,7 +214,8 @@ private:
         if (!words.empty() && !words.back().quoted && words.back().text.compare(0, 2, "<<") == 0) {
             std::string tag = words.back().text.substr(2);
             bool escapes = false;
-            if (tag.size() >= 2 && tag.front() == '"' && tag.back() == '"') tag = tag.substr(1, tag.size() - 2), escapes = true;
+            if (tag.size() >= 2 && tag.front() == '"' && tag.back() == '"')
+                tag = tag.substr(1, tag.size() - 2), escapes = true;
             if (tag.empty()) Error("a heredoc needs a terminator word after <<");
             std::string body;
             bool ended = false;
@@ -269,10 +286,15 @@ private:
 
     UINT Message(const std::string& name)
     {
-        static const std::map<std::string, UINT> names = {
-            {"WM_DRAWCLIPBOARD", WM_DRAWCLIPBOARD}, {"WM_CHANGECBCHAIN", WM_CHANGECBCHAIN}, {"WM_PASTE", WM_PASTE},
-            {"WM_ACTIVATE", WM_ACTIVATE},           {"WM_SETFOCUS", WM_SETFOCUS},           {"WM_KILLFOCUS", WM_KILLFOCUS},
-            {"WM_KEYDOWN", WM_KEYDOWN},             {"WM_CHAR", WM_CHAR},                   {"WM_COMMAND", WM_COMMAND}};
+        static const std::map<std::string, UINT> names = {{"WM_DRAWCLIPBOARD", WM_DRAWCLIPBOARD},
+                                                          {"WM_CHANGECBCHAIN", WM_CHANGECBCHAIN},
+                                                          {"WM_PASTE", WM_PASTE},
+                                                          {"WM_ACTIVATE", WM_ACTIVATE},
+                                                          {"WM_SETFOCUS", WM_SETFOCUS},
+                                                          {"WM_KILLFOCUS", WM_KILLFOCUS},
+                                                          {"WM_KEYDOWN", WM_KEYDOWN},
+                                                          {"WM_CHAR", WM_CHAR},
+                                                          {"WM_COMMAND", WM_COMMAND}};
         auto it = names.find(name);
         if (it == names.end()) Error("unknown message " + name);
         return it->second;
@@ -285,14 +307,18 @@ private:
     void Same(const std::string& what, const std::string& got, const std::string& want)
     {
         if (got == want) return;
-        throw Mismatch{what + "\n  expected " + Show(want) + " [" + HexBytes(want) + "]\n  got      " + Show(got) + " [" + HexBytes(got) + "]"};
+        throw Mismatch{what + "\n  expected " + Show(want) + " [" + HexBytes(want) + "]\n  got      " + Show(got) +
+                       " [" + HexBytes(got) + "]"};
     }
     void SameText(const std::string& what, const std::string& got, const std::string& want)
     {
         if (got == want) return;
         throw Mismatch{what + "\n  expected " + want + "\n  got      " + got};
     }
-    void SameNumber(const std::string& what, long got, long want) { SameText(what, std::to_string(got), std::to_string(want)); }
+    void SameNumber(const std::string& what, long got, long want)
+    {
+        SameText(what, std::to_string(got), std::to_string(want));
+    }
 
     const sim::ChooserRecord& LastChooser()
     {
@@ -318,7 +344,8 @@ private:
             const int c = Copy(w, 2);
             const long id = Number(w, 3, "command");
             const bool checked = desktop_.Checked(c, static_cast<UINT>(id));
-            SameText("check mark of item " + w[3].text + " in copy " + std::to_string(c), checked ? "checked" : "unchecked", what);
+            SameText("check mark of item " + w[3].text + " in copy " + std::to_string(c),
+                     checked ? "checked" : "unchecked", what);
         } else if (what == "menu") {
             const int c = Copy(w, 2);
             std::string got;
@@ -327,7 +354,8 @@ private:
         } else if (what == "clipboard") {
             const std::string& want = Arg(w, 2, "clipboard text");
             if (!w[2].quoted && want == "none") {
-                SameText("clipboard text", desktop_.ClipboardHasText() ? "text " + Show(desktop_.ClipboardText()) : "none", "none");
+                SameText("clipboard text",
+                         desktop_.ClipboardHasText() ? "text " + Show(desktop_.ClipboardText()) : "none", "none");
             } else {
                 if (!desktop_.ClipboardHasText()) throw Mismatch{"the clipboard holds no text; expected " + Show(want)};
                 Same("clipboard text", desktop_.ClipboardText(), want);
@@ -335,10 +363,13 @@ private:
         } else if (what == "clipboard-block") {
             Same("clipboard's text block, every byte", desktop_.ClipboardBlock(), Arg(w, 2, "bytes"));
         } else if (what == "clipboard-size") {
-            SameNumber("size of the clipboard's text block", static_cast<long>(desktop_.ClipboardBlock().size()), Number(w, 2, "size"));
+            SameNumber("size of the clipboard's text block", static_cast<long>(desktop_.ClipboardBlock().size()),
+                       Number(w, 2, "size"));
         } else if (what == "clipboard-has") {
             const std::string& f = Arg(w, 2, "format");
-            const UINT format = f == "text" ? CF_TEXT : f == "bitmap" ? CF_BITMAP : static_cast<UINT>(Number(w, 2, "format"));
+            const UINT format = f == "text"     ? CF_TEXT
+                                : f == "bitmap" ? CF_BITMAP
+                                                : static_cast<UINT>(Number(w, 2, "format"));
             SameText("clipboard format " + f, desktop_.ClipboardHas(format) ? "present" : "absent", "present");
         } else if (what == "box") {
             const sim::BoxRecord* box = desktop_.OpenBox();
@@ -347,14 +378,20 @@ private:
             for (std::size_t i = 3; i < w.size(); i += 2) {
                 const std::string& key = w[i].text;
                 const std::string& value = Arg(w, i + 1, "value");
-                if (key == "caption") Same("caption of the open message box", box->caption, value);
-                else if (key == "icon") SameText("icon of the open message box", Icon(box->style), value);
-                else if (key == "owner") SameText("owner of the open message box", box->owner ? WindowName(box->owner) : "none", value);
-                else if (key == "copy") SameNumber("copy that opened the message box", box->copy, std::stol(value));
-                else Error("expect box: unknown part " + key);
+                if (key == "caption")
+                    Same("caption of the open message box", box->caption, value);
+                else if (key == "icon")
+                    SameText("icon of the open message box", Icon(box->style), value);
+                else if (key == "owner")
+                    SameText("owner of the open message box", box->owner ? WindowName(box->owner) : "none", value);
+                else if (key == "copy")
+                    SameNumber("copy that opened the message box", box->copy, std::stol(value));
+                else
+                    Error("expect box: unknown part " + key);
             }
         } else if (what == "no-box") {
-            if (const sim::BoxRecord* box = desktop_.OpenBox()) throw Mismatch{"a message box is open: " + Show(box->text)};
+            if (const sim::BoxRecord* box = desktop_.OpenBox())
+                throw Mismatch{"a message box is open: " + Show(box->text)};
         } else if (what == "boxes") {
             SameNumber("message boxes shown so far", static_cast<long>(desktop_.Boxes().size()), Number(w, 2, "count"));
         } else if (what == "pastes") {
@@ -362,22 +399,31 @@ private:
         } else if (what == "paste") {
             const long n = Number(w, 2, "paste number");
             if (n < 1 || n > static_cast<long>(desktop_.Pastes().size()))
-                throw Mismatch{"paste request " + std::to_string(n) + " was never made (" + std::to_string(desktop_.Pastes().size()) + " so far)"};
+                throw Mismatch{"paste request " + std::to_string(n) + " was never made (" +
+                               std::to_string(desktop_.Pastes().size()) + " so far)"};
             const sim::PasteRecord& p = desktop_.Pastes()[static_cast<std::size_t>(n - 1)];
             SameText("target of paste request " + std::to_string(n), p.to, Arg(w, 3, "target"));
-            if (w.size() > 5 && w[4].text == "from") SameNumber("copy that made paste request " + std::to_string(n), p.copy, Number(w, 5, "copy"));
+            if (w.size() > 5 && w[4].text == "from")
+                SameNumber("copy that made paste request " + std::to_string(n), p.copy, Number(w, 5, "copy"));
         } else if (what == "helps") {
             SameNumber("help requests so far", static_cast<long>(desktop_.Help().size()), Number(w, 2, "count"));
         } else if (what == "help") {
             const long n = Number(w, 2, "help request number");
-            if (n < 1 || n > static_cast<long>(desktop_.Help().size())) throw Mismatch{"help request " + std::to_string(n) + " was never made"};
+            if (n < 1 || n > static_cast<long>(desktop_.Help().size()))
+                throw Mismatch{"help request " + std::to_string(n) + " was never made"};
             const sim::HelpRecord& h = desktop_.Help()[static_cast<std::size_t>(n - 1)];
             const std::string& file = Arg(w, 3, "help file");
-            if (!w[3].quoted && file == "none") SameText("help file of request " + std::to_string(n), h.hasFile ? Show(h.file) : "none", "none");
-            else Same("help file of request " + std::to_string(n), h.file, file);
-            SameNumber("help command of request " + std::to_string(n), static_cast<long>(h.command), HelpCommand(Arg(w, 4, "help command")));
-            if (w.size() > 6 && w[5].text == "key") Same("keyword of help request " + std::to_string(n), h.key, w[6].text);
-            if (w.size() > 6 && w[5].text == "data") SameNumber("data of help request " + std::to_string(n), static_cast<long>(h.data), Number(w, 6, "data"));
+            if (!w[3].quoted && file == "none")
+                SameText("help file of request " + std::to_string(n), h.hasFile ? Show(h.file) : "none", "none");
+            else
+                Same("help file of request " + std::to_string(n), h.file, file);
+            SameNumber("help command of request " + std::to_string(n), static_cast<long>(h.command),
+                       HelpCommand(Arg(w, 4, "help command")));
+            if (w.size() > 6 && w[5].text == "key")
+                Same("keyword of help request " + std::to_string(n), h.key, w[6].text);
+            if (w.size() > 6 && w[5].text == "data")
+                SameNumber("data of help request " + std::to_string(n), static_cast<long>(h.data),
+                           Number(w, 6, "data"));
         } else if (what == "ini") {
             const std::string& file = Arg(w, 2, "settings file");
             const std::string& section = Arg(w, 3, "section");
@@ -386,9 +432,12 @@ private:
             char buffer[1024];
             GetPrivateProfileString(section.c_str(), key.c_str(), "\x01", buffer, sizeof buffer, file.c_str());
             const std::string got = buffer;
-            if (!w[5].quoted && want == "absent") SameText("key " + section + "/" + key, got == "\x01" ? "absent" : Show(got), "absent");
-            else if (got == "\x01") throw Mismatch{"key " + section + "/" + key + " is absent; expected " + Show(want)};
-            else Same("key " + section + "/" + key, got, want);
+            if (!w[5].quoted && want == "absent")
+                SameText("key " + section + "/" + key, got == "\x01" ? "absent" : Show(got), "absent");
+            else if (got == "\x01")
+                throw Mismatch{"key " + section + "/" + key + " is absent; expected " + Show(want)};
+            else
+                Same("key " + section + "/" + key, got, want);
         } else if (what == "file" || what == "no-file") {
             const std::string path = desktop_.Root() + "/" + Arg(w, 2, "path");
             std::ifstream in(path, std::ios::binary);
@@ -402,7 +451,8 @@ private:
         } else if (what == "exit") {
             const int c = Copy(w, 2);
             if (desktop_.Running(c)) throw Mismatch{"copy " + std::to_string(c) + " is still running"};
-            if (desktop_.EndedWithSession(c)) throw Mismatch{"copy " + std::to_string(c) + " ended with the session, without an exit code"};
+            if (desktop_.EndedWithSession(c))
+                throw Mismatch{"copy " + std::to_string(c) + " ended with the session, without an exit code"};
             SameNumber("exit code of copy " + std::to_string(c), desktop_.ExitCode(c), Number(w, 3, "exit code"));
         } else if (what == "running" || what == "ended") {
             const int c = Copy(w, 2);
@@ -420,12 +470,15 @@ private:
             HWND p = desktop_.Pane(c);
             if (!p) throw Mismatch{"copy " + std::to_string(c) + " has no pane"};
             const RECT r = desktop_.Rect(p);
-            SameText("size of copy " + std::to_string(c) + "'s pane", std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top),
+            SameText("size of copy " + std::to_string(c) + "'s pane",
+                     std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top),
                      Arg(w, 3, "width") + " " + Arg(w, 4, "height"));
         } else if (what == "active" || what == "focus" || what == "front") {
             std::size_t i = 2;
             HWND want = WindowRef(w, i);
-            HWND got = what == "active" ? desktop_.Active() : what == "focus" ? desktop_.FocusWindow() : desktop_.Front();
+            HWND got = what == "active"  ? desktop_.Active()
+                       : what == "focus" ? desktop_.FocusWindow()
+                                         : desktop_.Front();
             SameText(what == "front" ? "window in front" : what + " window", WindowName(got), WindowName(want));
         } else if (what == "received") {
             HWND h = Foreign(Arg(w, 2, "window"));
@@ -460,7 +513,8 @@ private:
                 for (const std::string& c : desktop_.DialogControls(d)) got += c + "\n";
                 Same("controls of the dialog box", got, Arg(w, 3, "control lines"));
             } else if (part == "focus") {
-                SameText("focus in the dialog box", WindowName(desktop_.FocusWindow()), "copy " + std::to_string(BoxCopy(d)) + " dialog box button " + Arg(w, 3, "control id"));
+                SameText("focus in the dialog box", WindowName(desktop_.FocusWindow()),
+                         "copy " + std::to_string(BoxCopy(d)) + " dialog box button " + Arg(w, 3, "control id"));
             } else {
                 Error("expect dialog: unknown part " + part);
             }
@@ -468,12 +522,14 @@ private:
             if (desktop_.OpenDialog()) throw Mismatch{"a dialog box is open"};
         } else if (what == "enabled" || what == "disabled") {
             const int c = Copy(w, 2);
-            SameText("copy " + std::to_string(c) + "'s window", desktop_.IsEnabled(Main(c)) ? "enabled" : "disabled", what);
+            SameText("copy " + std::to_string(c) + "'s window", desktop_.IsEnabled(Main(c)) ? "enabled" : "disabled",
+                     what);
         } else if (what == "log" || what == "no-log") {
             const std::string& part = Arg(w, 2, "text of a log line");
             bool found = false;
             for (const std::string& line : desktop_.Log()) found = found || line.find(part) != std::string::npos;
-            if (found != (what == "log")) throw Mismatch{(found ? "the call log holds " : "no line of the call log holds ") + Show(part)};
+            if (found != (what == "log"))
+                throw Mismatch{(found ? "the call log holds " : "no line of the call log holds ") + Show(part)};
         } else if (what == "deviations") {
             std::string got;
             for (const std::string& d : desktop_.Deviations()) got += d + "\n";
@@ -518,22 +574,31 @@ private:
     {
         const std::string& field = Arg(w, 2, "field of the chooser's record");
         if (field == "uses") {
-            SameNumber("uses of the file chooser", static_cast<long>(desktop_.Choosers().size()), Number(w, 3, "count"));
+            SameNumber("uses of the file chooser", static_cast<long>(desktop_.Choosers().size()),
+                       Number(w, 3, "count"));
             return;
         }
         const sim::ChooserRecord& r = LastChooser();
-        if (field == "title") Same("chooser's title", r.hasTitle ? r.title : "(none)", Arg(w, 3, "title"));
+        if (field == "title")
+            Same("chooser's title", r.hasTitle ? r.title : "(none)", Arg(w, 3, "title"));
         else if (field == "filter") {
             std::string got;
             for (const std::string& f : r.filter) got += (got.empty() ? "" : "|") + f;
             Same("chooser's filter (label|pattern|...)", got, Arg(w, 3, "filter"));
-        } else if (field == "index") SameNumber("chooser's nFilterIndex", static_cast<long>(r.filterIndex), Number(w, 3, "index"));
-        else if (field == "size") SameNumber("chooser's lStructSize", static_cast<long>(r.structSize), Number(w, 3, "size"));
-        else if (field == "max-file") SameNumber("chooser's nMaxFile", static_cast<long>(r.maxFile), Number(w, 3, "size"));
-        else if (field == "max-title") SameNumber("chooser's nMaxFileTitle", static_cast<long>(r.maxFileTitle), Number(w, 3, "size"));
-        else if (field == "flags") SameText("chooser's Flags", HexNumber(r.flags), HexNumber(static_cast<DWORD>(Number(w, 3, "flags"))));
-        else if (field == "default-extension") Same("chooser's default extension", r.hasDefExt ? r.defExt : "(none)", Arg(w, 3, "extension"));
-        else if (field == "first-byte") SameNumber("first byte of the chooser's file buffer", r.fileFirstByte, Number(w, 3, "byte"));
+        } else if (field == "index")
+            SameNumber("chooser's nFilterIndex", static_cast<long>(r.filterIndex), Number(w, 3, "index"));
+        else if (field == "size")
+            SameNumber("chooser's lStructSize", static_cast<long>(r.structSize), Number(w, 3, "size"));
+        else if (field == "max-file")
+            SameNumber("chooser's nMaxFile", static_cast<long>(r.maxFile), Number(w, 3, "size"));
+        else if (field == "max-title")
+            SameNumber("chooser's nMaxFileTitle", static_cast<long>(r.maxFileTitle), Number(w, 3, "size"));
+        else if (field == "flags")
+            SameText("chooser's Flags", HexNumber(r.flags), HexNumber(static_cast<DWORD>(Number(w, 3, "flags"))));
+        else if (field == "default-extension")
+            Same("chooser's default extension", r.hasDefExt ? r.defExt : "(none)", Arg(w, 3, "extension"));
+        else if (field == "first-byte")
+            SameNumber("first byte of the chooser's file buffer", r.fileFirstByte, Number(w, 3, "byte"));
         else if (field == "owner") {
             std::size_t i = 3;
             SameText("owner of the chooser", WindowName(r.owner), WindowName(WindowRef(w, i)));
@@ -543,7 +608,8 @@ private:
             SameText("what the chooser would not take as given", got.empty() ? "none" : got, Arg(w, 3, "none"));
         } else if (field == "open") {
             SameText("the chooser", r.open ? "open" : "closed", "open");
-        } else Error("expect chooser: unknown field " + field);
+        } else
+            Error("expect chooser: unknown field " + field);
     }
 
     static std::string HexNumber(DWORD v)
@@ -555,8 +621,9 @@ private:
 
     long HelpCommand(const std::string& s)
     {
-        static const std::map<std::string, long> names = {{"HELP_CONTEXT", HELP_CONTEXT}, {"HELP_QUIT", HELP_QUIT}, {"HELP_CONTENTS", HELP_CONTENTS},
-                                                          {"HELP_HELPONHELP", HELP_HELPONHELP}, {"HELP_KEY", HELP_KEY}, {"HELP_PARTIALKEY", HELP_PARTIALKEY}};
+        static const std::map<std::string, long> names = {
+            {"HELP_CONTEXT", HELP_CONTEXT},       {"HELP_QUIT", HELP_QUIT}, {"HELP_CONTENTS", HELP_CONTENTS},
+            {"HELP_HELPONHELP", HELP_HELPONHELP}, {"HELP_KEY", HELP_KEY},   {"HELP_PARTIALKEY", HELP_PARTIALKEY}};
         auto it = names.find(s);
         if (it != names.end()) return it->second;
         char* end = nullptr;
@@ -575,17 +642,23 @@ private:
     static std::string Icon(UINT style)
     {
         switch (style & 0xF0) {
-        case MB_ICONHAND: return "hand";
-        case MB_ICONEXCLAMATION: return "exclamation";
-        case MB_ICONQUESTION: return "question";
-        case MB_ICONASTERISK: return "asterisk";
-        default: return "none";
+            case MB_ICONHAND:
+                return "hand";
+            case MB_ICONEXCLAMATION:
+                return "exclamation";
+            case MB_ICONQUESTION:
+                return "question";
+            case MB_ICONASTERISK:
+                return "asterisk";
+            default:
+                return "none";
         }
     }
 
     static std::string Place(const RECT& r)
     {
-        return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+        return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+               std::to_string(r.bottom - r.top);
     }
 
     std::string StateOf(HWND h)
@@ -599,8 +672,9 @@ private:
     int ShowCommand(const std::string& s)
     {
         static const std::map<std::string, int> names = {
-            {"normal", SW_SHOWNORMAL}, {"minimized", SW_SHOWMINIMIZED}, {"maximized", SW_SHOWMAXIMIZED}, {"hidden", SW_HIDE},
-            {"noactivate", SW_SHOWNOACTIVATE}, {"minnoactive", SW_SHOWMINNOACTIVE}, {"show", SW_SHOW}, {"default", SW_SHOWDEFAULT}};
+            {"normal", SW_SHOWNORMAL}, {"minimized", SW_SHOWMINIMIZED},   {"maximized", SW_SHOWMAXIMIZED},
+            {"hidden", SW_HIDE},       {"noactivate", SW_SHOWNOACTIVATE}, {"minnoactive", SW_SHOWMINNOACTIVE},
+            {"show", SW_SHOW},         {"default", SW_SHOWDEFAULT}};
         auto it = names.find(s);
         if (it != names.end()) return it->second;
         char* end = nullptr;
@@ -614,17 +688,24 @@ private:
         std::string k = spec;
         bool ctrl = false, alt = false;
         for (;;) {
-            if (k.compare(0, 5, "ctrl+") == 0) ctrl = true, k = k.substr(5);
-            else if (k.compare(0, 4, "alt+") == 0) alt = true, k = k.substr(4);
-            else break;
+            if (k.compare(0, 5, "ctrl+") == 0)
+                ctrl = true, k = k.substr(5);
+            else if (k.compare(0, 4, "alt+") == 0)
+                alt = true, k = k.substr(4);
+            else
+                break;
         }
-        static const std::map<std::string, UINT> names = {{"esc", VK_ESCAPE}, {"enter", VK_RETURN}, {"insert", VK_INSERT}, {"delete", VK_DELETE},
-                                                          {"tab", VK_TAB},    {"space", ' '},       {"f4", VK_F4},          {"backspace", VK_BACK}};
+        static const std::map<std::string, UINT> names = {
+            {"esc", VK_ESCAPE}, {"enter", VK_RETURN}, {"insert", VK_INSERT}, {"delete", VK_DELETE},
+            {"tab", VK_TAB},    {"space", ' '},       {"f4", VK_F4},         {"backspace", VK_BACK}};
         UINT vk = 0;
         auto it = names.find(k);
-        if (it != names.end()) vk = it->second;
-        else if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0]))) vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(k[0])));
-        else Error("unknown key " + spec);
+        if (it != names.end())
+            vk = it->second;
+        else if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0])))
+            vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(k[0])));
+        else
+            Error("unknown key " + spec);
         desktop_.PressKey(vk, ctrl, alt);
     }
 
@@ -632,23 +713,33 @@ private:
     {
         sim::Faults& f = desktop_.Fail();
         const std::string& what = Arg(w, 1, "failure");
-        if (what == "register-class") f.registerClass = true;
-        else if (what == "create") f.createClass.push_back(Arg(w, 2, "class"));
-        else if (what == "lock") f.nextClipboardTextLock = true;
-        else if (what == "realloc") f.nextReAlloc = true;
-        else if (what == "no-focus") f.noFocus = true;
-        else if (what == "clear") f = sim::Faults{};
-        else Error("unknown failure " + what);
+        if (what == "register-class")
+            f.registerClass = true;
+        else if (what == "create")
+            f.createClass.push_back(Arg(w, 2, "class"));
+        else if (what == "lock")
+            f.nextClipboardTextLock = true;
+        else if (what == "realloc")
+            f.nextReAlloc = true;
+        else if (what == "no-focus")
+            f.noFocus = true;
+        else if (what == "clear")
+            f = sim::Faults{};
+        else
+            Error("unknown failure " + what);
     }
 
     void Command(const std::vector<Word>& w)
     {
         const std::string& c = w[0].text;
         if (c == "expect") return Expect(w);
-        if (c == "screen") return desktop_.SetScreen(static_cast<int>(Number(w, 1, "width")), static_cast<int>(Number(w, 2, "height")));
+        if (c == "screen")
+            return desktop_.SetScreen(static_cast<int>(Number(w, 1, "width")),
+                                      static_cast<int>(Number(w, 2, "height")));
         if (c == "file") {
             const std::string rel = Arg(w, 1, "path");
-            if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos) Error("file paths stay inside the desktop's folder");
+            if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos)
+                Error("file paths stay inside the desktop's folder");
             const std::filesystem::path path = std::filesystem::path(desktop_.Root()) / rel;
             std::filesystem::create_directories(path.parent_path());
             std::ofstream out(path, std::ios::binary);
@@ -672,7 +763,8 @@ private:
             const std::string& what = Arg(w, 1, "clipboard action");
             if (what == "text") return desktop_.PutClipboardText(Arg(w, 2, "text"));
             if (what == "bitmap") return desktop_.PutClipboardData(CF_BITMAP, w.size() > 2 ? w[2].text : "picture");
-            if (what == "data") return desktop_.PutClipboardData(static_cast<UINT>(Number(w, 2, "format")), Arg(w, 3, "bytes"));
+            if (what == "data")
+                return desktop_.PutClipboardData(static_cast<UINT>(Number(w, 2, "format")), Arg(w, 3, "bytes"));
             if (what == "hold") return desktop_.HoldClipboard();
             if (what == "release") return desktop_.ReleaseClipboard();
             Error("unknown clipboard action " + what);
@@ -710,7 +802,8 @@ private:
             const int copy = Copy(w, 1);
             Main(copy);
             if (Arg(w, 2, "start") == "all") return desktop_.SelectInPane(copy, 0, -1);
-            return desktop_.SelectInPane(copy, static_cast<int>(Number(w, 2, "start")), static_cast<int>(Number(w, 3, "end")));
+            return desktop_.SelectInPane(copy, static_cast<int>(Number(w, 2, "start")),
+                                         static_cast<int>(Number(w, 3, "end")));
         }
         if (c == "box") {
             const std::string b = w.size() > 1 ? w[1].text : "ok";
@@ -763,7 +856,9 @@ private:
         for (int c = 1; c <= desktop_.Copies(); ++c) {
             const std::string copy = "copy " + std::to_string(c);
             if (!desktop_.Running(c)) {
-                items.push_back({copy, desktop_.EndedWithSession(c) ? "ended with the session" : "ended, exit code " + std::to_string(desktop_.ExitCode(c))});
+                items.push_back({copy, desktop_.EndedWithSession(c)
+                                           ? "ended with the session"
+                                           : "ended, exit code " + std::to_string(desktop_.ExitCode(c))});
                 continue;
             }
             items.push_back({copy, "running"});
@@ -785,15 +880,20 @@ private:
             }
             items.push_back({copy + " checked", checks.empty() ? "nothing" : checks});
         }
-        std::string clip = desktop_.ClipboardHasText() ? Show(Shorten(desktop_.ClipboardText())) : desktop_.ClipboardHas(CF_BITMAP) ? "a picture, no text" : "no text";
+        std::string clip = desktop_.ClipboardHasText()        ? Show(Shorten(desktop_.ClipboardText()))
+                           : desktop_.ClipboardHas(CF_BITMAP) ? "a picture, no text"
+                                                              : "no text";
         if (desktop_.ClipboardHeld()) clip += " (held open)";
         items.push_back({"clipboard", clip});
         items.push_back({"active", WindowName(desktop_.Active())});
         items.push_back({"focus", WindowName(desktop_.FocusWindow())});
         if (const sim::BoxRecord* box = desktop_.OpenBox())
-            items.push_back({"message box", Show(box->text) + ", caption " + Show(box->caption) + ", icon " + Icon(box->style) +
-                                                ", owner " + (box->owner ? WindowName(box->owner) : "none") + ", copy " + std::to_string(box->copy)});
-        if (HWND d = desktop_.OpenDialog()) items.push_back({"dialog box", Show(desktop_.Text(d)) + " at " + Place(desktop_.Rect(d))});
+            items.push_back({"message box", Show(box->text) + ", caption " + Show(box->caption) + ", icon " +
+                                                Icon(box->style) + ", owner " +
+                                                (box->owner ? WindowName(box->owner) : "none") + ", copy " +
+                                                std::to_string(box->copy)});
+        if (HWND d = desktop_.OpenDialog())
+            items.push_back({"dialog box", Show(desktop_.Text(d)) + " at " + Place(desktop_.Rect(d))});
         if (!desktop_.Choosers().empty() && desktop_.Choosers().back().open)
             items.push_back({"file chooser", Show(desktop_.Choosers().back().title)});
     }
@@ -818,7 +918,8 @@ private:
         };
         for (const auto& item : now) {
             auto it = find(shown_, item.first);
-            if (it == shown_.end() || it->second != item.second) out_ << "  " << item.first << ": " << item.second << "\n";
+            if (it == shown_.end() || it->second != item.second)
+                out_ << "  " << item.first << ": " << item.second << "\n";
         }
         for (const auto& item : shown_)
             if (find(now, item.first) == now.end()) out_ << "  " << item.first << ": gone\n";
@@ -830,16 +931,20 @@ private:
         }
         for (; helps_ < desktop_.Help().size(); ++helps_) {
             const sim::HelpRecord& h = desktop_.Help()[helps_];
-            out_ << "  help request " << helps_ + 1 << ": " << (h.hasFile ? Show(h.file) : "no file") << ", command " << HexNumber(h.command)
+            out_ << "  help request " << helps_ + 1 << ": " << (h.hasFile ? Show(h.file) : "no file") << ", command "
+                 << HexNumber(h.command)
                  << ((h.command == HELP_KEY || h.command == HELP_PARTIALKEY) ? ", keyword " + Show(h.key) : "") << "\n";
         }
         for (; boxes_ < desktop_.Boxes().size(); ++boxes_) {
             const sim::BoxRecord& b = desktop_.Boxes()[boxes_];
-            if (!b.open) out_ << "  message box shown and closed: " << Show(b.text) << ", icon " << Icon(b.style) << "\n";
+            if (!b.open)
+                out_ << "  message box shown and closed: " << Show(b.text) << ", icon " << Icon(b.style) << "\n";
         }
         for (; choosers_ < desktop_.Choosers().size(); ++choosers_)
-            for (const std::string& d : desktop_.Choosers()[choosers_].deviations) out_ << "  file chooser: " << d << "\n";
-        for (; deviations_ < desktop_.Deviations().size(); ++deviations_) out_ << "  desktop: " << desktop_.Deviations()[deviations_] << "\n";
+            for (const std::string& d : desktop_.Choosers()[choosers_].deviations)
+                out_ << "  file chooser: " << d << "\n";
+        for (; deviations_ < desktop_.Deviations().size(); ++deviations_)
+            out_ << "  desktop: " << desktop_.Deviations()[deviations_] << "\n";
     }
 
     std::string file_;
@@ -857,7 +962,8 @@ private:
 
 }  // namespace
 
-int RunScript(const std::string& file, const std::string& text, sim::Program program, const sim::ResourceSet& resources, std::ostream& out)
+int RunScript(const std::string& file, const std::string& text, sim::Program program, const sim::ResourceSet& resources,
+              std::ostream& out)
 {
     try {
         Script script(file, text, program, resources, out);
