@@ -68,7 +68,7 @@ TEST(Script, FailedExpectationNamesFileLineAndShowsBothAsBytes)
     const Outcome r = Play("start\n\n# a comment\nexpect caption 1 \"Tast\"\nexpect caption 1 \"never reached\"\n");
     EXPECT_EQ(r.status, kScriptExpectationFailed);
     EXPECT_NE(r.transcript.find("t.scn:4: expectation failed: caption of copy 1\n  expected \"Tast\" [54 61 73 74]\n"
-                                "  got      \"Test\" [54 65 73 74]\n"),
+                                "  got      \"Test\" [54 65 73 74]\n  the first difference is at byte 1\n"),
               std::string::npos)
         << r.transcript;
     EXPECT_EQ(r.transcript.find("never reached"), std::string::npos);

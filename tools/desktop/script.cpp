@@ -31,7 +31,24 @@ struct Mismatch {
     std::string what;
 };
 
-std::string Show(const std::string& bytes) { return "\"" + Cp932ForDisplay(bytes) + "\""; }
+// Text for people: CP932 as UTF-8, bytes that form no character and control
+// bytes (line ends, tabs, 0x08) as \xHH, so each item stays on one line.
+std::string Show(const std::string& bytes)
+{
+    std::string out = "\"", run;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c != 0x7F) {
+            run += static_cast<char>(c);
+            continue;
+        }
+        out += Cp932ForDisplay(run);
+        run.clear();
+        char e[8];
+        std::snprintf(e, sizeof e, "\\x%02X", c);
+        out += e;
+    }
+    return out + Cp932ForDisplay(run) + "\"";
+}
 
 std::string HexBytes(const std::string& bytes)
 {
@@ -307,8 +324,10 @@ private:
     void Same(const std::string& what, const std::string& got, const std::string& want)
     {
         if (got == want) return;
+        std::size_t at = 0;
+        while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
         throw Mismatch{what + "\n  expected " + Show(want) + " [" + HexBytes(want) + "]\n  got      " + Show(got) +
-                       " [" + HexBytes(got) + "]"};
+                       " [" + HexBytes(got) + "]\n  the first difference is at byte " + std::to_string(at)};
     }
     void SameText(const std::string& what, const std::string& got, const std::string& want)
     {
