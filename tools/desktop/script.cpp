@@ -390,21 +390,35 @@ private:
                                 : f == "bitmap" ? CF_BITMAP
                                                 : static_cast<UINT>(Number(w, 2, "format"));
             SameText("clipboard format " + f, desktop_.ClipboardHas(format) ? "present" : "absent", "present");
-        } else if (what == "box") {
-            const sim::BoxRecord* box = desktop_.OpenBox();
-            if (!box) throw Mismatch{"no message box is open"};
-            Same("text of the open message box", box->text, Arg(w, 2, "box text"));
-            for (std::size_t i = 3; i < w.size(); i += 2) {
+        } else if (what == "box" || what == "shown-box") {
+            // The open box (the last opened), or the I-th box shown in the run.
+            const sim::BoxRecord* box = nullptr;
+            std::size_t first = 2;
+            std::string name = "the open message box";
+            if (what == "box") {
+                box = desktop_.OpenBox();
+                if (!box) throw Mismatch{"no message box is open"};
+            } else {
+                const long n = Number(w, 2, "box number");
+                if (n < 1 || n > static_cast<long>(desktop_.Boxes().size()))
+                    throw Mismatch{"message box " + std::to_string(n) + " was never shown (" +
+                                   std::to_string(desktop_.Boxes().size()) + " so far)"};
+                box = &desktop_.Boxes()[static_cast<std::size_t>(n - 1)];
+                first = 3;
+                name = "message box " + std::to_string(n);
+            }
+            Same("text of " + name, box->text, Arg(w, first, "box text"));
+            for (std::size_t i = first + 1; i < w.size(); i += 2) {
                 const std::string& key = w[i].text;
                 const std::string& value = Arg(w, i + 1, "value");
                 if (key == "caption")
-                    Same("caption of the open message box", box->caption, value);
+                    Same("caption of " + name, box->caption, value);
                 else if (key == "icon")
-                    SameText("icon of the open message box", Icon(box->style), value);
+                    SameText("icon of " + name, Icon(box->style), value);
                 else if (key == "owner")
-                    SameText("owner of the open message box", box->owner ? WindowName(box->owner) : "none", value);
+                    SameText("owner of " + name, box->owner ? WindowName(box->owner) : "none", value);
                 else if (key == "copy")
-                    SameNumber("copy that opened the message box", box->copy, std::stol(value));
+                    SameNumber("copy that opened " + name, box->copy, std::stol(value));
                 else
                     Error("expect box: unknown part " + key);
             }
