@@ -137,9 +137,9 @@ void Pump(DWORD milliseconds)
     } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }
 
-// A message box of another process: a top-level dialog whose static text has
-// the identifier 0xFFFF.
-HWND FindMessageBox()
+// A dialog box of another process (a message box has its text in a static
+// control with the identifier 0xFFFF).
+HWND FindDialog()
 {
     HWND window = nullptr;
     while ((window = FindWindowExW(nullptr, window, L"#32770", nullptr)) != nullptr) {
@@ -150,10 +150,17 @@ HWND FindMessageBox()
     return nullptr;
 }
 
+BOOL CALLBACK PrintChildText(HWND child, LPARAM)
+{
+    std::printf("%s\n", ToHex(Narrow(WindowText(child))).c_str());
+    return TRUE;
+}
+
 int Usage()
 {
     std::fputs("usage: e2e_helper put|put-unicode HEX | acp | clip | clip-unicode | pane | panes | caption |\n"
-               "       wait-pane HEX SECONDS | command ID | box SECONDS | editor HEX SECONDS | close SECONDS\n",
+               "       wait-pane HEX SECONDS | select-pane | command ID | box|dialog SECONDS |\n"
+               "       editor HEX SECONDS | close SECONDS\n",
                stderr);
     return 2;
 }
@@ -173,6 +180,15 @@ int wmain(int argc, wchar_t** argv)
     if ((verb == L"put" || verb == L"put-unicode") && argc == 3)
         return PutText(nullptr, FromHex(argv[2]), verb == L"put-unicode") ? 0 : 1;
     if (verb == L"acp") return std::printf("%u\n", GetACP()), 0;
+    if (verb == L"select-pane") {
+        // Selects the whole pane, as a person would before choosing Copy.
+        HWND main = MainWindow();
+        HWND pane = main ? GetDlgItem(main, kPaneId) : nullptr;
+        if (!pane) return std::fputs("no pane\n", stderr), 1;
+        DWORD_PTR ignored;
+        SendMessageTimeoutW(pane, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &ignored);
+        return 0;
+    }
     if (verb == L"clip") return std::printf("%s\n", ClipText(CF_TEXT).c_str()), 0;
     if (verb == L"clip-unicode") return std::printf("%s\n", ClipText(CF_UNICODETEXT).c_str()), 0;
     if (verb == L"caption" || verb == L"pane" || verb == L"panes") {
@@ -204,17 +220,21 @@ int wmain(int argc, wchar_t** argv)
         if (!main) return std::fputs("no main window\n", stderr), 1;
         return PostMessageW(main, WM_COMMAND, std::wcstoul(argv[2], nullptr, 10), 0) ? 0 : 1;
     }
-    if (verb == L"box") {
-        // Waits for a message box, prints its caption and text, presses OK.
+    if (verb == L"box" || verb == L"dialog") {
+        // Waits for a message box, prints its caption and text (for "dialog",
+        // the text of every control in order), presses OK.
         DWORD end = GetTickCount() + seconds(2);
         HWND box;
-        while ((box = FindMessageBox()) == nullptr) {
+        while ((box = FindDialog()) == nullptr) {
             if (static_cast<LONG>(end - GetTickCount()) <= 0) return std::fputs("no message box\n", stderr), 1;
             Sleep(100);
         }
         Sleep(200);  // let the box finish laying itself out
-        std::printf("%s\n%s\n", ToHex(Narrow(WindowText(box))).c_str(),
-                    ToHex(Narrow(WindowText(GetDlgItem(box, 0xFFFF)))).c_str());
+        std::printf("%s\n", ToHex(Narrow(WindowText(box))).c_str());
+        if (verb == L"box")
+            std::printf("%s\n", ToHex(Narrow(WindowText(GetDlgItem(box, 0xFFFF)))).c_str());
+        else
+            EnumChildWindows(box, PrintChildText, 0);
         std::fflush(stdout);
         HWND ok = GetDlgItem(box, IDOK);
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));

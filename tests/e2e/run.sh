@@ -113,6 +113,20 @@ helper wait-pane "$(hex 'dictionary translation')" 10
 check "pane shows the translation" "$(helper pane)" "$(hex 'dictionary translation')"
 check "clipboard keeps the text with ReplaceClip off" "$(helper clip)" "$JISHO$WO$HONYAKU"
 
+echo "== Copy from the pane: the copied text is shown as it is"
+helper select-pane
+helper command 105
+check "the pane's text is on the clipboard" "$(wait_clip "$(hex 'dictionary translation')")" \
+    "$(hex 'dictionary translation')"
+sleep 1
+check "and the pane shows it untranslated" "$(helper pane)" "$(hex 'dictionary translation')"
+
+echo "== the About box, shown through the wide dialog call"
+helper command 102
+about=$(helper dialog 20)
+check "About caption" "$(sed -n 1p <<<"$about")" 506c696d6f20666f722057696e646f777382c982c282a282c4
+check "About names the utility" "$(grep -c '^8ac888d5967c96f38386815b83658342838a83658342$' <<<"$about")" 1
+
 echo "== text copied on the X side"
 printf '\xe7\xbf\xbb\xe8\xa8\xb3' | timeout 10 xclip -i -selection clipboard
 helper wait-pane "$(hex translation)" 10
