@@ -188,8 +188,15 @@ TEST_F(DesktopTest, MessageBoxKeepsEveryWindowReceivingUntilTheScriptAnswers)
 {
     int boxResult = 0;
     int pingsDuringBox = 0;
+    int noticesDuringBox = 0;
     bool inBox = false;
-    handler = [&](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+    handler = [&](HWND w, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (message == WM_CREATE) SetClipboardViewer(w);
+        if (message == WM_DRAWCLIPBOARD) {
+            if (inBox) ++noticesDuringBox;
+            result = 0;
+            return true;
+        }
         if (message == WM_COMMAND) {
             inBox = true;
             boxResult = MessageBox(NULL, "\x83\x65\x83\x58\x83\x67", "Title", MB_ICONEXCLAMATION);
@@ -216,7 +223,9 @@ TEST_F(DesktopTest, MessageBoxKeepsEveryWindowReceivingUntilTheScriptAnswers)
     PostMessage(main, kMsgPing, 0, 0);
     desktop.Run();
     EXPECT_EQ(pingsDuringBox, 1);
-    // The script's own send reaches the window while the box is open.
+    // A clipboard change of another program is sent to the window while the box is open.
+    desktop.PutClipboardText("x");
+    EXPECT_EQ(noticesDuringBox, 1);
     desktop.ChooseMenu(copy, 202);  // the menu still works: a second box on top
     ASSERT_EQ(desktop.Boxes().size(), 2u);
     desktop.AnswerBox();
