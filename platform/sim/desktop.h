@@ -160,6 +160,7 @@ public:
     void CancelChooser();
     void DialogButton(int id);  // click a button of the open dialog
     void DialogKey(UINT vk);    // Enter or Esc in the open dialog
+    void DialogClose();         // Close on the open dialog's system menu
     void Minimize(HWND window);
     void Maximize(HWND window);
     void Restore(HWND window);

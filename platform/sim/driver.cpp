@@ -243,6 +243,14 @@ void Desktop::DialogKey(UINT vk)
     RunUntilIdle();
 }
 
+void Desktop::DialogClose()
+{
+    Window* box = Latest(Kind::Dialog);
+    if (!box) throw DesktopError("no dialog box is open");
+    Post(box->task, box->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    RunUntilIdle();
+}
+
 static void SystemCommand(HWND window, WPARAM command)
 {
     Window* w = Need(window, "use the system menu");

@@ -576,7 +576,9 @@ TEST_F(DesktopTest, DialogFromTemplateInitDialogOkAndEsc)
     desktop.DialogButton(IDOK);
     desktop.ChooseMenu(copy, 201);
     desktop.DialogKey(VK_RETURN);
-    EXPECT_EQ(seen, (std::vector<std::string>{"init", "cancel", "init", "ok", "init", "ok"}));
+    desktop.ChooseMenu(copy, 201);
+    desktop.DialogClose();
+    EXPECT_EQ(seen, (std::vector<std::string>{"init", "cancel", "init", "ok", "init", "ok", "init", "cancel"}));
 }
 
 TEST(DesktopResources, ScriptErrorsNameFileAndLine)

@@ -854,6 +854,7 @@ private:
             if (what == "ok") return desktop_.DialogButton(IDOK);
             if (what == "esc") return desktop_.DialogKey(VK_ESCAPE);
             if (what == "enter") return desktop_.DialogKey(VK_RETURN);
+            if (what == "close") return desktop_.DialogClose();
             if (what == "button") return desktop_.DialogButton(static_cast<int>(Number(w, 2, "button id")));
             Error("unknown dialog action " + what);
         }
