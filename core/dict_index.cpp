@@ -45,7 +45,7 @@ struct DictIndex {
     DictTable table;
     std::uint32_t slotCap, slotCount;  // entries of two bytes or more
     std::uint32_t oddCount;            // of them, those of an odd length
-    std::uint32_t filterBits;
+    std::uint32_t filterWords;
     std::uint32_t groupCap, groupCount;
     std::uint32_t firstGroup[kDictBuckets];  // group number + 1 of the longest group, 0 when empty
     DictEntry* single[256];                  // the entry of each one-byte search string
@@ -60,7 +60,7 @@ struct DictIndex {
 namespace {
 std::size_t BlockBytes(std::uint32_t slotCap, std::uint32_t groupCap)
 {
-    const std::size_t filterWords = (std::size_t{slotCap} * kFilterBitsPerSlot + 63) / 64;
+    const std::size_t filterWords = std::size_t{slotCap} * kFilterBitsPerSlot / 64;
     return sizeof(DictIndex) + filterWords * sizeof(std::uint64_t) + std::size_t{slotCap} * sizeof(DictEntry*) +
            std::size_t{groupCap} * sizeof(Group) + std::size_t{slotCap} * sizeof(std::uint16_t);
 }
@@ -72,11 +72,11 @@ DictIndex* NewBlock(std::uint32_t slotCap, std::uint32_t groupCap)
     DictIndex* x = static_cast<DictIndex*>(MemAllocZero(BlockBytes(slotCap, groupCap)));
     if (!x) return nullptr;
     x->slotCap = slotCap;
-    x->filterBits = slotCap * kFilterBitsPerSlot;
+    x->filterWords = slotCap * kFilterBitsPerSlot / 64;
     x->groupCap = groupCap;
     char* at = reinterpret_cast<char*>(x + 1);
     x->filter = reinterpret_cast<std::uint64_t*>(at);
-    at += (std::size_t{x->filterBits} + 63) / 64 * sizeof(std::uint64_t);
+    at += std::size_t{x->filterWords} * sizeof(std::uint64_t);
     x->slots = reinterpret_cast<DictEntry**>(at);
     at += std::size_t{slotCap} * sizeof(DictEntry*);
     x->groups = reinterpret_cast<Group*>(at);
@@ -113,18 +113,19 @@ inline std::uint32_t Scale(std::uint32_t hash, std::uint32_t range)
     return static_cast<std::uint32_t>((std::uint64_t{hash} * range) >> 32);
 }
 
-// The filter's two questions: may an entry end at this hash, and may a longer
-// entry go on past it.
-inline std::uint32_t EndBit(const DictIndex* x, std::uint64_t h)
+// The filter's two questions about a prefix, may an entry end here and may a
+// longer entry go on past it, are two bits of one word, so that one read
+// answers both.
+inline std::uint64_t& FilterWord(DictIndex* x, std::uint64_t h)
 {
-    return Scale(static_cast<std::uint32_t>(h), x->filterBits);
+    return x->filter[Scale(static_cast<std::uint32_t>(h), x->filterWords)];
 }
-inline std::uint32_t GoOnBit(const DictIndex* x, std::uint64_t h)
+inline std::uint64_t FilterWord(const DictIndex* x, std::uint64_t h)
 {
-    return Scale(static_cast<std::uint32_t>((h * 0xC2B2AE3D27D4EB4Full) >> 32), x->filterBits);
+    return x->filter[Scale(static_cast<std::uint32_t>(h), x->filterWords)];
 }
-inline bool TestBit(const DictIndex* x, std::uint32_t bit) { return (x->filter[bit >> 6] >> (bit & 63)) & 1; }
-inline void SetBit(DictIndex* x, std::uint32_t bit) { x->filter[bit >> 6] |= std::uint64_t{1} << (bit & 63); }
+inline std::uint64_t EndMask(std::uint64_t h) { return std::uint64_t{1} << (h >> 58); }
+inline std::uint64_t GoOnMask(std::uint64_t h) { return std::uint64_t{1} << ((h >> 52) & 63); }
 
 inline std::uint16_t Tag(std::uint64_t h) { return static_cast<std::uint16_t>(h); }
 inline std::uint32_t Home(const DictIndex* x, std::uint64_t h)
@@ -150,7 +151,7 @@ std::uint64_t HashSearch(DictIndex* x, const unsigned char* s, std::size_t lengt
     std::uint64_t h = kSeed;
     std::size_t at = 0;
     for (; at + 2 <= length; at += 2) {
-        if (x && at != 0) SetBit(x, GoOnBit(x, h));
+        if (x && at != 0) FilterWord(x, h) |= GoOnMask(h);
         h = StepPair(h, s[at], s[at + 1]);
     }
     if (at < length) h = StepLast(h, s[at]);  // the scan tries it before asking whether to go on
@@ -161,7 +162,7 @@ std::uint64_t HashSearch(DictIndex* x, const unsigned char* s, std::size_t lengt
 void Record(DictIndex* x, DictEntry* entry)
 {
     const std::uint64_t h = HashSearch(x, reinterpret_cast<const unsigned char*>(entry->search), entry->length);
-    SetBit(x, EndBit(x, h));
+    FilterWord(x, h) |= EndMask(h);
     std::uint32_t i = Home(x, h);
     while (x->slots[i]) i = i + 1 == x->slotCap ? 0 : i + 1;
     x->slots[i] = entry;
@@ -183,7 +184,12 @@ const DictEntry* IndexFind(const DictIndex* index, const char* search, std::size
     // The filter sits in the cache where the slots do not: most new search
     // strings are turned away by it before any slot is read.
     const std::uint64_t h = HashSearch(nullptr, s, length);
-    if (!TestBit(index, EndBit(index, h))) return nullptr;
+    // A new string's slot will be written soon, once its entry has been made:
+    // fetch it now, so that the wait overlaps the allocations.
+    const std::uint32_t home = Home(index, h);
+    Prefetch(&index->slots[home]);
+    Prefetch(&index->tags[home]);
+    if (!(FilterWord(index, h) & EndMask(h))) return nullptr;
     return FindSlot(index, h, s, length);
 }
 
@@ -272,17 +278,19 @@ const DictEntry* IndexLongestAt(const DictIndex* x, const char* text)
     // hash, a bit or two of the filter, and a look-up only where an entry
     // may end; it stops where the filter knows no entry goes on.
     std::uint64_t h = kSeed;
+    std::uint64_t word = 0;  // the filter word of the prefix read so far
     for (std::size_t at = 0; t[at] && t[at + 1];) {
-        if (at != 0 && !TestBit(x, GoOnBit(x, h))) break;
+        if (at != 0 && !(word & GoOnMask(h))) break;
         h = StepPair(h, t[at], t[at + 1]);
         at += 2;
-        if (TestBit(x, EndBit(x, h))) {
+        word = FilterWord(x, h);
+        if (word & EndMask(h)) {
             const DictEntry* e = FindSlot(x, h, t, at);
             if (e) best = e;
         }
         if (x->oddCount && t[at]) {
             const std::uint64_t odd = StepLast(h, t[at]);
-            if (TestBit(x, EndBit(x, odd))) {
+            if (FilterWord(x, odd) & EndMask(odd)) {
                 const DictEntry* e = FindSlot(x, odd, t, at + 1);
                 if (e) best = e;
             }
