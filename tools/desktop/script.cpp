@@ -76,7 +76,8 @@ public:
         : file_(file), desktop_(program, resources), out_(out)
     {
         std::string line;
-        std::istringstream in(text);
+        // A byte order mark in front of the first line is no part of it.
+        std::istringstream in(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             lines_.push_back(line);
@@ -356,6 +357,12 @@ private:
             HWND p = desktop_.Pane(c);
             if (!p) throw Mismatch{"copy " + std::to_string(c) + " has no pane"};
             Same("pane of copy " + std::to_string(c), desktop_.Text(p), Arg(w, 3, "pane text"));
+        } else if (what == "pane-length") {
+            const int c = Copy(w, 2);
+            HWND p = desktop_.Pane(c);
+            if (!p) throw Mismatch{"copy " + std::to_string(c) + " has no pane"};
+            SameNumber("length in bytes of the pane's text in copy " + std::to_string(c),
+                       static_cast<long>(desktop_.Text(p).size()), Number(w, 3, "length"));
         } else if (what == "pane-selection") {
             const int c = Copy(w, 2);
             Same("selection in the pane of copy " + std::to_string(c), desktop_.PaneSelection(c), Arg(w, 3, "text"));
