@@ -564,7 +564,7 @@ TEST_F(DesktopTest, DialogFromTemplateInitDialogOkAndEsc)
     EXPECT_EQ(desktop.DialogControls(dialog),
               (std::vector<std::string>{
                   "static 65535 0x50000003 12,12,32,28 APPICON", "static 65535 0x50020000 60,12,120,20 Text",
-                  "static 65535 0x50020000 60,36,120,20 More", "button 1 0x50010001 50,60,100,28 OK"}));
+                  "static 65535 0x50000000 60,36,120,20 More", "button 1 0x50010001 50,60,100,28 OK"}));
     EXPECT_FALSE(desktop.IsEnabled(main)) << "the owner is disabled while its dialog is open";
     EXPECT_EQ(desktop.Describe(desktop.FocusWindow()), "copy 1 dialog box button 1");
     EXPECT_THROW(desktop.ChooseMenu(copy, 201), sim::DesktopError);

@@ -64,6 +64,8 @@ sim::ResourceSet Resources()
     set.files["test.rc"] =
         "#pragma code_page(932)\n#include <windows.h>\n#include \"test_ids.h\"\n"
         "/* a comment\n   over two lines */\n"
+        "#ifdef APSTUDIO_INVOKED\nthis is not read ))) \"\n#endif\n"
+        "STRINGTABLE\nBEGIN\n  1 \"x\"\nEND\n"
         "APPICON ICON app.ico\n"
         "TestMenu MENU DISCARDABLE\nBEGIN\n"
         "  POPUP \"\x95\x5C(&T)\"\n  BEGIN\n"
@@ -73,7 +75,7 @@ sim::ResourceSet Resources()
         "CAPTION \"About \"\"it\"\"\"\nBEGIN\n"
         "  ICON \"APPICON\", -1, 6, 6, 16, 14\n"
         "  CONTROL \"Text\", -1, \"static\", WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 30, 6, 60, 10\n"
-        "  LTEXT \"More\", -1, 30, 18, 60, 10\n"
+        "  LTEXT \"More\", -1, 30, 18, 60, 10, NOT WS_GROUP\n"
         "  DEFPUSHBUTTON \"OK\", IDOK, 25, 30, 50, 14\nEND\n";
     return set;
 }
