@@ -144,6 +144,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, SIZE_T size, UINT flags)
 SIZE_T GlobalSize(HGLOBAL h)
 {
     Block* b = FindBlock(h);
+    Record("GlobalSize(%s) -> %zu", Name(reinterpret_cast<HWND>(h)).c_str(), b ? b->size : 0);
     return b ? b->size : 0;
 }
 
@@ -229,6 +230,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
 BOOL IsClipboardFormatAvailable(UINT format)
 {
     State& s = S();
+    Record("IsClipboardFormatAvailable(%s) -> %d", FormatName(format).c_str(), s.clipData.count(format) ? 1 : 0);
     return s.clipData.count(format) ? TRUE : FALSE;
 }
 

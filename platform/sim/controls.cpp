@@ -488,10 +488,16 @@ BOOL DeleteObject(HGDIOBJ object)
     return object ? TRUE : FALSE;
 }
 
-int lstrlen(LPCSTR text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+int lstrlen(LPCSTR text)
+{
+    const int n = text ? static_cast<int>(std::strlen(text)) : 0;
+    Record("lstrlen() -> %d", n);
+    return n;
+}
 
 LPSTR lstrcpy(LPSTR to, LPCSTR from)
 {
+    Record("lstrcpy(%zu bytes)", from ? std::strlen(from) + 1 : 0);
     if (!to || !from) return nullptr;
     return std::strcpy(to, from);
 }

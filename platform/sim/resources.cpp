@@ -798,6 +798,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags)
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags)
 {
+    Record("GetMenuState(m%d, %u, %#x)", static_cast<int>(reinterpret_cast<std::uintptr_t>(menu)), item, flags);
     Menu* m = MenuOf(menu);
     if (!m || (flags & MF_BYPOSITION)) return 0xFFFFFFFF;
     MenuItem* i = FindItem(m, item);
