@@ -36,7 +36,9 @@ TEST(Script, StringsAndHeredocsBecomeCp932Bytes)
         "file c.dic <<\"END\"\n"
         "crlf\\r\\n\n"
         "END\n"
-        "expect file c.dic \"crlf\\r\\n\"\n");
+        "expect file c.dic \"crlf\\r\\n\"\n"
+        "file d.txt \"a # b\"   # a comment after the command\n"
+        "expect file d.txt \"a # b\"\n");
     EXPECT_EQ(r.status, kScriptPassed) << r.transcript;
 }
 

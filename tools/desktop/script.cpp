@@ -199,6 +199,7 @@ private:
                 ++i;
                 continue;
             }
+            if (line[i] == '#') break;  // a comment to the end of the line
             Word w;
             if (line[i] == '"') {
                 std::string raw;
