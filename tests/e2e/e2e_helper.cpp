@@ -159,7 +159,7 @@ BOOL CALLBACK PrintChildText(HWND child, LPARAM)
 int Usage()
 {
     std::fputs("usage: e2e_helper put|put-unicode HEX | acp | clip | clip-unicode | pane | panes | caption |\n"
-               "       wait-pane HEX SECONDS | select-pane | command ID | box|dialog SECONDS |\n"
+               "       wait-pane HEX SECONDS | select-pane | minimize | state | command ID | box|dialog SECONDS |\n"
                "       editor HEX SECONDS | close SECONDS\n",
                stderr);
     return 2;
@@ -187,6 +187,15 @@ int wmain(int argc, wchar_t** argv)
         if (!pane) return std::fputs("no pane\n", stderr), 1;
         DWORD_PTR ignored;
         SendMessageTimeoutW(pane, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &ignored);
+        return 0;
+    }
+    if (verb == L"minimize" || verb == L"state") {
+        HWND main = MainWindow();
+        if (!main) return std::fputs("no main window\n", stderr), 1;
+        if (verb == L"minimize") return ShowWindowAsync(main, SW_MINIMIZE) ? 0 : 1;
+        // Whether the window is an icon, and whether it is the one in front.
+        std::printf("%s %s\n", IsIconic(main) ? "iconic" : "normal",
+                    GetForegroundWindow() == main ? "front" : "behind");
         return 0;
     }
     if (verb == L"clip") return std::printf("%s\n", ClipText(CF_TEXT).c_str()), 0;

@@ -152,9 +152,19 @@ check "pasted once, into the other program's edit control" "$(helper editor "$JI
 echo "== interlock: ReplaceClip off takes AutoReply with it, AutoReply on brings ReplaceClip"
 helper command 110    # both off
 sleep 0.5
-helper command 109    # AutoActive on
-helper command 109    # and off again
 helper command 111    # both on again
+sleep 0.5
+
+echo "== AutoActive on: a translation brings the minimized window back to the front"
+helper command 109
+helper minimize
+for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = iconic ] && break; sleep 0.2; done
+# (Wine keeps a minimized window as the foreground window.)
+check "minimized first" "$(helper state | cut -d' ' -f1)" iconic
+helper put "$HONYAKU"
+helper wait-pane "$(hex translation)" 10
+check "restored and in front" "$(helper state)" "normal front"
+helper command 109    # off again
 sleep 0.5
 stop_durevo
 check "settings: AutoActive" "$(ini_value AutoActive)" 0
