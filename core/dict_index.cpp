@@ -181,14 +181,14 @@ const DictEntry* IndexFind(const DictIndex* index, const char* search, std::size
 {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(search);
     if (length == 1) return index->single[s[0]];
-    // The filter sits in the cache where the slots do not: most new search
-    // strings are turned away by it before any slot is read.
     const std::uint64_t h = HashSearch(nullptr, s, length);
     // A new string's slot will be written soon, once its entry has been made:
     // fetch it now, so that the wait overlaps the allocations.
     const std::uint32_t home = Home(index, h);
     Prefetch(&index->slots[home]);
     Prefetch(&index->tags[home]);
+    // The filter sits in the cache where the slots do not: most new search
+    // strings are turned away by it before any slot is read.
     if (!(FilterWord(index, h) & EndMask(h))) return nullptr;
     return FindSlot(index, h, s, length);
 }
