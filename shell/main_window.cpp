@@ -101,6 +101,16 @@ WORD CreateMainWindow(HINSTANCE instance, int showCommand)
         return 0;
     }
 
+    // A clipboard change handled during the start-up load can already have
+    // raised the window, and a window that is shown gets no further size
+    // notice from ShowWindow: give the pane the client area itself, or it
+    // would stay invisible until the user resized the window.
+    if (IsWindowVisible(window) && !IsIconic(window)) {
+        RECT client;
+        GetClientRect(window, &client);
+        MoveWindow(pane, 0, 0, client.right, client.bottom, TRUE);
+    }
+
     ResultFont = static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
     SendMessage(pane, WM_SETFONT, reinterpret_cast<WPARAM>(ResultFont), 1);
 
