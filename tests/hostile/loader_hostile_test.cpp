@@ -53,6 +53,7 @@ TEST_F(LoaderHostile, RefusedFilesKeepTheDictionaryInUse)
     const std::string folder = dir_.path() + "/folder.dic";
     std::filesystem::create_directory(folder);
     const std::string unreadable = dir_.Write("locked.dic", "a b\n");
+    std::filesystem::create_symlink("/dev/zero", dir_.path() + "/zero.dic");
     chmod(unreadable.c_str(), 0);
     struct Case {
         const char* name;
@@ -61,6 +62,7 @@ TEST_F(LoaderHostile, RefusedFilesKeepTheDictionaryInUse)
     std::vector<Case> cases = {
         {"a folder", folder},
         {"the zero device", "/dev/zero"},
+        {"a link to the zero device", dir_.path() + "/zero.dic"},
         {"the null device", "/dev/null"},
         {"a terminal-like device", "/dev/tty"},
         {"a missing file", dir_.path() + "/missing.dic"},
