@@ -73,7 +73,11 @@ class Script {
 public:
     Script(const std::string& file, const std::string& text, sim::Program program, const sim::ResourceSet& resources,
            std::ostream& out)
-        : file_(file), desktop_(program, resources), out_(out)
+        : file_(file),
+          // Taken now: the desktop makes its own folder the current directory.
+          scriptDir_(std::filesystem::absolute(file).parent_path()),
+          desktop_(program, resources),
+          out_(out)
     {
         std::string line;
         // A byte order mark in front of the first line is no part of it.
@@ -784,7 +788,16 @@ private:
             const std::filesystem::path path = std::filesystem::path(desktop_.Root()) / rel;
             std::filesystem::create_directories(path.parent_path());
             std::ofstream out(path, std::ios::binary);
-            const std::string& bytes = Arg(w, 2, "file contents");
+            // `file PATH from SOURCE` copies a file of the tree, named relative
+            // to the script's own folder, byte for byte.
+            std::string copied;
+            if (w.size() > 3 && w[2].text == "from") {
+                const std::filesystem::path source = scriptDir_ / Arg(w, 3, "source file");
+                std::ifstream in(source, std::ios::binary);
+                if (!in) Error("cannot read " + source.string());
+                copied.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            const std::string& bytes = w.size() > 3 && w[2].text == "from" ? copied : Arg(w, 2, "file contents");
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             if (!out) Error("cannot write " + rel);
             return;
@@ -990,6 +1003,7 @@ private:
     }
 
     std::string file_;
+    std::filesystem::path scriptDir_;
     std::filesystem::path previousDir_;
     std::vector<std::string> lines_;
     std::size_t at_ = 0;
