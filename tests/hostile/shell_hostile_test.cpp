@@ -191,21 +191,21 @@ TEST_F(ShellHostile, ClipboardTextsOfMegabytesAndOfNothing)
 }
 
 // Another program's text block without its NUL, and one of no bytes at all:
-// the watcher must not read past the block. It does today (the scan runs on
-// into whatever follows the block), so the case is off until the watcher
-// bounds its reading by the block's size.
-TEST_F(ShellHostile, DISABLED_ClipboardBlockWithoutItsNul)
+// nothing reads past the block; such a block counts as no text, so the pane
+// keeps what it showed and the block is left alone.
+TEST_F(ShellHostile, ClipboardBlockWithoutItsNul)
 {
-    const int copy = StartWithDictionary("AutoActive=0\nReplaceClip=0\nAutoReply=0\n");
+    const int copy = StartWithDictionary("AutoActive=0\nReplaceClip=1\nAutoReply=0\n");
     desk.PutClipboardText("first");
     desk.PutClipboardText("a dog");
     ASSERT_EQ(desk.Text(desk.Pane(copy)), "a inu");
-    desk.PutClipboardData(CF_TEXT, "a cat");
-    const std::string pane = desk.Text(desk.Pane(copy));
-    EXPECT_TRUE(pane == "a neko" || pane == "a inu") << HexOf(pane.substr(0, 40));
-    desk.PutClipboardData(CF_TEXT, "");
-    EXPECT_LE(desk.Text(desk.Pane(copy)).size(), 6u);
-    EXPECT_TRUE(desk.Running(copy));
+    for (const std::string& bytes : {std::string("a cat"), std::string()}) {
+        SCOPED_TRACE(HexOf(bytes));
+        desk.PutClipboardData(CF_TEXT, bytes);
+        EXPECT_EQ(desk.Text(desk.Pane(copy)), "a inu");
+        EXPECT_EQ(desk.ClipboardBlock().substr(0, bytes.size()), bytes);
+        EXPECT_TRUE(desk.Running(copy));
+    }
 }
 
 // Memory running out at each request of the start in turn, with a remembered
