@@ -52,7 +52,7 @@ TEST_F(Watcher, TranslationCallsComeInTheirOrder)
         "GlobalUnlock(" + block + ")",
         "SetDlgItemText(" + w + ", 101, \"\")",
         "ShowWindow(" + w + ", 9)",
-        "SetWindowPos(" + w + ", 0, 0, 0, 0, 0x3)",
+        "SetWindowPos(" + w + ", HWND_TOP, 0, 0, 0, 0, 0x3)",
         "SetDlgItemText(" + w + ", 101, \"a neko\")",
         "CloseClipboard()",
         "GetFocus() -> " + w,  // looked up after the raise: the program's own window
