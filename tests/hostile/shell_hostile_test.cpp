@@ -14,7 +14,27 @@
 
 namespace {
 
+// Each pair of the test dictionary changes this text.
+const std::string kText = "a cat, a dog, x, \x8E\xAB\x8F\x91";
+
 const std::vector<ref::Pair> kTestPairs = {{"cat", "neko"}, {"dog", "inu"}, {"x", ""}, {"\x8E\xAB\x8F\x91", "jisho"}};
+
+// After a load that could not add every pair: how many of the test pairs it
+// kept, read from the pane's translation of text (each pair changes it). The
+// count must be short of all and must not fall as the refused request moves
+// later; *last carries it from one run to the next.
+std::size_t PairsKept(const std::string& pane, const std::string& text, std::size_t* last)
+{
+    std::size_t pairs = kTestPairs.size();
+    for (std::size_t k = 0; k < kTestPairs.size(); ++k) {
+        const std::vector<ref::Pair> kept(kTestPairs.begin(), kTestPairs.begin() + static_cast<long>(k));
+        if (pane == ref::Scan(kept, text, kTranslateBufferSize)) pairs = k;
+    }
+    EXPECT_LT(pairs, kTestPairs.size()) << HexOf(pane);
+    EXPECT_GE(pairs, *last);
+    *last = pairs;
+    return pairs;
+}
 
 std::string ReadAll(const std::string& path)
 {
@@ -214,8 +234,6 @@ TEST_F(ShellHostile, ClipboardBlockWithoutItsNul)
 // and the copy holds no block beyond what it keeps to the end.
 TEST(ShellOutOfMemory, EveryRequestOfTheStart)
 {
-    // Each pair of the test dictionary changes this text.
-    const std::string kText = "a cat, a dog, x, \x8E\xAB\x8F\x91";
     std::size_t lastPairs = 0;
     for (unsigned long failAt = 1;; ++failAt) {
         SCOPED_TRACE("request " + std::to_string(failAt) + " fails");
@@ -269,15 +287,7 @@ TEST(ShellOutOfMemory, EveryRequestOfTheStart)
                     // The pairs before the refused one translate; which pair
                     // was refused depends on what each costs, and shows in
                     // the pane, since each pair changes the text.
-                    pairs = kTestPairs.size();
-                    for (std::size_t k = 0; k < kTestPairs.size(); ++k) {
-                        const std::vector<ref::Pair> kept(kTestPairs.begin(),
-                                                          kTestPairs.begin() + static_cast<long>(k));
-                        if (pane == ref::Scan(kept, kText, kTranslateBufferSize)) pairs = k;
-                    }
-                    EXPECT_LT(pairs, kTestPairs.size()) << HexOf(pane);
-                    EXPECT_GE(pairs, lastPairs);
-                    lastPairs = pairs;
+                    pairs = PairsKept(pane, kText, &lastPairs);
                 }
             }
             desk.Close(window);
@@ -293,6 +303,65 @@ TEST(ShellOutOfMemory, EveryRequestOfTheStart)
             EXPECT_EQ(lastPairs, 3u);
             break;
         }
+    }
+}
+
+// Memory running out at each request of a load chosen from the menu, over a
+// dictionary in use: the caption keeps the old file's name unless the load
+// completes, and what translates afterwards is what the failure leaves.
+TEST(ShellOutOfMemory, EveryRequestOfALoadFromTheMenu)
+{
+    std::size_t lastPairs = 0;
+    for (unsigned long failAt = 1;; ++failAt) {
+        SCOPED_TRACE("request " + std::to_string(failAt) + " fails");
+        ASSERT_LT(failAt, 40u) << "the load never stops failing";
+        sim::Desktop desk{sim::Program{WinMain}, DurevoResources()};
+        const std::string old = desk.Root() + "/old.dic", chosen = desk.Root() + "/new.dic";
+        std::ofstream(old, std::ios::binary) << "cat OLD\n";
+        std::ofstream(chosen, std::ios::binary) << kTestDictionary;
+        std::ofstream(desk.WindowsDir() + "/DUREVO.INI", std::ios::binary)
+            << "[Option]\nAutoActive=0\nReplaceClip=0\n[Dictionary]\nFileName=" << old << "\nTitle=old.dic\n";
+        const int copy = desk.Start(SW_SHOWNORMAL);
+        desk.PutClipboardText("first");
+        HWND window = desk.MainWindow(copy);
+        ASSERT_EQ(desk.Text(window), "Plimo for Windows - old.dic");
+
+        desk.ChooseMenu(copy, IDM_OPENDIC);
+        MemResetCounts();
+        MemFailAt(failAt);
+        desk.ChooseFile(chosen);
+        const bool failed = MemRequests() >= failAt;
+        MemResetCounts();
+        std::vector<std::string> boxes;
+        while (const sim::BoxRecord* box = desk.OpenBox()) {
+            boxes.push_back(box->text);
+            desk.AnswerBox();
+        }
+        const std::string caption = desk.Text(window);
+        desk.PutClipboardText(kText);
+        const std::string pane = desk.Text(desk.Pane(copy));
+
+        if (!failed) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(caption, "Plimo for Windows - new.dic");
+            EXPECT_EQ(pane, ref::Scan(kTestPairs, kText, kTranslateBufferSize));
+            EXPECT_GE(failAt, 2u + 3 * 4 + 1);
+            EXPECT_EQ(lastPairs, 3u);
+            break;
+        }
+        EXPECT_EQ(caption, "Plimo for Windows - old.dic");
+        if (failAt == 1) {
+            EXPECT_EQ(boxes, std::vector<std::string>{kMsgNoMemory});
+            EXPECT_EQ(pane, ref::Scan({{"cat", "OLD"}}, kText, kTranslateBufferSize));  // the old one, in use
+        } else if (failAt == 2) {
+            EXPECT_EQ(boxes, std::vector<std::string>{kMsgNoTable});
+            EXPECT_EQ(pane, "first");  // no dictionary at all: the pane keeps what it had
+        } else {
+            EXPECT_EQ(boxes, std::vector<std::string>{kMsgCannotAdd});
+            PairsKept(pane, kText, &lastPairs);
+        }
+        desk.Close(window);
+        EXPECT_EQ(desk.ExitCode(copy), 0);
     }
 }
 }  // namespace
