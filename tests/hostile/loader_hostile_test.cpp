@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -248,38 +249,56 @@ TEST_F(LoaderHostile, LineOfMaximumLengthEndingInALeadByte)
     EXPECT_STREQ(out, "bN");
 }
 
-// A million pairs load, translate, and give all their memory back when the
-// next dictionary replaces them.
+// A million pairs load, translate a full buffer's worth of text, and give all
+// their memory back when the next dictionary replaces them: spread over the
+// buckets as a real dictionary's would be, and all in one bucket.
 TEST_F(LoaderHostile, MillionPairs)
 {
-    std::string bytes;
-    bytes.reserve(20'000'000);
-    std::vector<std::string> keys;
-    for (unsigned i = 0; i < 1'000'000; ++i) {
-        // Keys begin with every double-byte character in turn, so they spread
-        // over all the buckets as a real dictionary's would.
-        const unsigned lead = 0x88 + (i / 188) % 23, trail = 0x40 + i % 188;
-        std::string key{static_cast<char>(lead), static_cast<char>(trail == 0x7F ? 0xFC : trail)};
-        key += std::to_string(i);
-        bytes += key + " v" + std::to_string(i) + "\n";
-        if (i % 99'991 == 0) keys.push_back(key);
-    }
-    const std::string file = dir_.Write("million.dic", bytes);
-    const harness::WindowLog log = Load(file);
-    EXPECT_TRUE(log.boxes.empty());
-    EXPECT_EQ(log.captions.size(), 1u);
-    EXPECT_EQ(harness::TableEntries(), 1'000'000u);
-    EXPECT_EQ(MemLiveBlocks(), baseline_ + 1 + 3 * 1'000'000);
+    struct Shape {
+        const char* name;
+        std::string (*prefix)(unsigned i);
+    };
+    const Shape shapes[] = {
+        {"every double-byte first character in turn",
+         [](unsigned i) {
+             const unsigned lead = 0x88 + (i / 188) % 23, trail = 0x40 + i % 188;
+             return std::string{static_cast<char>(lead), static_cast<char>(trail == 0x7F ? 0xFC : trail)};
+         }},
+        {"one first character", [](unsigned) { return std::string("k"); }},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::string bytes;
+        bytes.reserve(20'000'000);
+        for (unsigned i = 0; i < 1'000'000; ++i)
+            bytes += shape.prefix(i) + std::to_string(i) + " v" + std::to_string(i) + "\n";
+        const std::string file = dir_.Write("million.dic", bytes);
+        const harness::WindowLog log = Load(file);
+        EXPECT_TRUE(log.boxes.empty());
+        EXPECT_EQ(log.captions.size(), 1u);
+        EXPECT_EQ(harness::TableEntries(), 1'000'000u);
+        EXPECT_EQ(MemLiveBlocks(), baseline_ + 1 + 3 * 1'000'000);
 
-    std::string text, want;
-    for (const std::string& k : keys) {
-        text += k + "|";
-        want += "v" + k.substr(2) + "|";
+        // Keys and bars until the result would pass the buffer: each key
+        // gives its replacement, each bar itself, and the step that does not
+        // fit ends the scan.
+        std::string text, want;
+        bool full = false;
+        for (unsigned n = 0; text.size() < 2 * kTranslateBufferSize; ++n) {
+            const unsigned i = (n * 7919u) % 1'000'000;
+            text += shape.prefix(i) + std::to_string(i) + "|";
+            for (const std::string& piece : {"v" + std::to_string(i), std::string("|")}) {
+                full = full || want.size() + piece.size() > kTranslateBufferSize - 1;
+                if (!full) want += piece;
+            }
+        }
+        std::vector<char> out(kTranslateBufferSize);
+        TranslateText(text.c_str(), out.data());
+        const std::string got = out.data();
+        const std::size_t differs = std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin();
+        EXPECT_EQ(got.size(), want.size());
+        EXPECT_EQ(differs, want.size()) << "first difference at byte " << differs;
     }
-    std::vector<char> out(kTranslateBufferSize);
-    TranslateText(text.c_str(), out.data());
-    EXPECT_EQ(std::string(out.data()), want);
-
     LoadKnown();
     EXPECT_EQ(MemLiveBlocks(), baseline_ + 1 + 3 * 2);
 }
