@@ -68,6 +68,15 @@ std::wstring WindowText(HWND window)
     return std::wstring(text.data(), got);
 }
 
+// The caption the system draws, without asking the window: WM_GETTEXT to the
+// main window, an ANSI window, would pass it through the ANSI code page.
+std::wstring Caption(HWND window)
+{
+    wchar_t text[512];
+    int n = InternalGetWindowText(window, text, 512);
+    return std::wstring(text, static_cast<size_t>(n > 0 ? n : 0));
+}
+
 std::vector<HWND> MainWindows()
 {
     std::vector<HWND> found;
@@ -139,16 +148,19 @@ void Pump(DWORD milliseconds)
 
 // A dialog box of another process (a message box has its text in a static
 // control with the identifier 0xFFFF).
-HWND FindDialog()
+HWND FindDialog(int controlId = 0xFFFF)
 {
     HWND window = nullptr;
     while ((window = FindWindowExW(nullptr, window, L"#32770", nullptr)) != nullptr) {
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        if (process != GetCurrentProcessId() && IsWindowVisible(window) && GetDlgItem(window, 0xFFFF)) return window;
+        if (process != GetCurrentProcessId() && IsWindowVisible(window) && GetDlgItem(window, controlId)) return window;
     }
     return nullptr;
 }
+
+// The file name box of the system's file-open dialog.
+constexpr int kFileNameCombo = 0x47C;
 
 BOOL CALLBACK PrintChildText(HWND child, LPARAM)
 {
@@ -160,7 +172,7 @@ int Usage()
 {
     std::fputs("usage: e2e_helper put|put-unicode HEX | acp | clip | clip-unicode | pane | panes | caption |\n"
                "       wait-pane HEX SECONDS | select-pane | minimize | state | command ID | box|dialog SECONDS |\n"
-               "       editor HEX SECONDS | close SECONDS\n",
+               "       choose PATH_HEX SECONDS | editor HEX SECONDS | close SECONDS\n",
                stderr);
     return 2;
 }
@@ -207,7 +219,7 @@ int wmain(int argc, wchar_t** argv)
             for (HWND main : all) std::printf("%s\n", ToHex(PaneText(main)).c_str());
             return 0;
         }
-        std::string text = verb == L"pane" ? PaneText(all.front()) : Narrow(WindowText(all.front()));
+        std::string text = verb == L"pane" ? PaneText(all.front()) : Narrow(Caption(all.front()));
         return std::printf("%s\n", ToHex(text).c_str()), 0;
     }
     if (verb == L"wait-pane" && argc >= 3) {
@@ -249,6 +261,26 @@ int wmain(int argc, wchar_t** argv)
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
         for (int i = 0; i < 50 && IsWindow(box); ++i) Sleep(100);
         return IsWindow(box) ? 1 : 0;
+    }
+    if (verb == L"choose" && argc >= 3) {
+        // Waits for the file-open dialog, prints its caption, types the path
+        // into its file name box and confirms.
+        DWORD end = GetTickCount() + seconds(3);
+        HWND dialog;
+        while ((dialog = FindDialog(kFileNameCombo)) == nullptr) {
+            if (static_cast<LONG>(end - GetTickCount()) <= 0) return std::fputs("no file dialog\n", stderr), 1;
+            Sleep(100);
+        }
+        Sleep(300);
+        std::printf("%s\n", ToHex(Narrow(WindowText(dialog))).c_str());
+        std::fflush(stdout);
+        std::wstring path = Widen(FromHex(argv[2]));
+        DWORD_PTR ignored;
+        SendMessageTimeoutW(GetDlgItem(dialog, kFileNameCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
+                            SMTO_ABORTIFHUNG, 5000, &ignored);
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        for (int i = 0; i < 50 && IsWindow(dialog); ++i) Sleep(100);
+        return IsWindow(dialog) ? 1 : 0;
     }
     if (verb == L"editor" && argc >= 3) {
         // Another program's editor: its window in front with the focus in its

@@ -228,7 +228,19 @@ check "Japanese in the pane on 1252" "$(helper pane)" "$(hex dictionary)$DESU"
 check "Unicode write-back on 1252" "$(helper clip-unicode)" "$(hex dictionary)$DESU"
 check "X clipboard on 1252" "$(timeout 10 xclip -o -selection clipboard | xxd -p | tr -d '\n')" \
     "$(hex dictionary)e381a7e38199"
+# A dictionary whose name is Japanese, chosen in the file dialog.
+cp "$C/dic/e2e.dic" "$C/dic/$(printf '\xe8\xbe\x9e\xe6\x9b\xb8').dic"
+helper command 104
+check "file dialog title on 1252" "$(helper choose "$(hex 'C:\dic\')${JISHO}2e646963" 20)" \
+    8eab8f91837483408343838b82cc914991f0
+for i in $(seq 50); do [ "$(helper caption)" = "$(hex 'Plimo for Windows - ')${JISHO}2e646963" ] && break; sleep 0.2; done
+check "caption with the Japanese file title on 1252" "$(helper caption)" "$(hex 'Plimo for Windows - ')${JISHO}2e646963"
+helper put "$JISHO"
+helper wait-pane "$(hex dictionary)" 10
+check "the chosen dictionary translates" "$(helper pane)" "$(hex dictionary)"
 stop_durevo
+check "settings keep the code page 932 path on 1252" "$(ini_value FileName | xxd -p)" \
+    "$(hex 'C:\dic\')${JISHO}2e6469630a"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
