@@ -25,7 +25,7 @@ printf '[Dictionary]\r\nFileName=C:\\dic\\glossary.dic\r\nTitle=glossary.dic\r\n
 helper() { timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' "$@" | tr -d '\r'; }
 
 wine_start_bg 'C:\durevo.exe'
-for i in $(seq 100); do [ -n "$(helper panes 2>/dev/null)" ] && break; sleep 0.2; done
+for i in $(seq 100); do [ "$(helper panes 2>/dev/null | wc -l)" -ge 1 ] && break; sleep 0.2; done
 # The first change after the start is shown as it is; the second is translated.
 helper put 41
 sleep 1

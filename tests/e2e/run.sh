@@ -30,6 +30,7 @@ check() {
         echo "     want: $3"
     fi
 }
+section() { echo "== [${SECONDS}s] $1"; }
 hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
 
 wine_env_start "$TMP"
@@ -57,18 +58,20 @@ mkdir -p "$C/dic"
 # load goes on.
 printf 'one\tONE\r\n//\r\ntwo\tTWO\r\n' >"$C/dic/bad.dic"
 
-# write_ini DICT_FILE AUTOACTIVE REPLACECLIP AUTOREPLY: the settings file, in
-# the Windows directory where the profile functions look for it.
+# write_ini DICT AUTOACTIVE REPLACECLIP AUTOREPLY: the settings file, in the
+# Windows directory where the profile functions look for it. DICT is a file
+# in C:\dic, or a whole path when it holds a colon or is a device name.
 write_ini() {
+    local path=$1
+    case $path in *:* | NUL) ;; *) path='C:\dic\'$1 ;; esac
     printf '[Position]\r\nLeft=40\r\nTop=30\r\nWidth=520\r\nHeight=360\r\n' >"$WINDOWS_DIR/DUREVO.INI"
     printf '[Option]\r\nAutoActive=%s\r\nReplaceClip=%s\r\nAutoReply=%s\r\n' "$2" "$3" "$4" >>"$WINDOWS_DIR/DUREVO.INI"
-    printf '[Dictionary]\r\nFileName=C:\\dic\\%s\r\nTitle=%s\r\n' "$1" "$1" >>"$WINDOWS_DIR/DUREVO.INI"
+    printf '[Dictionary]\r\nFileName=%s\r\nTitle=%s\r\n' "$path" "${path##*\\}" >>"$WINDOWS_DIR/DUREVO.INI"
 }
 ini_value() { tr -d '\r' <"$WINDOWS_DIR/DUREVO.INI" | sed -n "s/^$1=//p"; }
 
-# start_durevo WANT_WINDOWS: starts a copy and waits for that many main windows.
-start_durevo() {
-    wine_start_bg 'C:\durevo.exe'
+# wait_windows N: until N main windows are open, at most about 30 s.
+wait_windows() {
     local i
     for i in $(seq 100); do
         [ "$(helper panes 2>/dev/null | wc -l)" -ge "$1" ] && return 0
@@ -76,6 +79,11 @@ start_durevo() {
     done
     echo "durevo.exe did not open its window" >&2
     return 1
+}
+# start_durevo WANT_WINDOWS: starts a copy and waits for that many main windows.
+start_durevo() {
+    wine_start_bg 'C:\durevo.exe'
+    wait_windows "$1"
 }
 # wait_clip HEX: until the clipboard's text (CF_TEXT) is HEX, at most 10 s.
 wait_clip() {
@@ -89,7 +97,7 @@ wait_clip() {
 }
 stop_durevo() { helper close 20 || echo "durevo.exe did not close" >&2; }
 
-echo "== resources: windres read the code page 932 source"
+section "resources: windres read the code page 932 source"
 res_menu=$(x86_64-w64-mingw32-windres -I"$HERE/../.." -I"$HERE/../../shell/resources" \
     -i "$HERE/../../shell/resources/durevo.rc" -O res -o "$TMP/durevo.res" && python3 - "$TMP/durevo.res" <<'PY'
 import sys
@@ -101,19 +109,19 @@ PY
 )
 check "menu item text with its 0x08 as UTF-16 in durevo.res" "$res_menu" found
 
-echo "== start with a remembered dictionary"
+section "start with a remembered dictionary"
 write_ini e2e.dic 0 0 0
 start_durevo 1
 check "caption names the dictionary" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')"
 check "pane starts empty" "$(helper pane)" ""
 
-echo "== another program copies Shift-JIS text"
+section "another program copies Shift-JIS text"
 helper put "$JISHO$WO$HONYAKU"
 helper wait-pane "$(hex 'dictionary translation')" 10
 check "pane shows the translation" "$(helper pane)" "$(hex 'dictionary translation')"
 check "clipboard keeps the text with ReplaceClip off" "$(helper clip)" "$JISHO$WO$HONYAKU"
 
-echo "== Copy from the pane: the copied text is shown as it is"
+section "Copy from the pane: the copied text is shown as it is"
 helper select-pane
 helper command 105
 check "the pane's text is on the clipboard" "$(wait_clip "$(hex 'dictionary translation')")" \
@@ -121,19 +129,19 @@ check "the pane's text is on the clipboard" "$(wait_clip "$(hex 'dictionary tran
 sleep 1
 check "and the pane shows it untranslated" "$(helper pane)" "$(hex 'dictionary translation')"
 
-echo "== the About box, shown through the wide dialog call"
+section "the About box, shown through the wide dialog call"
 helper command 102
 about=$(helper dialog 20)
 check "About caption" "$(sed -n 1p <<<"$about")" 506c696d6f20666f722057696e646f777382c982c282a282c4
 check "About names the utility" "$(grep -c '^8ac888d5967c96f38386815b83658342838a83658342$' <<<"$about")" 1
 
-echo "== text copied on the X side"
+section "text copied on the X side"
 printf '\xe7\xbf\xbb\xe8\xa8\xb3' | timeout 10 xclip -i -selection clipboard
 helper wait-pane "$(hex translation)" 10
 check "X text is translated" "$(helper pane)" "$(hex translation)"
 check "X text reaches Windows programs as CF_TEXT in code page 932" "$(helper clip)" "$HONYAKU"
 
-echo "== ReplaceClip on: the clipboard gets the translation"
+section "ReplaceClip on: the clipboard gets the translation"
 helper command 110
 sleep 0.5
 helper put "$JISHO"
@@ -144,18 +152,18 @@ sleep 1
 check "pane: translated once, not again" "$(helper pane)" "$(hex dictionary)"
 check "clipboard: translated once, not again" "$(helper clip)" "$(hex dictionary)"
 
-echo "== AutoReply on: the translation is pasted into the focused editor"
+section "AutoReply on: the translation is pasted into the focused editor"
 helper command 111
 sleep 0.5
 check "pasted once, into the other program's edit control" "$(helper editor "$JISHO" 15)" "$(hex dictionary)"
 
-echo "== interlock: ReplaceClip off takes AutoReply with it, AutoReply on brings ReplaceClip"
+section "interlock: ReplaceClip off takes AutoReply with it, AutoReply on brings ReplaceClip"
 helper command 110    # both off
 sleep 0.5
 helper command 111    # both on again
 sleep 0.5
 
-echo "== AutoActive on: a translation brings the minimized window back to the front"
+section "AutoActive on: a translation brings the minimized window back to the front"
 helper command 109
 helper minimize
 for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = iconic ] && break; sleep 0.2; done
@@ -174,7 +182,7 @@ check "settings: dictionary path" "$(ini_value FileName)" 'C:\dic\e2e.dic'
 check "settings: dictionary title" "$(ini_value Title)" e2e.dic
 check "settings: placement" "$(ini_value Left),$(ini_value Top),$(ini_value Width),$(ini_value Height)" 40,30,520,360
 
-echo "== two copies with ReplaceClip on: each translates once"
+section "two copies with ReplaceClip on: each translates once"
 write_ini e2e.dic 0 1 0
 start_durevo 1
 start_durevo 2
@@ -190,33 +198,36 @@ check "no ping-pong: the clipboard stays" "$(helper clip)" "$(hex DICtionary)"
 check "panes of the two copies" "$(helper panes | sort | tr '\n' ' ')" "$(hex DICtionary) $(hex dictionary) "
 stop_durevo
 
-echo "== a dictionary with a bad line: the warning box"
+section "a dictionary with a bad line: the warning box"
 write_ini bad.dic 0 0 0
 wine_start_bg 'C:\durevo.exe'
 box=$(helper box 20)
 check "warning caption" "$(sed -n 1p <<<"$box")" "$(hex 'Plimo for Windows')"
 check "warning text" "$(sed -n 2p <<<"$box")" "$(hex 'C:\dic\bad.dic 2: ')$NO_SEARCH"
-for i in $(seq 100); do [ -n "$(helper panes 2>/dev/null)" ] && break; sleep 0.2; done
+wait_windows 1
 check "the load went on after the box" "$(helper caption)" "$(hex 'Plimo for Windows - bad.dic')"
 stop_durevo
 
-echo "== a dictionary that cannot be opened: the error box"
-write_ini missing.dic 0 0 0
-wine_start_bg 'C:\durevo.exe'
-box=$(helper box 20)
-check "error text" "$(sed -n 2p <<<"$box")" "$(hex 'C:\dic\missing.dic: ')$CANNOT_OPEN"
-for i in $(seq 100); do [ -n "$(helper panes 2>/dev/null)" ] && break; sleep 0.2; done
-check "caption without a dictionary" "$(helper caption)" "$(hex 'Plimo for Window')"
-stop_durevo
+section "a dictionary that cannot be opened: the error box"
+# A missing file, a folder and a device are all refused the same way.
+for path in 'C:\dic\missing.dic' 'C:\dic' NUL; do
+    write_ini "$path" 0 0 0
+    wine_start_bg 'C:\durevo.exe'
+    box=$(helper box 20)
+    check "error text for $path" "$(sed -n 2p <<<"$box")" "$(hex "$path: ")$CANNOT_OPEN"
+    wait_windows 1
+    check "caption without a dictionary ($path)" "$(helper caption)" "$(hex 'Plimo for Window')"
+    stop_durevo
+done
 
-echo "== a system whose ANSI code page is not 932: texts converted at the edge"
+section "a system whose ANSI code page is not 932: texts converted at the edge"
 DESU=82c582b7         # a polite ending the dictionary leaves as it is
 check "the C locale gives code page 1252" "$(LC_ALL=C.UTF-8 helper acp)" 1252
 write_ini missing.dic 0 0 0
 LC_ALL=C.UTF-8 LANG=C.UTF-8 wine_start_bg 'C:\durevo.exe'
 box=$(helper box 20)
 check "Japanese message box text on 1252" "$(sed -n 2p <<<"$box")" "$(hex 'C:\dic\missing.dic: ')$CANNOT_OPEN"
-for i in $(seq 100); do [ -n "$(helper panes 2>/dev/null)" ] && break; sleep 0.2; done
+wait_windows 1
 stop_durevo
 write_ini e2e.dic 0 1 0
 LC_ALL=C.UTF-8 LANG=C.UTF-8 start_durevo 1
