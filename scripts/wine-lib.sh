@@ -10,7 +10,7 @@ need_windows_build_packages() {
 # and screenshots, a Japanese font and the Japanese locale Wine takes its code
 # page from.
 need_wine_packages() {
-    need_packages wine wine64 xvfb xauth xclip x11-utils xdotool imagemagick \
+    need_packages wine wine64 xvfb xauth xclip x11-utils xdotool imagemagick xxd \
         fonts-ipafont-gothic fonts-wine locales
     need_ja_locale
 }

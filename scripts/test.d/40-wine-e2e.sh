@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds durevo.exe with MinGW-w64 and runs the end-to-end tests under
 # Wine (tests/e2e/run.sh): a private X server and Wine prefix, the program and
-# a helper acting as another application. About a minute, with the prefix made afresh, after the build.
+# a helper acting as another application. About a minute after the build,
+# the prefix made afresh included.
 set -euo pipefail
 source "$(dirname "$0")/../wine-lib.sh"
 need_windows_build_packages
