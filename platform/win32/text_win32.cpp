@@ -1,6 +1,6 @@
 // The text wrappers of text_win32.h: code page 932 in, wide calls out.
-#include <windows.h>
 #include <commdlg.h>
+#include <windows.h>
 
 #include <cwchar>
 
@@ -137,8 +137,8 @@ BOOL DurevoGetOpenFileName(OPENFILENAMEA* chooser)
     }
     wchar_t filter[512] = {};
     if (chooser->lpstrFilter)
-        MultiByteToWideChar(kProgramCodePage, 0, chooser->lpstrFilter, static_cast<int>(filterEnd - chooser->lpstrFilter),
-                            filter, 511);
+        MultiByteToWideChar(kProgramCodePage, 0, chooser->lpstrFilter,
+                            static_cast<int>(filterEnd - chooser->lpstrFilter), filter, 511);
     wchar_t file[MAX_PATH] = {};
     wchar_t title[MAX_PATH] = {};
     if (chooser->lpstrFile && chooser->lpstrFile[0])

@@ -170,10 +170,11 @@ BOOL CALLBACK PrintChildText(HWND child, LPARAM)
 
 int Usage()
 {
-    std::fputs("usage: e2e_helper put|put-unicode HEX | acp | clip | clip-unicode | pane | panes | caption |\n"
-               "       wait-pane HEX SECONDS | select-pane | minimize | state | command ID | box|dialog SECONDS |\n"
-               "       choose PATH_HEX SECONDS | editor HEX SECONDS | close SECONDS\n",
-               stderr);
+    std::fputs(
+        "usage: e2e_helper put|put-unicode HEX | acp | clip | clip-unicode | pane | panes | caption |\n"
+        "       wait-pane HEX SECONDS | select-pane | minimize | state | command ID | box|dialog SECONDS |\n"
+        "       choose PATH_HEX SECONDS | editor HEX SECONDS | close SECONDS\n",
+        stderr);
     return 2;
 }
 
@@ -278,7 +279,8 @@ int wmain(int argc, wchar_t** argv)
         DWORD_PTR ignored;
         SendMessageTimeoutW(GetDlgItem(dialog, kFileNameCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
                             SMTO_ABORTIFHUNG, 5000, &ignored);
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
         for (int i = 0; i < 50 && IsWindow(dialog); ++i) Sleep(100);
         return IsWindow(dialog) ? 1 : 0;
     }
