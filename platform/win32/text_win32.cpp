@@ -1,6 +1,7 @@
 // The text wrappers of text_win32.h: code page 932 in, wide calls out.
-#include <commdlg.h>
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <commdlg.h>
 
 #include <cwchar>
 
