@@ -27,10 +27,18 @@ need_ja_locale() {
     $sudo locale-gen >&2
 }
 
-# build_windows: cross-builds durevo.exe (and the test helper) in build-win.
+# build_windows [CMAKE_ARGS...]: cross-builds durevo.exe (and the test helper)
+# in build-win; quiet unless the build fails.
 build_windows() {
     cmake --preset windows -S "$ROOT" "$@" >/dev/null
-    cmake --build "$ROOT/build-win"
+    local log
+    log=$(mktemp)
+    if ! cmake --build "$ROOT/build-win" >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        return 1
+    fi
+    rm -f "$log"
 }
 
 # wine_binary: the wine launcher of this machine.

@@ -19,7 +19,7 @@ fi
 need_windows_build_packages
 need_packages wine wine64 fonts-ipafont-gothic locales
 need_ja_locale
-build_windows >/dev/null
+build_windows
 
 export WINEPREFIX=${WINEPREFIX:-$HOME/.wine}
 export WINEDEBUG=${WINEDEBUG:--all}

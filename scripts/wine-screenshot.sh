@@ -10,7 +10,7 @@ source "$ROOT/tests/e2e/wine_env.sh"
 OUT=${1:-$ROOT/docs/screenshot.png}
 need_windows_build_packages
 need_wine_packages
-build_windows >/dev/null
+build_windows
 
 TMP=$(mktemp -d /tmp/durevo-shot.XXXXXX)
 trap 'wine_env_stop; rm -rf "$TMP"' EXIT

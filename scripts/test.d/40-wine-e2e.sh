@@ -10,5 +10,5 @@ need_wine_packages
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-build_windows -DDUREVO_WERROR=$werror >/dev/null
+build_windows -DDUREVO_WERROR=$werror
 bash "$ROOT/tests/e2e/run.sh" "$ROOT/build-win"
