@@ -33,6 +33,19 @@ HANDLE DurevoGetClipboardData(UINT format);
 // CF_TEXT is read from the clipboard's Unicode text, converted to code page 932.
 #define GetClipboardData DurevoGetClipboardData
 
+// A settings file named without a directory lives in the user's own folder
+// (profile_win32.cpp): the Windows directory is not the user's to write.
+UINT DurevoGetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR file);
+DWORD DurevoGetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
+                                    LPCSTR file);
+BOOL DurevoWritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
+#undef GetPrivateProfileInt
+#define GetPrivateProfileInt DurevoGetPrivateProfileInt
+#undef GetPrivateProfileString
+#define GetPrivateProfileString DurevoGetPrivateProfileString
+#undef WritePrivateProfileString
+#define WritePrivateProfileString DurevoWritePrivateProfileString
+
 // The write-back and the paste target, which Win32 does differently from the
 // system the program was written for (clipboard_win32.cpp).
 

@@ -58,17 +58,25 @@ mkdir -p "$C/dic"
 # load goes on.
 printf 'one\tONE\r\n//\r\ntwo\tTWO\r\n' >"$C/dic/bad.dic"
 
-# write_ini DICT AUTOACTIVE REPLACECLIP AUTOREPLY: the settings file, in the
-# Windows directory where the profile functions look for it. DICT is a file
-# in C:\dic, or a whole path when it holds a colon or is a device name.
+# The settings file the program saves: a bare name lives in the user's own
+# folder on Windows, since the Windows directory is not the user's to write.
+USER_INI=$(find "$C/users" -maxdepth 3 -type d -name Roaming -not -path '*/Public/*' | head -n 1)/Durevo/DUREVO.INI
+
+# write_ini DICT AUTOACTIVE REPLACECLIP AUTOREPLY: a settings file in the
+# Windows directory, where the profile functions look for a bare name, and
+# none in the user's folder: the program reads this one, and its first save
+# starts the user's file from a copy of it. DICT is a file in C:\dic, or a
+# whole path when it holds a colon or is a device name.
 write_ini() {
     local path=$1
     case $path in *:* | NUL) ;; *) path='C:\dic\'$1 ;; esac
+    rm -f "$USER_INI"
     printf '[Position]\r\nLeft=40\r\nTop=30\r\nWidth=520\r\nHeight=360\r\n' >"$WINDOWS_DIR/DUREVO.INI"
     printf '[Option]\r\nAutoActive=%s\r\nReplaceClip=%s\r\nAutoReply=%s\r\n' "$2" "$3" "$4" >>"$WINDOWS_DIR/DUREVO.INI"
     printf '[Dictionary]\r\nFileName=%s\r\nTitle=%s\r\n' "$path" "${path##*\\}" >>"$WINDOWS_DIR/DUREVO.INI"
+    printf '[Kept]\r\nNote=written by hand\r\n' >>"$WINDOWS_DIR/DUREVO.INI"
 }
-ini_value() { tr -d '\r' <"$WINDOWS_DIR/DUREVO.INI" | sed -n "s/^$1=//p"; }
+ini_value() { tr -d '\r' <"$USER_INI" | sed -n "s/^$1=//p"; }
 
 # wait_windows N: until N main windows are open, at most about 30 s.
 wait_windows() {
@@ -181,6 +189,9 @@ check "settings: AutoReply" "$(ini_value AutoReply)" 1
 check "settings: dictionary path" "$(ini_value FileName)" 'C:\dic\e2e.dic'
 check "settings: dictionary title" "$(ini_value Title)" e2e.dic
 check "settings: placement" "$(ini_value Left),$(ini_value Top),$(ini_value Width),$(ini_value Height)" 40,30,520,360
+check "settings: a key the program does not write is kept" "$(ini_value Note)" "written by hand"
+check "settings: the Windows directory's file is left as it was" \
+    "$(tr -d '\r' <"$WINDOWS_DIR/DUREVO.INI" | sed -n 's/^ReplaceClip=//p')" 0
 
 section "two copies with ReplaceClip on: each translates once"
 write_ini e2e.dic 0 1 0

@@ -1,0 +1,93 @@
+// Where the settings file lives on Windows.
+//
+// The program names its settings file without a directory, and the profile
+// functions then take the Windows directory, which an ordinary user of today's
+// Windows cannot write to: every save would be lost. A bare name is therefore
+// taken to the user's own folder, %APPDATA%\Durevo\NAME. A file that only the
+// Windows directory holds (set up by hand, or by an older copy) is read from
+// there until the first save, which starts from a copy of it, so nothing it
+// held is lost.
+#include <windows.h>
+// After <windows.h>, which it needs.
+#include <shlobj.h>
+
+#include <cstdio>
+#include <cstring>
+
+// Not through platform.h: this file calls the real functions it wraps.
+#include "platform/win32/text_win32.h"
+#undef GetPrivateProfileInt
+#undef GetPrivateProfileString
+#undef WritePrivateProfileString
+
+namespace {
+constexpr std::size_t kPathSize = 2 * MAX_PATH;
+
+bool IsBareName(LPCSTR file) { return std::strpbrk(file, "\\/:") == nullptr; }
+
+bool IsFile(LPCSTR path)
+{
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// %APPDATA%\Durevo, or false when the system names no such folder.
+bool UserFolder(char* folder)
+{
+    char appData[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(NULL, CSIDL_APPDATA, NULL, SHGFP_TYPE_CURRENT, appData))) return false;
+    const int n = std::snprintf(folder, kPathSize, "%s\\Durevo", appData);
+    return n > 0 && static_cast<std::size_t>(n) < kPathSize;
+}
+
+bool UserFile(LPCSTR file, char* path)
+{
+    char folder[kPathSize];
+    if (!UserFolder(folder)) return false;
+    const int n = std::snprintf(path, kPathSize, "%s\\%s", folder, file);
+    return n > 0 && static_cast<std::size_t>(n) < kPathSize;
+}
+
+// Reads go to the user's file once it exists, else to the name as given.
+LPCSTR ReadPath(LPCSTR file, char* path)
+{
+    if (IsBareName(file) && UserFile(file, path) && IsFile(path)) return path;
+    return file;
+}
+
+// Writes go to the user's file, which the first write starts from the Windows
+// directory's copy when there is one.
+LPCSTR WritePath(LPCSTR file, char* path)
+{
+    if (!IsBareName(file) || !UserFile(file, path)) return file;
+    if (!IsFile(path)) {
+        char folder[kPathSize];
+        UserFolder(folder);
+        CreateDirectoryA(folder, NULL);
+        char old[kPathSize];
+        const UINT n = GetWindowsDirectoryA(old, MAX_PATH);
+        if (n > 0 && n < MAX_PATH && std::snprintf(old + n, kPathSize - n, "\\%s", file) > 0 && IsFile(old))
+            CopyFileA(old, path, TRUE);
+    }
+    return path;
+}
+}  // namespace
+
+UINT DurevoGetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR file)
+{
+    char path[kPathSize];
+    return GetPrivateProfileIntA(section, key, defaultValue, ReadPath(file, path));
+}
+
+DWORD DurevoGetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
+                                    LPCSTR file)
+{
+    char path[kPathSize];
+    return GetPrivateProfileStringA(section, key, defaultText, buffer, size, ReadPath(file, path));
+}
+
+BOOL DurevoWritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file)
+{
+    char path[kPathSize];
+    return WritePrivateProfileStringA(section, key, text, WritePath(file, path));
+}
