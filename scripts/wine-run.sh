@@ -3,8 +3,9 @@
 # with your other programs: copy text anywhere and see it translated.
 #
 # Usage: scripts/wine-run.sh [DICTIONARY.dic]
-# With a dictionary given, it is remembered in DUREVO.INI first (in the Windows
-# directory of the Wine prefix, ~/.wine unless WINEPREFIX says otherwise);
+# With a dictionary given, it is remembered in DUREVO.INI first (the program's
+# settings file in the user's folder of the Wine prefix, ~/.wine unless
+# WINEPREFIX says otherwise);
 # without one, choose it from the program's File menu.
 #
 # Needs (Debian/Ubuntu): g++-mingw-w64-x86-64 cmake ninja-build python3 wine
@@ -33,11 +34,15 @@ if [ ! -d "$WINEPREFIX" ]; then
 fi
 if [ $# -ge 1 ]; then
     dict=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-    windir=$WINEPREFIX/drive_c/windows
     winpath=$("$WINE" winepath -w "$dict" 2>/dev/null | tr -d '\r' | iconv -f UTF-8 -t CP932)
-    # The dictionary keys only; the program keeps the rest of the file.
-    ini=$windir/DUREVO.INI
-    touch "$ini"
+    # The dictionary keys only; the program keeps the rest of the file. It
+    # saves its settings in the user's folder (%APPDATA%\Durevo), starting
+    # from the Windows directory's copy; do the same here.
+    roaming=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -name Roaming -not -path '*/Public/*' | head -n 1)
+    [ -n "$roaming" ] || { echo "wine-run.sh: no user folder in $WINEPREFIX" >&2; exit 1; }
+    ini=$roaming/Durevo/DUREVO.INI
+    mkdir -p "$(dirname "$ini")"
+    [ -f "$ini" ] || cp "$WINEPREFIX/drive_c/windows/DUREVO.INI" "$ini" 2>/dev/null || touch "$ini"
     grep -v -i -E '^(\[Dictionary\]|FileName=|Title=)' "$ini" | tr -d '\r' >"$ini.new" || true
     printf '[Dictionary]\nFileName=%s\nTitle=%s\n' "$winpath" "$(basename "$dict")" >>"$ini.new"
     sed 's/$/\r/' "$ini.new" >"$ini"
