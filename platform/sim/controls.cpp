@@ -435,9 +435,14 @@ BOOL GetOpenFileName(LPOPENFILENAME ofn)
         Record("GetOpenFileName returns 0");
         return FALSE;
     }
-    // The path and the title, each cut to its buffer with the NUL.
-    const std::size_t pathRoom = ofn->nMaxFile - 1;
-    const std::string path = chosen.substr(0, pathRoom);
+    // A path that does not fit its buffer with the NUL is refused, as Win32
+    // refuses it (FNERR_BUFFERTOOSMALL): a cut path would name another file.
+    // The title is cut to its buffer.
+    if (chosen.size() + 1 > ofn->nMaxFile) {
+        Record("GetOpenFileName returns 0: the path needs %zu bytes", chosen.size() + 1);
+        return FALSE;
+    }
+    const std::string& path = chosen;
     std::memcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
     const std::string name = Base(chosen);
     if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {

@@ -156,7 +156,9 @@ public:
     void TypeText(const std::string& bytes);
     void SelectInPane(int copy, int start, int end);  // end -1: to the end
     void AnswerBox(int button = IDOK);                // the message box opened last
-    void ChooseFile(const std::string& path);         // in the open chooser
+    // Confirms path in the open chooser; with vanishes, another program
+    // removes the file right after the chooser took it.
+    void ChooseFile(const std::string& path, bool vanishes = false);
     void CancelChooser();
     void DialogButton(int id);  // click a button of the open dialog
     void DialogKey(UINT vk);    // Enter or Esc in the open dialog

@@ -1,6 +1,7 @@
 // The driver's actions and observations: what the script does as the user and
 // as the other programs, and what it reads back as a person would see it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -201,7 +202,7 @@ void Desktop::AnswerBox(int button)
     RunUntilIdle();
 }
 
-void Desktop::ChooseFile(const std::string& path)
+void Desktop::ChooseFile(const std::string& path, bool vanishes)
 {
     Window* box = Latest(Kind::Chooser);
     if (!box) throw DesktopError("no file chooser is open");
@@ -210,6 +211,9 @@ void Desktop::ChooseFile(const std::string& path)
     if ((rec.flags & OFN_FILEMUSTEXIST) && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
         throw DesktopError("the chooser confirms only a file that exists: " + Hex(path));
     box->chosen = path;
+    // Another program removes the file just after the chooser has taken it,
+    // before the program opens it.
+    if (vanishes) ::unlink(path.c_str());
     Post(box->task, box->hwnd, kMsgFinish, 1, 0);
     RunUntilIdle();
 }

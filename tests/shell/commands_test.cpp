@@ -95,10 +95,33 @@ TEST_F(Commands, ChooserCancelledKeepsEverything)
     EXPECT_NE(ini.find("FileName=" + desk.Root() + "/test.dic"), std::string::npos) << ini;
 }
 
-// A path longer than the 143 bytes the path buffer holds comes back cut, so
-// the file cannot be opened: the loader says so, the old dictionary stays,
-// and the (cut) path is remembered all the same.
+// A file that another program removes right after the chooser took it
+// cannot be opened: the loader says so, the old dictionary stays, and the
+// chosen path is remembered all the same.
 TEST_F(Commands, ChooserConfirmedOnAFileThatFailsToLoad)
+{
+    const int copy = StartWithDictionary("AutoActive=0\nReplaceClip=0\nAutoReply=0\n");
+    const std::string path = desk.Root() + "/gone.dic";
+    std::ofstream(path) << "cat tora\n";
+
+    desk.ChooseMenu(copy, IDM_OPENDIC);
+    desk.ChooseFile(path, /*vanishes=*/true);
+
+    const sim::BoxRecord* box = desk.OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(HexOf(box->text), HexOf(path + ": \x8E\xAB\x8F\x91\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49"
+                                             "\x81\x5B\x83\x76\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1"));
+    EXPECT_EQ(box->style, static_cast<UINT>(MB_ICONHAND));
+    desk.AnswerBox();
+    EXPECT_EQ(desk.Text(desk.MainWindow(copy)), "Plimo for Windows - test.dic");
+    desk.PutClipboardText("cat");
+    EXPECT_EQ(desk.Text(desk.Pane(copy)), "neko");
+
+    const std::string ini = ExitAndReadSettings(copy);
+    EXPECT_NE(ini.find("FileName=" + path + "\n"), std::string::npos) << ini;
+}
+
+TEST_F(Commands, ChooserRefusesAPathLongerThanItsBuffer)
 {
     const int copy = StartWithDictionary("AutoActive=0\nReplaceClip=0\nAutoReply=0\n");
     std::string dir = desk.Root();
@@ -106,24 +129,19 @@ TEST_F(Commands, ChooserConfirmedOnAFileThatFailsToLoad)
         dir += "/nested-folder";
         mkdir(dir.c_str(), 0700);
     }
-    const std::string path = dir + "/far.dic";
-    std::ofstream(path) << "cat tora\n";
-    const std::string cut = path.substr(0, 143);
-
+    const std::string far = dir + "/far.dic";
+    std::ofstream(far) << "cat tora\n";
     desk.ChooseMenu(copy, IDM_OPENDIC);
-    desk.ChooseFile(path);
-
-    const sim::BoxRecord* box = desk.OpenBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(HexOf(box->text), HexOf(cut + ": \x8E\xAB\x8F\x91\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49"
-                                            "\x81\x5B\x83\x76\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1"));
-    EXPECT_EQ(box->style, static_cast<UINT>(MB_ICONHAND));
-    desk.AnswerBox();
+    desk.ChooseFile(far);
+    // Like a cancel: no message, the dictionary in use goes on.
+    EXPECT_EQ(desk.OpenBox(), nullptr);
     EXPECT_EQ(desk.Text(desk.MainWindow(copy)), "Plimo for Windows - test.dic");
     desk.PutClipboardText("cat");
     EXPECT_EQ(desk.Text(desk.Pane(copy)), "neko");
+    // The path stayed empty, so the dictionary keys are not written and the
+    // file keeps the dictionary it named.
     const std::string ini = ExitAndReadSettings(copy);
-    EXPECT_NE(ini.find("FileName=" + cut + "\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("FileName=" + desk.Root() + "/test.dic\n"), std::string::npos) << ini;
 }
 
 // The toggles: the chosen flag flips to exactly 0 or 1, its check mark

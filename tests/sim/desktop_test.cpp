@@ -599,10 +599,11 @@ TEST(DesktopResources, ScriptErrorsNameFileAndLine)
 
 // -- The file chooser and the help engine ----------------------------------
 
-TEST_F(DesktopTest, ChooserRecordsWhatItIsGivenAndFillsCutBuffers)
+TEST_F(DesktopTest, ChooserRecordsWhatItIsGivenFillsPathCutsTitleRefusesLongPath)
 {
-    static char path[12];
+    static char path[512];
     static char title[6];
+    static DWORD pathRoom = sizeof path;
     BOOL chosen = -1;
     handler = [&](HWND w, UINT message, WPARAM wParam, LPARAM, LRESULT& r) {
         if (message != WM_COMMAND) return false;
@@ -614,7 +615,7 @@ TEST_F(DesktopTest, ChooserRecordsWhatItIsGivenAndFillsCutBuffers)
         ofn.nFilterIndex = 1;
         path[0] = '\0';
         ofn.lpstrFile = path;
-        ofn.nMaxFile = sizeof path;
+        ofn.nMaxFile = pathRoom;
         ofn.lpstrFileTitle = title;
         ofn.nMaxFileTitle = sizeof title;
         ofn.lpstrTitle = "Pick";
@@ -638,18 +639,26 @@ TEST_F(DesktopTest, ChooserRecordsWhatItIsGivenAndFillsCutBuffers)
     EXPECT_EQ(rec.filter, (std::vector<std::string>{"Texts (*.txt)", "*.txt", "All", "*.*"}));
     EXPECT_EQ(rec.title, "Pick");
     EXPECT_EQ(rec.flags, 0x1004u);
-    EXPECT_EQ(rec.maxFile, 12u);
+    EXPECT_EQ(rec.maxFile, 512u);
     EXPECT_FALSE(desktop.IsEnabled(main));
     EXPECT_THROW(desktop.ChooseFile(dir + "/missing.dic"), sim::DesktopError);
     desktop.ChooseFile(file);
     EXPECT_EQ(chosen, TRUE);
-    EXPECT_EQ(std::string(path), file.substr(0, 11));
+    EXPECT_EQ(std::string(path), file);
     EXPECT_EQ(std::string(title), "longn");
 
+    // A path one byte too long for its buffer with the NUL: refused, as
+    // Win32 refuses it, rather than cut into the name of another file.
+    pathRoom = static_cast<DWORD>(file.size());
+    desktop.ChooseMenu(copy, 201);
+    desktop.ChooseFile(file);
+    EXPECT_EQ(chosen, FALSE);
+    pathRoom = sizeof path;
+
     desktop.ChooseMenu(copy, 202);
-    ASSERT_EQ(desktop.Choosers().size(), 2u);
-    ASSERT_EQ(desktop.Choosers()[1].deviations.size(), 1u);
-    EXPECT_EQ(desktop.Choosers()[1].deviations[0], "lStructSize is 76, not 72");
+    ASSERT_EQ(desktop.Choosers().size(), 3u);
+    ASSERT_EQ(desktop.Choosers()[2].deviations.size(), 1u);
+    EXPECT_EQ(desktop.Choosers()[2].deviations[0], "lStructSize is 76, not 72");
     desktop.CancelChooser();
     EXPECT_EQ(chosen, FALSE);
     EXPECT_TRUE(desktop.IsEnabled(main));

@@ -868,7 +868,7 @@ private:
         if (c == "choose") {
             const std::string& path = Arg(w, 1, "file or cancel");
             if (!w[1].quoted && path == "cancel") return desktop_.CancelChooser();
-            return desktop_.ChooseFile(path);
+            return desktop_.ChooseFile(path, w.size() > 2 && w[2].text == "vanishing");
         }
         if (c == "dialog") {
             const std::string& what = Arg(w, 1, "ok, esc, enter or button");
