@@ -8,8 +8,8 @@ def main():
     text = open(src, encoding="utf-8", errors="replace").read()
     # Characters without a CP932 form are dropped; so are NULs, which end a text.
     data = text.encode("cp932", errors="ignore").replace(b"\0", b"")
-    for spec in outs:
-        size, out = spec.split("=")
+    for item in outs:
+        size, out = item.split("=")
         n = int(size)
         body = data
         while len(body) < n:

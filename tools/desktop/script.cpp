@@ -728,9 +728,9 @@ private:
         return static_cast<int>(v);
     }
 
-    void Key(const std::string& spec)
+    void Key(const std::string& keyName)
     {
-        std::string k = spec;
+        std::string k = keyName;
         bool ctrl = false, alt = false;
         for (;;) {
             if (k.compare(0, 5, "ctrl+") == 0)
@@ -750,7 +750,7 @@ private:
         else if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0])))
             vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(k[0])));
         else
-            Error("unknown key " + spec);
+            Error("unknown key " + keyName);
         desktop_.PressKey(vk, ctrl, alt);
     }
 
