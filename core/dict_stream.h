@@ -6,7 +6,7 @@
 
 #include "platform/file.h"
 
-constexpr std::size_t kPieceMax = 1023;      // bytes of one piece
+constexpr std::size_t kPieceMax = 1023;        // bytes of one piece
 constexpr std::size_t kLineBufferSize = 1024;  // a piece and its NUL
 
 struct DictStream {

@@ -8,18 +8,30 @@ namespace {
 int SimpleEscape(unsigned char e)
 {
     switch (e) {
-    case 'a': return 0x07;
-    case 'b': return 0x08;
-    case 'f': return 0x0C;
-    case 'n': return 0x0A;
-    case 'r': return 0x0D;
-    case 't': return 0x09;
-    case 'v': return 0x0B;
-    case '\\': return 0x5C;
-    case '\'': return 0x27;
-    case '"': return 0x22;
-    case '?': return 0x3F;
-    default: return -1;
+        case 'a':
+            return 0x07;
+        case 'b':
+            return 0x08;
+        case 'f':
+            return 0x0C;
+        case 'n':
+            return 0x0A;
+        case 'r':
+            return 0x0D;
+        case 't':
+            return 0x09;
+        case 'v':
+            return 0x0B;
+        case '\\':
+            return 0x5C;
+        case '\'':
+            return 0x27;
+        case '"':
+            return 0x22;
+        case '?':
+            return 0x3F;
+        default:
+            return -1;
     }
 }
 

@@ -15,17 +15,13 @@ inline bool IsDoubleByteAt(const unsigned char* p) { return IsLeadByte(p[0]) && 
 // The 32 printable ASCII characters that are neither letters, digits nor space.
 inline bool IsPunct(unsigned char b)
 {
-    return (b >= 0x21 && b <= 0x2F) || (b >= 0x3A && b <= 0x40) || (b >= 0x5B && b <= 0x60) ||
-           (b >= 0x7B && b <= 0x7E);
+    return (b >= 0x21 && b <= 0x2F) || (b >= 0x3A && b <= 0x40) || (b >= 0x5B && b <= 0x60) || (b >= 0x7B && b <= 0x7E);
 }
 
 inline bool IsDigit(unsigned char b) { return b >= 0x30 && b <= 0x39; }
 
 inline bool IsOctalDigit(unsigned char b) { return b >= 0x30 && b <= 0x37; }
 
-inline bool IsHexDigit(unsigned char b)
-{
-    return IsDigit(b) || (b >= 0x41 && b <= 0x46) || (b >= 0x61 && b <= 0x66);
-}
+inline bool IsHexDigit(unsigned char b) { return IsDigit(b) || (b >= 0x41 && b <= 0x46) || (b >= 0x61 && b <= 0x66); }
 
 }  // namespace sjis

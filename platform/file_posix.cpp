@@ -1,8 +1,8 @@
 // File reading on POSIX systems.
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "platform/file.h"
 

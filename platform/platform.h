@@ -6,20 +6,21 @@
 #pragma once
 
 #ifdef _WIN32
-#  ifndef NOMINMAX
-#    define NOMINMAX
-#  endif
-#  include <windows.h>
-#  include <commdlg.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After <windows.h>, which it needs.
+#include <commdlg.h>
 // Text goes to and from the system as code page 932, whatever its ANSI code page.
-#  include "platform/win32/text_win32.h"
+#include "platform/win32/text_win32.h"
 // Each copy of the program is a process of its own.
-#  define TASK_LOCAL
+#define TASK_LOCAL
 #else
-#  include "platform/winapi.h"
+#include "platform/winapi.h"
 // Each copy of the program is a task (a thread) of the simulated desktop, and
 // the program's globals are that task's own.
-#  define TASK_LOCAL thread_local
+#define TASK_LOCAL thread_local
 #endif
 
 #include "platform/seam.h"

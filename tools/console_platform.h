@@ -7,10 +7,10 @@
 #include "platform/platform.h"
 
 struct ConsoleReport {
-    bool utf8 = false;       // convert messages from CP932 to UTF-8
-    std::string shownPath;   // the path as the user gave it
-    std::string loadedPath;  // the path the loader was handed, when it differs
-    bool captionSet = false; // the load reached the end of its data
+    bool utf8 = false;        // convert messages from CP932 to UTF-8
+    std::string shownPath;    // the path as the user gave it
+    std::string loadedPath;   // the path the loader was handed, when it differs
+    bool captionSet = false;  // the load reached the end of its data
     bool errorShown = false;
     int warnings = 0;
 };

@@ -1,10 +1,10 @@
 // Dictionary and input handling shared by the durevo subcommands.
 #include "tools/dict_source.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "core/loader.h"
 #include "tools/console_platform.h"
@@ -27,8 +27,8 @@ bool ParseEncoding(const std::string& name, Encoding* encoding)
 namespace {
 void ConversionError(const std::string& what, std::size_t offset, const char* from)
 {
-    std::fprintf(stderr, "error: %s: byte offset %zu: not convertible from %s to %s\n", what.c_str(), offset,
-                 from, std::strcmp(from, "UTF-8") == 0 ? "CP932" : "UTF-8");
+    std::fprintf(stderr, "error: %s: byte offset %zu: not convertible from %s to %s\n", what.c_str(), offset, from,
+                 std::strcmp(from, "UTF-8") == 0 ? "CP932" : "UTF-8");
 }
 
 // A private temporary file holding bytes; removed by the destructor.

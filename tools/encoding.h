@@ -6,7 +6,7 @@
 #include <string>
 
 struct Conversion {
-    std::string text;          // the converted bytes, when ok
+    std::string text;  // the converted bytes, when ok
     bool ok = false;
     std::size_t errorOffset = 0;  // byte offset of the first byte that cannot be converted
 };

@@ -592,8 +592,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
 {
     // HWND_TOP is the null window, so it shows as HWND_TOP rather than NULL.
     const std::string after = insertAfter ? Name(insertAfter) : "HWND_TOP";
-    Record("SetWindowPos(%s, %s, %d, %d, %d, %d, %#x)", Name(hwnd).c_str(), after.c_str(), x, y, width, height,
-           flags);
+    Record("SetWindowPos(%s, %s, %d, %d, %d, %d, %#x)", Name(hwnd).c_str(), after.c_str(), x, y, width, height, flags);
     return Place(hwnd, x, y, width, height, flags);
 }
 
