@@ -540,7 +540,13 @@ BOOL ShowWindow(HWND hwnd, int command)
             return wasVisible;
     }
     w->visible = true;
+    const bool wasActive = s.active == hwnd;
     if (activate) Activate(hwnd);
+    // An icon can be the active window but holds no focus. Restored or
+    // maximized while already active, it is told it is active again, as Win32
+    // does, so that it takes the focus (DefWindowProc on WM_ACTIVATE).
+    if (activate && wasActive && oldState == Show::Minimized && w->show != Show::Minimized)
+        Deliver(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
     if (command == SW_MINIMIZE && s.active == hwnd) ActivateOther(hwnd);
     w = FindLive(hwnd);
     if (!w) return wasVisible;
