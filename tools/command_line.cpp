@@ -19,6 +19,7 @@ std::string ReadCommandLine(const Args& args, std::initializer_list<const char*>
             const std::string& value = args[++i];
             if (a == "--dict") {
                 line->dict = value;
+                line->haveDict = true;
             } else if (a == "--encoding") {
                 if (!ParseEncoding(value, &line->encoding)) return "--encoding takes cp932 or utf-8";
                 line->encodingName = value;
@@ -36,7 +37,8 @@ std::string ReadCommandLine(const Args& args, std::initializer_list<const char*>
             line->haveOperand = true;
         }
     }
-    if (line->dict.empty()) return "--dict FILE is required";
+    // An empty path is a file that cannot be opened, which the loader reports.
+    if (!line->haveDict) return "--dict FILE is required";
     return "";
 }
 

@@ -9,7 +9,8 @@
 #include "tools/dict_source.h"
 
 struct CommandLine {
-    bool help = false;  // --help or -h was given
+    bool help = false;      // --help or -h was given
+    bool haveDict = false;  // --dict was given, perhaps with an empty path
     std::string dict;
     Encoding encoding = Encoding::Cp932;
     std::string encodingName = "cp932";

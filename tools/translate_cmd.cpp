@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/scan.h"
+#include "tools/command_line.h"
 #include "tools/commands.h"
 #include "tools/dict_source.h"
 
@@ -71,36 +72,21 @@ std::string TranslateWhole(const std::string& text)
 
 int TranslateCommand(const Args& args)
 {
-    std::string dict, input;
-    bool haveInput = false;
-    Encoding encoding = Encoding::Cp932;
-    std::size_t limit = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-        if (a == "--dict" || a == "--encoding" || a == "--limit") {
-            if (i + 1 >= args.size()) return Usage((a + " needs a value").c_str());
-            const std::string& value = args[++i];
-            if (a == "--dict") {
-                dict = value;
-            } else if (a == "--encoding") {
-                if (!ParseEncoding(value, &encoding)) return Usage("--encoding takes cp932 or utf-8");
-            } else if (!ParseLimit(value, &limit)) {
-                return Usage("--limit takes a number of bytes from 1 to 2147483648");
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage(("unknown option " + a).c_str());
-        } else if (haveInput) {
-            return Usage("only one INPUT may be given");
-        } else {
-            input = a;
-            haveInput = true;
-        }
+    CommandLine line;
+    const std::string problem = ReadCommandLine(args, {"--limit"}, true, &line);
+    if (line.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
     }
-    if (dict.empty()) return Usage("--dict FILE is required");
+    if (!problem.empty()) return Usage(problem.c_str());
+    std::size_t limit = 0;
+    const auto limitText = line.values.find("--limit");
+    if (limitText != line.values.end() && !ParseLimit(limitText->second, &limit))
+        return Usage("--limit takes a number of bytes from 1 to 2147483648");
+    const std::string& dict = line.dict;
+    const Encoding encoding = line.encoding;
+    const bool haveInput = line.haveOperand;
+    const std::string& input = line.operand;
 
     if (!LoadDictionaryFromCommandLine(dict, encoding)) return 1;
     std::string text;

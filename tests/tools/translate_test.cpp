@@ -130,6 +130,8 @@ TEST(DurevoTranslate, LoaderMessages)
               "error: missing.dic" + kCannotOpen + "\n");
     ExpectRun("a directory as dictionary", Durevo({"translate", "--dict", ".", "text.txt"}), 1, "",
               "error: ." + kCannotOpen + "\n");
+    ExpectRun("an empty path is a file that cannot be opened", Durevo({"translate", "--dict", "", "text.txt"}), 1, "",
+              "error: " + kCannotOpen + "\n");
     ExpectRun("the path as given", Durevo({"translate", "--dict", "./sub/../missing.dic", "text.txt"}), 1, "",
               "error: ./sub/../missing.dic" + kCannotOpen + "\n");
     ExpectRun("a bad line warns and goes on", Durevo({"translate", "--dict", "bad_line.dic", "text.txt"}), 0,
