@@ -168,7 +168,7 @@ LRESULT EditProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
             w->selStart = w->selEnd = w->selStart + 1;
             return 0;
         default:
-            return DefWindowProc(w->hwnd, message, wParam, lParam);
+            return DefaultProc(w->hwnd, message, wParam, lParam);
     }
 }
 
@@ -179,7 +179,7 @@ LRESULT ButtonProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
         return Deliver(w->parent, WM_COMMAND, MAKEWPARAM(w->controlId, 0), reinterpret_cast<LPARAM>(w->hwnd));
     }
     if (message == WM_KEYDOWN && wParam == ' ') return CallProc(w, kMsgClick, 0, 0);
-    return DefWindowProc(w->hwnd, message, wParam, lParam);
+    return DefaultProc(w->hwnd, message, wParam, lParam);
 }
 
 LRESULT DialogDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
@@ -213,7 +213,7 @@ LRESULT DialogDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
             w->result = static_cast<INT_PTR>(wParam);
             return 0;
         default:
-            return DefWindowProc(w->hwnd, message, wParam, lParam);
+            return DefaultProc(w->hwnd, message, wParam, lParam);
     }
 }
 
@@ -231,7 +231,7 @@ LRESULT ForeignProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
         else if (w->foreignNext)
             SendMessage(w->foreignNext, message, wParam, lParam);
     } else {
-        result = DefWindowProc(w->hwnd, message, wParam, lParam);
+        result = DefaultProc(w->hwnd, message, wParam, lParam);
     }
     acting = outer;
     return result;
@@ -381,6 +381,7 @@ BOOL GetOpenFileName(LPOPENFILENAME ofn)
     rec.copy = t->id;
     rec.structSize = ofn->lStructSize;
     rec.owner = ofn->hwndOwner;
+    rec.instance = ofn->hInstance;
     rec.filterIndex = ofn->nFilterIndex;
     rec.maxFile = ofn->nMaxFile;
     rec.maxFileTitle = ofn->nMaxFileTitle;

@@ -84,6 +84,7 @@ struct ChooserRecord {
     int copy = 0;
     DWORD structSize = 0;
     HWND owner = nullptr;
+    HINSTANCE instance = nullptr;
     std::vector<std::string> filter;  // labels and patterns, in order
     DWORD filterIndex = 0;
     DWORD maxFile = 0;
@@ -145,6 +146,8 @@ public:
     void LeaveViewerChain(HWND foreign);
     void PutClipboardText(const std::string& bytes);
     void PutClipboardData(UINT format, const std::string& bytes);
+    // Another program sends window a message and gets the reply.
+    LRESULT SendFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void HoldClipboard();
     void ReleaseClipboard();
     bool ClipboardHeld() const;

@@ -114,6 +114,14 @@ void Desktop::LeaveViewerChain(HWND foreign)
 void Desktop::PutClipboardText(const std::string& bytes) { PutData(CF_TEXT, bytes, true); }
 void Desktop::PutClipboardData(UINT format, const std::string& bytes) { PutData(format, bytes, false); }
 
+LRESULT Desktop::SendFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Need(window, "send a message to");
+    const LRESULT result = SendMessage(window, message, wParam, lParam);
+    RunUntilIdle();
+    return result;
+}
+
 void Desktop::HoldClipboard()
 {
     State& s = *state_;

@@ -224,6 +224,8 @@ void Record(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void RecordAlways(const std::string& line);
 LRESULT CallProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// DefWindowProc without the record: the default handling of the desktop's own windows.
+LRESULT DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void Post(Task* t, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 Window* NewWindow(Kind kind, const std::string& className, Task* task, HWND parent, DWORD style, int x, int y,
                   int width, int height);

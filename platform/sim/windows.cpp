@@ -228,14 +228,13 @@ LRESULT CallProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
     (void)s;
     switch (w->kind) {
         case Kind::Program:
-            return w->proc ? w->proc(w->hwnd, message, wParam, lParam)
-                           : DefWindowProc(w->hwnd, message, wParam, lParam);
+            return w->proc ? w->proc(w->hwnd, message, wParam, lParam) : DefaultProc(w->hwnd, message, wParam, lParam);
         case Kind::Edit:
             return EditProc(w, message, wParam, lParam);
         case Kind::Button:
             return ButtonProc(w, message, wParam, lParam);
         case Kind::Static:
-            return DefWindowProc(w->hwnd, message, wParam, lParam);
+            return DefaultProc(w->hwnd, message, wParam, lParam);
         case Kind::Dialog:
         case Kind::MessageBox:
         case Kind::Chooser: {
@@ -877,6 +876,16 @@ void PostQuitMessage(int code)
 }
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Recorded, so a test can tell a message the program left to the
+    // default procedure from one it handled itself; the desktop's own
+    // controls call DefaultProc and are not recorded.
+    Record("DefWindowProc(%s, %s, %s)", Name(hwnd).c_str(), MessageName(message).c_str(),
+           Params(message, wParam, lParam).c_str());
+    return DefaultProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT sim::DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* w = FindLive(hwnd);
     if (!w) return 0;

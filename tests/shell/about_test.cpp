@@ -34,6 +34,13 @@ TEST_F(About, CentredOnTheScreen)
     const int w = r.right - r.left, h = r.bottom - r.top;
     EXPECT_EQ(r.left, (800 - w) / 2);
     EXPECT_EQ(r.top, (600 - h) / 2);
+    // Moved there with repainting, keeping its size.
+    const std::string move = ", " + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(w) +
+                             ", " + std::to_string(h) + ", 1)";
+    bool moved = false;
+    for (const std::string& line : desk.Log())
+        moved = moved || (line.find("MoveWindow(") != std::string::npos && line.ends_with(move));
+    EXPECT_TRUE(moved) << "no MoveWindow(box" << move;
     // WM_INITDIALOG said TRUE: the focus goes to OK, the only tab stop.
     EXPECT_EQ(desk.Describe(desk.FocusWindow()), "copy 1 dialog box button 1");
 }

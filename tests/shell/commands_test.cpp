@@ -54,6 +54,7 @@ TEST_F(Commands, ChooserGetsItsRecordAndLoadsTheChoice)
     EXPECT_EQ(rec.deviations, std::vector<std::string>{});
     EXPECT_EQ(rec.structSize, 72u);
     EXPECT_EQ(rec.owner, desk.MainWindow(copy));
+    EXPECT_EQ(rec.instance, desk.Instance(copy));
     const std::vector<std::string> filter = {"PLIMO\x8E\xAB\x8F\x91\xCC\xA7\xB2\xD9(*.dic)", "*.dic",
                                              "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\xCC\xA7\xB2\xD9(*.*)", "*.*"};
     ASSERT_EQ(rec.filter.size(), filter.size());
@@ -216,6 +217,23 @@ TEST_F(Commands, InterlockIsPostedAfterWhatIsQueued)
     desk.ClearLog();
     desk.ChooseMenu(copy, IDM_REPLACECLIP);
     EXPECT_EQ(CallsOf(copy, {"PostMessage"}), std::vector<std::string>{"PostMessage(" + w + ", WM_COMMAND, 0x6f, 0)"});
+}
+
+// Identifiers outside 102..111, the pane's own notifications (101) among
+// them, go to the default procedure with the message's own parameters; the
+// program's commands do not.
+TEST_F(Commands, OtherIdentifiersGoToTheDefaultProcedure)
+{
+    Settings("", "", "AutoActive=0\nReplaceClip=0\nAutoReply=0\n");
+    const int copy = desk.Start(SW_SHOWNORMAL);
+    HWND main = desk.MainWindow(copy);
+    const std::string w = LogName(main);
+    desk.ClearLog();
+    for (WPARAM id : {101, 112, IDM_AUTOACTIVE}) desk.SendFromOtherProgram(main, WM_COMMAND, id, 7);
+    EXPECT_EQ(CallsOf(copy, {"DefWindowProc"}),
+              (std::vector<std::string>{"DefWindowProc(" + w + ", WM_COMMAND, 0x65, 0x7)",
+                                        "DefWindowProc(" + w + ", WM_COMMAND, 0x70, 0x7)"}));
+    EXPECT_TRUE(desk.Checked(copy, IDM_AUTOACTIVE));  // 109 is the program's own: toggled on
 }
 
 // Between a toggle and the partner's toggle that its interlock posted, a

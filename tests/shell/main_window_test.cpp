@@ -107,16 +107,18 @@ TEST_F(MainWindow, FirstStartBuildsTheWindowInOrderAndTheEndWritesTheSettings)
     const std::string menu = getMenu.substr(getMenu.find("-> ") + 3);
 
     EXPECT_CALLS(
-        Calls(0, {"RegisterClass", "CreateWindow", m + " <- WM_CREATE", "SetClipboardViewer", "CheckMenuItem",
-                  "GetStockObject", "WM_SETFONT", "ShowWindow", "UpdateWindow"}),
-        {"GetStockObject(0)",  // the white brush, for the class
+        Calls(0, {"LoadIcon", "LoadCursor", "RegisterClass", "CreateWindow", m + " <- WM_CREATE", "SetClipboardViewer",
+                  "CheckMenuItem", "GetStockObject", "WM_SETFONT", "ShowWindow", "UpdateWindow", "MoveWindow"}),
+        {"LoadIcon(instance, \"ICON1\")",  // the program's own icon
+         "LoadCursor(NULL, #32512)",       // the standard arrow
+         "GetStockObject(0)",              // the white brush, for the class
          "RegisterClass(\"DurevoWClass\", style 0, menu \"MainMenu\")",
          "CreateWindow(\"DurevoWClass\", \"Plimo for Window\", 0xcf0000, 0, 0, 320, 240, NULL, 0)",
          m + " <- WM_CREATE(0, &)", "SetClipboardViewer(" + m + ") -> NULL", "CheckMenuItem(" + menu + ", 109, 0x8)",
          "CheckMenuItem(" + menu + ", 110, 0)", "CheckMenuItem(" + menu + ", 111, 0)",
          "CreateWindow(\"edit\", \"\", 0x50200844, 0, 0, 0, 0, " + m + ", 101)", "GetStockObject(16)",
-         "SendMessage(" + p + ", WM_SETFONT, ...", p + " <- WM_SETFONT(...", "ShowWindow(" + m + ", 1)",
-         "UpdateWindow(" + m + ")"});
+         "SendMessage(" + p + ", WM_SETFONT, o16, 1)", p + " <- WM_SETFONT(o16, 1)", "ShowWindow(" + m + ", 1)",
+         "MoveWindow(" + p + ", 0, 0, 312, 194, 1)", "UpdateWindow(" + m + ")"});
     EXPECT_EQ(desktop.Text(main), kFirstCaption);
     EXPECT_EQ(desktop.Text(pane), "");
     EXPECT_TRUE(desktop.IsVisible(main));
