@@ -6,7 +6,14 @@
 #include "core/sjis.h"
 
 namespace {
-bool IsDelimiter(const char* delimiters, char b) { return b != '\0' && std::strchr(delimiters, b) != nullptr; }
+// The set has at most four bytes; a plain loop costs less than a library call
+// for every byte of every line. The NUL that ends the set never matches.
+bool IsDelimiter(const char* delimiters, char b)
+{
+    for (const char* d = delimiters; *d; ++d)
+        if (*d == b) return true;
+    return false;
+}
 
 // Passes over delimiters, then NUL-terminates the token found and returns it,
 // or nullptr when the piece ends first. *at moves past the token and the
