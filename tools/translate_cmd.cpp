@@ -35,12 +35,6 @@ const char kHelp[] =
     "1 when the load ended early or a conversion failed (nothing is written to\n"
     "standard output); 2 for a usage error.\n";
 
-int Usage(const char* problem)
-{
-    std::fprintf(stderr, "durevo translate: %s\n%s", problem, kUsage);
-    return 2;
-}
-
 bool ParseLimit(const std::string& text, std::size_t* limit)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -78,11 +72,11 @@ int TranslateCommand(const Args& args)
         std::fputs(kHelp, stdout);
         return 0;
     }
-    if (!problem.empty()) return Usage(problem.c_str());
+    if (!problem.empty()) return UsageError("translate", problem, kUsage);
     std::size_t limit = 0;
     const auto limitText = line.values.find("--limit");
     if (limitText != line.values.end() && !ParseLimit(limitText->second, &limit))
-        return Usage("--limit takes a number of bytes from 1 to 2147483648");
+        return UsageError("translate", "--limit takes a number of bytes from 1 to 2147483648", kUsage);
     const std::string& dict = line.dict;
     const Encoding encoding = line.encoding;
     const bool haveInput = line.haveOperand;
