@@ -11,9 +11,9 @@ need_packages() {
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     if [ ! -f /tmp/.durevo-apt-updated ]; then
-        $sudo apt-get update -qq >&2 && touch /tmp/.durevo-apt-updated
+        $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq >&2 && touch /tmp/.durevo-apt-updated
     fi
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
 # The packages every build needs.
