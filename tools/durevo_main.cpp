@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "durevo_version.h"
 #include "tools/commands.h"
 
 namespace {
 const char kHelp[] =
     "usage: durevo COMMAND [OPTIONS]\n"
+    "       durevo --help | --version\n"
     "\n"
     "Commands:\n"
     "  translate --dict FILE [--encoding cp932|utf-8] [--limit BYTES] [INPUT]\n"
@@ -21,6 +23,10 @@ const char kHelp[] =
     "      the pair and the dictionary line it came from\n"
     "      example: durevo trace --dict samples/glossary.dic samples/sample.txt\n"
     "\n"
+    "Options:\n"
+    "  --help, -h     show this help\n"
+    "  --version      show the version of this build\n"
+    "\n"
     "'durevo COMMAND --help' describes a command.\n";
 }  // namespace
 
@@ -34,6 +40,10 @@ int main(int argc, char** argv)
     const Args args(argv + 2, argv + argc);
     if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0 || std::strcmp(command, "help") == 0) {
         std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (std::strcmp(command, "--version") == 0) {
+        std::fputs("durevo " DUREVO_VERSION "\n", stdout);
         return 0;
     }
     if (std::strcmp(command, "translate") == 0) return TranslateCommand(args);
