@@ -14,6 +14,8 @@
 #include <commdlg.h>
 // Text goes to and from the system as code page 932, whatever its ANSI code page.
 #include "platform/win32/text_win32.h"
+// The settings file lives in the user's own folder.
+#include "platform/win32/profile_win32.h"
 // Each copy of the program is a process of its own.
 #define TASK_LOCAL
 #else

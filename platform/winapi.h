@@ -101,8 +101,6 @@ typedef struct tagWNDCLASS {
     LPCSTR lpszClassName;
 } WNDCLASS, *LPWNDCLASS;
 
-// The field names of OPENFILENAMEA. The program fills lStructSize with 72
-// itself; the simulated chooser checks that value, not sizeof.
 // What WM_CREATE carries in lParam.
 typedef struct tagCREATESTRUCT {
     LPVOID lpCreateParams;
@@ -119,6 +117,8 @@ typedef struct tagCREATESTRUCT {
     DWORD dwExStyle;
 } CREATESTRUCT, *LPCREATESTRUCT;
 
+// The field names of OPENFILENAMEA. The program fills lStructSize with 72
+// itself; the simulated chooser checks that value, not sizeof.
 typedef struct tagOFN {
     DWORD lStructSize;
     HWND hwndOwner;

@@ -7,7 +7,7 @@
 #include "core/dict_table.h"
 #include "core/options.h"
 #include "core/scan.h"
-#include "platform/seam.h"
+#include "platform/shell_os.h"
 #include "shell/main_window.h"
 #include "shell/resource.h"
 
@@ -15,37 +15,6 @@ TASK_LOCAL HWND NextViewer = 0;
 TASK_LOCAL WORD PassThroughOnce = 0;
 
 namespace {
-// The write-back: the clipboard's own text block is resized to the result and
-// the result copied in through the address of the lock taken before, so the
-// clipboard gets no new data and no second change notice follows. A resize
-// that fails leaves the clipboard's text as it was, without a word.
-void WriteBackResult(HANDLE clipText, char* lockedText, const char* result)
-{
-#ifdef _WIN32
-    // On Win32 a resized block is seen by no other program: the clipboard's
-    // contents are replaced instead, marked as our write-back (see
-    // IsWriteBackNotice). The block read here is the program's own copy.
-    (void)clipText;
-    (void)lockedText;
-    ReplaceClipboardText(result);
-#else
-    const int length = lstrlen(result);
-    if (GlobalReAlloc(clipText, static_cast<SIZE_T>(length) + 1, GMEM_ZEROINIT) != 0) lstrcpy(lockedText, result);
-#endif
-}
-
-// The window the paste request goes to: whichever window has the keyboard
-// focus now, in whichever program, or none.
-HWND PasteTarget()
-{
-#ifdef _WIN32
-    // GetFocus on Win32 sees only this thread's focus.
-    return ForegroundFocusWindow();
-#else
-    return GetFocus();
-#endif
-}
-
 // The clipboard's text, locked, or none. Another program may have put a block
 // there that ends without its NUL; read as a string it would take us past the
 // block's end, so such a block counts as a clipboard without text, as one that
@@ -77,7 +46,7 @@ void TranslateClipboard(HWND window)
         GlobalUnlock(clipText);
     } else if (text) {
         TranslateText(text, TranslateBuffer);
-        if (ReplaceClip != 0) WriteBackResult(clipText, text, TranslateBuffer);
+        if (ReplaceClip != 0) WriteBackClipboardText(clipText, text, TranslateBuffer);
         GlobalUnlock(clipText);
         SetDlgItemText(window, IDC_RESULT, "");
         if (AutoActive != 0) {
@@ -98,31 +67,21 @@ void TranslateClipboard(HWND window)
 }
 }  // namespace
 
-void JoinViewerChain(HWND window)
-{
-#ifdef _WIN32
-    // A write-back left on the clipboard from before this copy started is
-    // ordinary text to this copy, not a notice to skip.
-    ForgetEarlierWriteBack(window);
-#endif
-    NextViewer = SetClipboardViewer(window);
-}
+void JoinViewerChain(HWND window) { NextViewer = JoinClipboardViewers(window); }
 
 void LeaveViewerChain(HWND window) { ChangeClipboardChain(window, NextViewer); }
 
 LRESULT OnDrawClipboard(HWND window, WPARAM wParam, LPARAM lParam)
 {
-#ifdef _WIN32
-    // A write-back replaces the clipboard's contents on Win32 and so causes a
+    // A write-back that replaces the clipboard's contents (Win32) causes a
     // notice of its own. It is passed on, as every notice must be, but no copy
     // of the program translates or shows it, and it leaves PassThroughOnce as
     // it was: without this, two copies would translate each other's results
     // back and forth for ever.
-    if (IsWriteBackNotice(window)) {
+    if (IsNoticeOnlyPassedOn(window)) {
         if (NextViewer) SendMessage(NextViewer, WM_DRAWCLIPBOARD, wParam, lParam);
         return 0;
     }
-#endif
     // The rest of the chain goes first, so every later member has seen the
     // change before this window reads, and perhaps rewrites, the clipboard.
     if (NextViewer) SendMessage(NextViewer, WM_DRAWCLIPBOARD, wParam, lParam);

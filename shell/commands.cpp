@@ -3,7 +3,7 @@
 
 #include "core/loader.h"
 #include "core/options.h"
-#include "platform/seam.h"
+#include "platform/shell_os.h"
 #include "settings/settings.h"
 #include "shell/about_box.h"
 #include "shell/clipboard_watcher.h"
@@ -16,19 +16,10 @@ namespace {
 // string through its address, so it has to outlive the call.
 const char kNoKeyword[] = "";
 
-// The size the chooser is told its record has. The 72 bytes are the record of
-// the 16-bit system, which the simulated chooser checks; a real Windows
-// checks for its own record's size instead.
-#ifdef _WIN32
-constexpr DWORD kOpenFileNameSize = sizeof(OPENFILENAME);
-#else
-constexpr DWORD kOpenFileNameSize = 72;
-#endif
-
 void ChooseDictionary(HWND window)
 {
     OPENFILENAME chooser = {};
-    chooser.lStructSize = kOpenFileNameSize;
+    chooser.lStructSize = ChooserRecordSize();
     chooser.hwndOwner = window;
     chooser.hInstance = ProgramInstance;
     chooser.lpstrFilter = kDictFilter;
@@ -84,13 +75,13 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             CopyFromPane(window);
             break;
         case IDM_HELPONHELP:
-            WinHelp(window, NULL, HELP_HELPONHELP, 0);
+            CallHelpEngine(window, NULL, HELP_HELPONHELP, 0);
             break;
         case IDM_HELPSEARCH:
-            WinHelp(window, kHelpFile, HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(kNoKeyword));
+            CallHelpEngine(window, kHelpFile, HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(kNoKeyword));
             break;
         case IDM_HELPCONTENTS:
-            WinHelp(window, kHelpFile, HELP_CONTENTS, 0);
+            CallHelpEngine(window, kHelpFile, HELP_CONTENTS, 0);
             break;
         case IDM_AUTOACTIVE:
             ToggleOption(window, &AutoActive, IDM_AUTOACTIVE);

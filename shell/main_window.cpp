@@ -5,6 +5,7 @@
 #include "core/loader.h"
 #include "core/memory.h"
 #include "core/scan.h"
+#include "platform/shell_os.h"
 #include "settings/settings.h"
 #include "shell/clipboard_watcher.h"
 #include "shell/commands.h"
@@ -56,7 +57,7 @@ LRESULT OnDestroy(HWND window)
     WritePlacementSettings(window);
     WriteDictionarySettings();
     WriteOptionSettings();
-    WinHelp(window, kHelpFile, HELP_QUIT, 0);
+    CallHelpEngine(window, kHelpFile, HELP_QUIT, 0);
     // No font yet when the pane could not be made.
     if (ResultFont) DeleteObject(ResultFont);
     PostQuitMessage(0);

@@ -15,7 +15,7 @@
 #include <cstring>
 
 // Not through platform.h: this file calls the real functions it wraps.
-#include "platform/win32/text_win32.h"
+#include "platform/win32/profile_win32.h"
 #undef GetPrivateProfileInt
 #undef GetPrivateProfileString
 #undef WritePrivateProfileString

@@ -32,33 +32,3 @@ HANDLE DurevoGetClipboardData(UINT format);
 #define GetOpenFileName DurevoGetOpenFileName
 // CF_TEXT is read from the clipboard's Unicode text, converted to code page 932.
 #define GetClipboardData DurevoGetClipboardData
-
-// A settings file named without a directory lives in the user's own folder
-// (profile_win32.cpp): the Windows directory is not the user's to write.
-UINT DurevoGetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR file);
-DWORD DurevoGetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
-                                    LPCSTR file);
-BOOL DurevoWritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
-#undef GetPrivateProfileInt
-#define GetPrivateProfileInt DurevoGetPrivateProfileInt
-#undef GetPrivateProfileString
-#define GetPrivateProfileString DurevoGetPrivateProfileString
-#undef WritePrivateProfileString
-#define WritePrivateProfileString DurevoWritePrivateProfileString
-
-// The write-back and the paste target, which Win32 does differently from the
-// system the program was written for (clipboard_win32.cpp).
-
-// Replaces the clipboard's contents, open for window, with text (code page
-// 932) as Unicode and ANSI text plus the write-back mark. Returns 1, or 0 with
-// the clipboard unchanged when memory cannot be had.
-WORD ReplaceClipboardText(LPCSTR text);
-// 1 when the clipboard holds a write-back of a copy of this program that this
-// copy has not been told of yet (the notice that the write-back itself
-// caused), or when window holds the clipboard open (a late, nested notice).
-WORD IsWriteBackNotice(HWND window);
-// Takes the write-back now on the clipboard, if any, as one already noticed:
-// called when the window joins the viewer chain.
-void ForgetEarlierWriteBack(HWND window);
-// The window with the keyboard focus in the foreground program, or none.
-HWND ForegroundFocusWindow(void);

@@ -1,0 +1,160 @@
+// The shell's platform calls on Win32: the write-back that replaces the
+// clipboard's contents, the mark that tells its notice apart, joining the
+// chain past an earlier run's mark, the paste target in the foreground
+// program, and the chooser's own record size.
+#include "platform/shell_os.h"
+
+// The write-back mark is read as it is, not as text.
+#undef GetClipboardData
+
+namespace {
+constexpr UINT kProgramCodePage = 932;
+
+// Which write-back the clipboard holds: the writing process and its count.
+struct WriteBackMark {
+    DWORD process;
+    DWORD count;
+};
+DWORD WriteBackCount = 0;
+// The last write-back whose notice this copy has had.
+WriteBackMark LastNoticed = {0, 0};
+
+UINT WriteBackFormat()
+{
+    static UINT format = RegisterClipboardFormatW(L"Durevo write-back");
+    return format;
+}
+
+HGLOBAL NewBlock(const void* data, SIZE_T size)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block) return nullptr;
+    void* p = GlobalLock(block);
+    if (!p) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    if (data) CopyMemory(p, data, size);
+    GlobalUnlock(block);
+    return block;
+}
+
+// The write-back mark on the clipboard, or {0, 0} when there is none.
+WriteBackMark MarkOnClipboard(HWND window)
+{
+    WriteBackMark mark = {0, 0};
+    // Checked without opening the clipboard first: nearly every notice is
+    // some other program's change.
+    if (!IsClipboardFormatAvailable(WriteBackFormat())) return mark;
+    // Opened and closed here only when this window does not hold it already:
+    // closing it would end the open of the handling this one is nested in.
+    const bool holding = GetOpenClipboardWindow() == window;
+    if (!holding && !OpenClipboard(window)) return mark;
+    HANDLE handle = GetClipboardData(WriteBackFormat());
+    const void* data = handle ? GlobalLock(handle) : nullptr;
+    if (data && GlobalSize(handle) >= sizeof mark) CopyMemory(&mark, data, sizeof mark);
+    if (data) GlobalUnlock(handle);
+    if (!holding) CloseClipboard();
+    return mark;
+}
+
+// A write-back already on the clipboard counts as seen.
+void ForgetEarlierWriteBack(HWND window)
+{
+    WriteBackMark mark = MarkOnClipboard(window);
+    if (mark.process != 0) LastNoticed = mark;
+}
+
+}  // namespace
+
+HWND JoinClipboardViewers(HWND window)
+{
+    // A write-back left on the clipboard from before this copy started is
+    // ordinary text to this copy, not a notice to skip.
+    ForgetEarlierWriteBack(window);
+    return SetClipboardViewer(window);
+}
+
+WORD IsNoticeOnlyPassedOn(HWND window)
+{
+    const WriteBackMark mark = MarkOnClipboard(window);
+    // A notice that comes while this window holds the clipboard open (inside
+    // EmptyClipboard, which sends the previous owner WM_DESTROYCLIPBOARD) is a
+    // late one: nobody else can change the clipboard meanwhile, so it tells
+    // of a change this copy has read already. Handling it would open and
+    // close the clipboard under the handling it is nested in.
+    if (GetOpenClipboardWindow() == window) {
+        if (mark.process != 0) LastNoticed = mark;
+        return 1;
+    }
+    // The first notice that finds a write-back is the one the write-back
+    // caused. Any later notice while it is still on the clipboard (the one a
+    // dictionary load posts, say) is an ordinary change to handle.
+    if (mark.process == 0 || (mark.process == LastNoticed.process && mark.count == LastNoticed.count)) return 0;
+    LastNoticed = mark;
+    return 1;
+}
+
+// The block the program has locked is its own copy of the clipboard's text
+// (clipboard_win32.cpp), so it is left alone.
+void WriteBackClipboardText(HANDLE, char*, LPCSTR text)
+{
+    // A block cannot be resized in place for other programs to see, so the
+    // clipboard gets new data: the translation as Unicode text, as ANSI text
+    // in the system's code page (the same bytes when that is 932), and the
+    // mark that tells every copy of the program the change is a write-back.
+    const int wideCount = MultiByteToWideChar(kProgramCodePage, 0, text, -1, nullptr, 0);
+    if (wideCount <= 0) return;
+    HGLOBAL wide = NewBlock(nullptr, static_cast<SIZE_T>(wideCount) * sizeof(wchar_t));
+    HGLOBAL ansi = nullptr;
+    HGLOBAL mark = nullptr;
+    if (wide) {
+        wchar_t* w = static_cast<wchar_t*>(GlobalLock(wide));
+        MultiByteToWideChar(kProgramCodePage, 0, text, -1, w, wideCount);
+        if (GetACP() == kProgramCodePage) {
+            ansi = NewBlock(text, static_cast<SIZE_T>(lstrlenA(text)) + 1);
+        } else {
+            int n = WideCharToMultiByte(CP_ACP, 0, w, -1, nullptr, 0, nullptr, nullptr);
+            ansi = n > 0 ? NewBlock(nullptr, static_cast<SIZE_T>(n)) : nullptr;
+            if (ansi) {
+                WideCharToMultiByte(CP_ACP, 0, w, -1, static_cast<char*>(GlobalLock(ansi)), n, nullptr, nullptr);
+                GlobalUnlock(ansi);
+            }
+        }
+        GlobalUnlock(wide);
+        const WriteBackMark ours = {GetCurrentProcessId(), WriteBackCount + 1};
+        mark = NewBlock(&ours, sizeof ours);
+    }
+    if (!wide || !ansi || !mark || !EmptyClipboard()) {
+        // As when the block cannot be resized: the clipboard keeps its text.
+        if (wide) GlobalFree(wide);
+        if (ansi) GlobalFree(ansi);
+        if (mark) GlobalFree(mark);
+        return;
+    }
+    ++WriteBackCount;
+    // Once set, the blocks are the clipboard's.
+    SetClipboardData(CF_UNICODETEXT, wide);
+    SetClipboardData(CF_TEXT, ansi);
+    SetClipboardData(WriteBackFormat(), mark);
+}
+
+HWND PasteTarget(void)
+{
+    // GetFocus sees only this thread's focus; the focus of the program in
+    // front is asked of that program's thread.
+    HWND front = GetForegroundWindow();
+    if (!front) return nullptr;
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+// Win32's chooser checks for its own record's size.
+DWORD ChooserRecordSize(void) { return sizeof(OPENFILENAME); }
+
+void CallHelpEngine(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data)
+{
+    WinHelp(window, helpFile, command, data);
+}
