@@ -226,6 +226,9 @@ private:
     std::string windows_;
 };
 
+// The value of a message the desktop knows by name ("WM_PASTE").
+bool MessageByName(const std::string& name, long& value);
+
 // The desktop that runs now (tests rarely need it).
 Desktop* Current();
 

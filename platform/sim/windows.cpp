@@ -84,6 +84,7 @@ const MessageNameRow kMessageNames[] = {
     {17, "WM_QUERYENDSESSION"},
     {18, "WM_QUIT"},
     {22, "WM_ENDSESSION"},
+    {32, "WM_SETCURSOR"},
     {48, "WM_SETFONT"},
     {49, "WM_GETFONT"},
     {176, "EM_GETSEL"},
@@ -97,6 +98,9 @@ const MessageNameRow kMessageNames[] = {
     {272, "WM_INITDIALOG"},
     {273, "WM_COMMAND"},
     {274, "WM_SYSCOMMAND"},
+    {278, "WM_INITMENU"},
+    {279, "WM_INITMENUPOPUP"},
+    {287, "WM_MENUSELECT"},
     {768, "WM_CUT"},
     {769, "WM_COPY"},
     {770, "WM_PASTE"},
@@ -128,6 +132,13 @@ std::string Params(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 }  // namespace
+
+bool MessageByName(const std::string& name, long& value)
+{
+    for (auto& row : kMessageNames)
+        if (name == row.name && row.message < 0x7F00) return value = row.message, true;
+    return false;
+}
 
 std::string MessageName(UINT message)
 {

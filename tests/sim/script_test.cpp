@@ -1,6 +1,7 @@
 // The scenario language on the desktop tests' tiny program: how strings and
 // heredocs turn into bytes, what the transcript shows, and how a failed
 // expectation or a bad script ends the run.
+#include <fstream>
 #include <sstream>
 
 #include "tests/sim/test_program.h"
@@ -95,6 +96,26 @@ TEST(Script, ScriptErrorsStopTheRunWithStatusTwo)
         const Outcome r = Play(c.script);
         EXPECT_EQ(r.status, kScriptError) << c.script;
         EXPECT_NE(r.transcript.find(c.message), std::string::npos) << c.script << "\n" << r.transcript;
+    }
+}
+
+// docs/scenarios.md shows the reference that the runner's own tables print,
+// between markers; scripts/desktop-reference.sh writes it.
+TEST(Script, TheDocumentedReferenceIsTheRunnersOwn)
+{
+    std::ifstream in(DUREVO_SOURCE_DIR "/docs/scenarios.md");
+    ASSERT_TRUE(in);
+    const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* section : {"machine", "copies", "others", "user", "expectations"}) {
+        const std::string begin = std::string("<!-- reference: ") + section + " ";
+        const std::size_t at = doc.find(begin);
+        ASSERT_NE(at, std::string::npos) << "docs/scenarios.md has no reference of " << section;
+        const std::size_t start = doc.find('\n', at) + 1;
+        const std::size_t end = doc.find("<!-- end of reference -->", start);
+        ASSERT_NE(end, std::string::npos) << section;
+        EXPECT_EQ(doc.substr(start, end - start), LanguageReference(section))
+            << "the reference of " << section
+            << " in docs/scenarios.md is out of date: run scripts/desktop-reference.sh";
     }
 }
 

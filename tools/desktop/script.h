@@ -17,3 +17,7 @@ constexpr int kScriptError = 2;  // the script cannot be run as written
 // with the program and its resources, writing the transcript to `out`.
 int RunScript(const std::string& file, const std::string& text, sim::Program program, const sim::ResourceSet& resources,
               std::ostream& out);
+
+// The reference of the language as docs/scenarios.md shows it: the Markdown
+// table of one section (`machine`, `copies`, `others`, `user`, `expectations`).
+std::string LanguageReference(const std::string& section);

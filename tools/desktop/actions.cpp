@@ -1,0 +1,309 @@
+// The commands that act: the machine and its files, the copies of the
+// program, the other programs and the user.
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "tools/desktop/commands.h"
+
+namespace {
+
+using R = Runner;
+
+// -- The machine and its files -------------------------------------------------
+
+void Screen(R& r, const Words& w, std::size_t i)
+{
+    r.desktop.SetScreen(static_cast<int>(r.Number(w, i, "width")), static_cast<int>(r.Number(w, i + 1, "height")));
+}
+
+void WriteFile(R& r, const std::string& rel, const std::string& bytes)
+{
+    if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos)
+        r.Error("file paths stay inside the desktop's folder");
+    const std::filesystem::path path = std::filesystem::path(r.desktop.Root()) / rel;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) r.Error("cannot write " + rel);
+}
+
+void File(R& r, const Words& w, std::size_t i)
+{
+    const std::string rel = r.Arg(w, i, "path");
+    if (r.Has(w, i + 1, "from") && w.size() > i + 2) {
+        // A file of the tree, named relative to the script's own folder, byte for byte.
+        const std::filesystem::path source = r.scriptDir / r.Arg(w, i + 2, "source file");
+        std::ifstream in(source, std::ios::binary);
+        if (!in) r.Error("cannot read " + source.string());
+        return WriteFile(r, rel, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    WriteFile(r, rel, r.Arg(w, i + 1, "file contents"));
+}
+
+void FailRegisterClass(R& r, const Words&, std::size_t) { r.desktop.Fail().registerClass = true; }
+void FailCreate(R& r, const Words& w, std::size_t i) { r.desktop.Fail().createClass.push_back(r.Arg(w, i, "class")); }
+void FailLock(R& r, const Words&, std::size_t) { r.desktop.Fail().nextClipboardTextLock = true; }
+void FailReAlloc(R& r, const Words&, std::size_t) { r.desktop.Fail().nextReAlloc = true; }
+void FailNoFocus(R& r, const Words&, std::size_t) { r.desktop.Fail().noFocus = true; }
+void FailClear(R& r, const Words&, std::size_t) { r.desktop.Fail() = sim::Faults{}; }
+
+// -- The copies ----------------------------------------------------------------
+
+int ShowCommand(const R& r, const std::string& s)
+{
+    static const std::map<std::string, int> names = {
+        {"normal", SW_SHOWNORMAL}, {"minimized", SW_SHOWMINIMIZED},   {"maximized", SW_SHOWMAXIMIZED},
+        {"hidden", SW_HIDE},       {"noactivate", SW_SHOWNOACTIVATE}, {"minnoactive", SW_SHOWMINNOACTIVE},
+        {"show", SW_SHOW},         {"default", SW_SHOWDEFAULT}};
+    auto it = names.find(s);
+    if (it != names.end()) return it->second;
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 0);
+    if (s.empty() || *end) r.Error("unknown show command " + s);
+    return static_cast<int>(v);
+}
+
+void Start(R& r, const Words& w, std::size_t i)
+{
+    const int show = w.size() > i ? ShowCommand(r, w[i].text) : SW_SHOWNORMAL;
+    r.desktop.Start(show, w.size() > i + 1 ? w[i + 1].text : "");
+}
+
+void RunAll(R& r, const Words&, std::size_t) { r.desktop.Run(); }
+
+void Shutdown(R& r, const Words&, std::size_t)
+{
+    if (!r.desktop.EndSession()) r.out << "  the session goes on: a window refused to end it\n";
+}
+
+// -- Other programs --------------------------------------------------------------
+
+void ClipText(R& r, const Words& w, std::size_t i) { r.desktop.PutClipboardText(r.Arg(w, i, "text")); }
+void ClipBitmap(R& r, const Words& w, std::size_t i)
+{
+    r.desktop.PutClipboardData(CF_BITMAP, w.size() > i ? w[i].text : "picture");
+}
+void ClipData(R& r, const Words& w, std::size_t i)
+{
+    r.desktop.PutClipboardData(static_cast<UINT>(r.Number(w, i, "format")), r.Arg(w, i + 1, "bytes"));
+}
+void ClipHold(R& r, const Words&, std::size_t) { r.desktop.HoldClipboard(); }
+void ClipRelease(R& r, const Words&, std::size_t) { r.desktop.ReleaseClipboard(); }
+
+void Viewer(R& r, const Words& w, std::size_t i)
+{
+    const std::string& name = r.Arg(w, i, "viewer name");
+    HWND h = r.foreign.count(name) ? r.foreign[name] : r.NewForeign(name, false);
+    r.desktop.JoinViewerChain(h);
+}
+
+void ViewerLeave(R& r, const Words& w, std::size_t i)
+{
+    r.desktop.LeaveViewerChain(r.Foreign(r.Arg(w, i, "viewer name")));
+}
+
+void Editor(R& r, const Words& w, std::size_t i) { r.desktop.Focus(r.NewForeign(r.Arg(w, i, "editor name"), true)); }
+
+// -- The user ----------------------------------------------------------------------
+
+void Focus(R& r, const Words& w, std::size_t i)
+{
+    HWND h = r.WindowRef(w, i);
+    if (!h) r.Error("focus needs a window");
+    r.desktop.Focus(h);
+}
+
+void Menu(R& r, const Words& w, std::size_t i)
+{
+    const int copy = r.Copy(w, i);
+    r.Main(copy);
+    r.desktop.ChooseMenu(copy, static_cast<UINT>(r.Number(w, i + 1, "command")));
+}
+
+void Key(R& r, const std::string& keyName)
+{
+    std::string k = keyName;
+    bool ctrl = false, alt = false;
+    for (;;) {
+        if (k.compare(0, 5, "ctrl+") == 0)
+            ctrl = true, k = k.substr(5);
+        else if (k.compare(0, 4, "alt+") == 0)
+            alt = true, k = k.substr(4);
+        else
+            break;
+    }
+    static const std::map<std::string, UINT> names = {
+        {"esc", VK_ESCAPE}, {"enter", VK_RETURN}, {"insert", VK_INSERT}, {"delete", VK_DELETE},
+        {"tab", VK_TAB},    {"space", ' '},       {"f4", VK_F4},         {"backspace", VK_BACK}};
+    UINT vk = 0;
+    auto it = names.find(k);
+    if (it != names.end())
+        vk = it->second;
+    else if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0])))
+        vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(k[0])));
+    else
+        r.Error("unknown key " + keyName);
+    r.desktop.PressKey(vk, ctrl, alt);
+}
+
+void Keys(R& r, const Words& w, std::size_t i)
+{
+    if (w.size() <= i) r.Error("missing key");
+    for (; i < w.size(); ++i) Key(r, w[i].text);
+}
+
+void Type(R& r, const Words& w, std::size_t i) { r.desktop.TypeText(r.Arg(w, i, "text")); }
+
+void Select(R& r, const Words& w, std::size_t i)
+{
+    const int copy = r.Copy(w, i);
+    r.Main(copy);
+    if (r.Arg(w, i + 1, "start") == "all") return r.desktop.SelectInPane(copy, 0, -1);
+    r.desktop.SelectInPane(copy, static_cast<int>(r.Number(w, i + 1, "start")),
+                           static_cast<int>(r.Number(w, i + 2, "end")));
+}
+
+void Box(R& r, const Words& w, std::size_t i)
+{
+    const std::string b = w.size() > i ? w[i].text : "ok";
+    const int id = b == "ok" ? IDOK : b == "cancel" ? IDCANCEL : b == "yes" ? IDYES : b == "no" ? IDNO : -1;
+    if (id < 0) r.Error("unknown box button " + b);
+    r.desktop.AnswerBox(id);
+}
+
+void Choose(R& r, const Words& w, std::size_t i)
+{
+    r.desktop.ChooseFile(r.Arg(w, i, "file"), r.Has(w, i + 1, "vanishing"));
+}
+
+void ChooseCancel(R& r, const Words&, std::size_t) { r.desktop.CancelChooser(); }
+
+void DialogOk(R& r, const Words&, std::size_t) { r.desktop.DialogButton(IDOK); }
+void DialogEsc(R& r, const Words&, std::size_t) { r.desktop.DialogKey(VK_ESCAPE); }
+void DialogEnter(R& r, const Words&, std::size_t) { r.desktop.DialogKey(VK_RETURN); }
+void DialogClose(R& r, const Words&, std::size_t) { r.desktop.DialogClose(); }
+void DialogButton(R& r, const Words& w, std::size_t i)
+{
+    r.desktop.DialogButton(static_cast<int>(r.Number(w, i, "button id")));
+}
+
+void Minimize(R& r, const Words& w, std::size_t i) { r.desktop.Minimize(r.Main(r.Copy(w, i))); }
+void Maximize(R& r, const Words& w, std::size_t i) { r.desktop.Maximize(r.Main(r.Copy(w, i))); }
+void Restore(R& r, const Words& w, std::size_t i) { r.desktop.Restore(r.Main(r.Copy(w, i))); }
+void Close(R& r, const Words& w, std::size_t i) { r.desktop.Close(r.Main(r.Copy(w, i))); }
+void Move(R& r, const Words& w, std::size_t i)
+{
+    r.desktop.Move(r.Main(r.Copy(w, i)), static_cast<int>(r.Number(w, i + 1, "x")),
+                   static_cast<int>(r.Number(w, i + 2, "y")));
+}
+void Resize(R& r, const Words& w, std::size_t i)
+{
+    r.desktop.Resize(r.Main(r.Copy(w, i)), static_cast<int>(r.Number(w, i + 1, "width")),
+                     static_cast<int>(r.Number(w, i + 2, "height")));
+}
+
+void Log(R& r, const Words& w, std::size_t i) { r.printLog = !r.Has(w, i, "off"); }
+
+void ShowAll(R& r, const Words&, std::size_t)
+{
+    Runner::Items now;
+    r.Snapshot(now);
+    for (auto& [k, v] : now) r.out << "  " << k << ": " << v << "\n";
+}
+
+void Expect(R& r, const Words& w, std::size_t i)
+{
+    std::size_t next = 0;
+    const Entry* e = FindEntry(Expectations(), w, i, next);
+    if (!e) r.Error("unknown expectation " + r.Arg(w, i, "what to expect"));
+    e->run(r, w, next);
+}
+
+constexpr const char* kMachine = "machine";
+constexpr const char* kCopies = "copies";
+constexpr const char* kOthers = "others";
+constexpr const char* kUser = "user";
+
+const Entry kTable[] = {
+    {nullptr, "expect", "WHAT ...", Expect, "an expectation, from the table of expectations"},
+
+    {kMachine, "screen", "W H", Screen, "the screen size that GetSystemMetrics reports (640 x 480 unless set)"},
+    {kMachine, "file", "PATH TEXT", File,
+     "writes a file (TEXT a string or heredoc). Paths are relative to the desktop's folder, which is also the "
+     "current directory of the program; `WINDOWS/` is the Windows directory, where the settings file lives: `file "
+     "WINDOWS/DUREVO.INI <<END`"},
+    {kMachine, "file", "PATH from SOURCE", File,
+     "writes a copy of the file SOURCE, named relative to the script's own folder (`file glossary.dic from "
+     "glossary.dic` in samples/demo.scn)"},
+    {kMachine, "fail register-class", "", FailRegisterClass, "RegisterClass fails from now on"},
+    {kMachine, "fail create", "CLASS", FailCreate,
+     "CreateWindow of that class fails (`DurevoWClass`, `edit`), any case"},
+    {kMachine, "fail lock", "", FailLock, "the next GlobalLock of the clipboard's text block fails"},
+    {kMachine, "fail realloc", "", FailReAlloc, "the next GlobalReAlloc fails"},
+    {kMachine, "fail no-focus", "", FailNoFocus, "GetFocus reports no window from now on"},
+    {kMachine, "fail clear", "", FailClear, "no more failures"},
+
+    {kCopies, "start", "[SHOW]", Start,
+     "starts a copy with the show command `normal` (the default), `minimized`, `maximized`, `hidden`, "
+     "`noactivate`, `minnoactive`, `show`, `default`, or a number; a second word is the command line"},
+    {kCopies, "run", "", RunAll, "lets every copy work until all wait (every command does that already)"},
+    {kCopies, "shutdown", "", Shutdown,
+     "Windows shuts down: every copy's top-level windows get WM_QUERYENDSESSION; if none refuses, WM_ENDSESSION "
+     "(TRUE), and then every copy ends where it waits, its windows gone without WM_DESTROY (`expect ended N`; it "
+     "has no exit code). If one refuses, they all get WM_ENDSESSION (FALSE) and the session goes on"},
+
+    {kOthers, "clip text", "TEXT", ClipText,
+     "another program puts TEXT on the clipboard (open, empty, set CF_TEXT, close): a clipboard change, the chain "
+     "is told. The block is the bytes and a NUL"},
+    {kOthers, "clip bitmap", "", ClipBitmap, "another program puts a picture (CF_BITMAP) on the clipboard, no text"},
+    {kOthers, "clip data", "FORMAT TEXT", ClipData, "another program puts TEXT as FORMAT (a number)"},
+    {kOthers, "clip hold", "", ClipHold, "another program opens the clipboard and keeps it open (no change)"},
+    {kOthers, "clip release", "", ClipRelease, "it closes the clipboard it held"},
+    {kOthers, "viewer", "NAME", Viewer,
+     "another program's window NAME joins the viewer chain; it passes every notice on, as a viewer should, and "
+     "records what it receives"},
+    {kOthers, "viewer-leave", "NAME", ViewerLeave, "it leaves the chain (ChangeClipboardChain)"},
+    {kOthers, "editor", "NAME", Editor, "another program's editor window appears and gets the focus"},
+
+    {kUser, "focus", "WINDOW", Focus,
+     "the user clicks WINDOW: it is activated and gets the focus (`focus notepad`, `focus 1`, `focus 1 pane`)"},
+    {kUser, "menu", "N COMMAND", Menu,
+     "chooses a menu item of copy N by its identifier (`menu 1 IDM_COPY`); the window is activated first, as a "
+     "click on its menu bar does. An item that is not in the menu is an error"},
+    {kUser, "key", "KEY...", Keys,
+     "presses keys at the focus window: `ctrl+c`, `ctrl+insert`, `alt+f4`, `esc`, `enter`, `tab`, `space`, `f4`, "
+     "`insert`, `delete`, a letter or digit"},
+    {kUser, "type", "TEXT", Type, "types TEXT at the focus window, byte by byte"},
+    {kUser, "select", "N START END", Select,
+     "clicks into copy N's pane and selects bytes START to END (END -1: to the end)"},
+    {kUser, "select", "N all", Select, "selects the pane's whole text"},
+    {kUser, "box", "[ok\\|cancel\\|yes\\|no]", Box,
+     "presses a button of the message box opened last (`ok` if none is named)"},
+    {kUser, "choose", "PATH", Choose,
+     "confirms a file in the open file chooser (it must exist: the chooser takes only existing files). A path "
+     "longer than the program's buffer makes the chooser return 0, as on Win32"},
+    {kUser, "choose", "PATH vanishing", Choose,
+     "confirms the file, and another program removes it right after, before the program opens it"},
+    {kUser, "choose cancel", "", ChooseCancel, "cancels the open file chooser"},
+    {kUser, "dialog ok", "", DialogOk, "in the open dialog box: clicks OK"},
+    {kUser, "dialog esc", "", DialogEsc, "presses Esc in the open dialog box"},
+    {kUser, "dialog enter", "", DialogEnter, "presses Enter in the open dialog box"},
+    {kUser, "dialog close", "", DialogClose, "chooses Close on the open dialog box's system menu"},
+    {kUser, "dialog button", "ID", DialogButton, "clicks a button of the open dialog box"},
+    {kUser, "minimize", "N", Minimize, "Minimize on the system menu of copy N's main window"},
+    {kUser, "maximize", "N", Maximize, "Maximize on its system menu"},
+    {kUser, "restore", "N", Restore, "Restore on its system menu"},
+    {kUser, "close", "N", Close, "Close on its system menu"},
+    {kUser, "move", "N X Y", Move, "drags copy N's window to a new place"},
+    {kUser, "resize", "N W H", Resize, "drags its frame to a new size"},
+    {kUser, "log", "[off]", Log, "prints the call log under each command (`log off`: no longer)"},
+    {kUser, "show", "", ShowAll, "prints everything a person sees now"},
+};
+
+}  // namespace
+
+std::span<const Entry> Commands() { return kTable; }

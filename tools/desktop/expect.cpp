@@ -1,0 +1,502 @@
+// The expectations: each checks one thing a person or another program would
+// observe, and throws a Mismatch that shows what was expected and what was
+// found.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "tools/desktop/commands.h"
+
+namespace {
+
+using R = Runner;
+
+HWND PaneOf(R& r, int c)
+{
+    HWND p = r.desktop.Pane(c);
+    if (!p) throw Mismatch{"copy " + std::to_string(c) + " has no pane"};
+    return p;
+}
+
+std::string Copy(int c) { return "copy " + std::to_string(c); }
+
+// -- The copies' windows ---------------------------------------------------------
+
+void Caption(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    r.Same("caption of " + Copy(c), r.desktop.Text(r.Main(c)), r.Arg(w, i + 1, "caption"));
+}
+
+void Pane(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    r.Same("pane of " + Copy(c), r.desktop.Text(PaneOf(r, c)), r.Arg(w, i + 1, "pane text"));
+}
+
+void PaneLength(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    r.SameNumber("length in bytes of the pane's text in " + Copy(c),
+                 static_cast<long>(r.desktop.Text(PaneOf(r, c)).size()), r.Number(w, i + 1, "length"));
+}
+
+void PaneSelection(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    r.Same("selection in the pane of " + Copy(c), r.desktop.PaneSelection(c), r.Arg(w, i + 1, "text"));
+}
+
+void CheckMark(R& r, const Words& w, std::size_t i, const char* want)
+{
+    const int c = r.Copy(w, i);
+    const bool checked = r.desktop.Checked(c, static_cast<UINT>(r.Number(w, i + 1, "command")));
+    r.SameText("check mark of item " + w[i + 1].text + " in " + Copy(c), checked ? "checked" : "unchecked", want);
+}
+void Checked(R& r, const Words& w, std::size_t i) { CheckMark(r, w, i, "checked"); }
+void Unchecked(R& r, const Words& w, std::size_t i) { CheckMark(r, w, i, "unchecked"); }
+
+void MenuLines(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    std::string got;
+    for (const std::string& line : r.desktop.MenuTexts(c)) got += line + "\n";
+    r.Same("menu of " + Copy(c), got, r.Arg(w, i + 1, "menu lines"));
+}
+
+void Exit(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    if (r.desktop.Running(c)) throw Mismatch{Copy(c) + " is still running"};
+    if (r.desktop.EndedWithSession(c)) throw Mismatch{Copy(c) + " ended with the session, without an exit code"};
+    r.SameNumber("exit code of " + Copy(c), r.desktop.ExitCode(c), r.Number(w, i + 1, "exit code"));
+}
+
+void RunState(R& r, const Words& w, std::size_t i, const char* want)
+{
+    const int c = r.Copy(w, i);
+    r.SameText(Copy(c), r.desktop.Running(c) ? "running" : "ended", want);
+}
+void Running(R& r, const Words& w, std::size_t i) { RunState(r, w, i, "running"); }
+void Ended(R& r, const Words& w, std::size_t i) { RunState(r, w, i, "ended"); }
+
+void WindowState(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    r.SameText("state of " + Copy(c) + "'s window", r.StateOf(r.Main(c)), r.Arg(w, i + 1, "state"));
+}
+
+std::string FourWords(R& r, const Words& w, std::size_t i)
+{
+    return r.Arg(w, i, "x") + " " + r.Arg(w, i + 1, "y") + " " + r.Arg(w, i + 2, "width") + " " +
+           r.Arg(w, i + 3, "height");
+}
+
+void WindowPlace(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    r.SameText("place of " + Copy(c) + "'s window (x y width height)", R::Place(r.desktop.Rect(r.Main(c))),
+               FourWords(r, w, i + 1));
+}
+
+void PaneSize(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    const RECT rc = r.desktop.Rect(PaneOf(r, c));
+    r.SameText("size of " + Copy(c) + "'s pane",
+               std::to_string(rc.right - rc.left) + " " + std::to_string(rc.bottom - rc.top),
+               r.Arg(w, i + 1, "width") + " " + r.Arg(w, i + 2, "height"));
+}
+
+void Enablement(R& r, const Words& w, std::size_t i, const char* want)
+{
+    const int c = r.Copy(w, i);
+    r.SameText(Copy(c) + "'s window", r.desktop.IsEnabled(r.Main(c)) ? "enabled" : "disabled", want);
+}
+void Enabled(R& r, const Words& w, std::size_t i) { Enablement(r, w, i, "enabled"); }
+void Disabled(R& r, const Words& w, std::size_t i) { Enablement(r, w, i, "disabled"); }
+
+void WhichWindow(R& r, const Words& w, std::size_t i, HWND got, const std::string& what)
+{
+    r.SameText(what, r.WindowName(got), r.WindowName(r.WindowRef(w, i)));
+}
+void Active(R& r, const Words& w, std::size_t i) { WhichWindow(r, w, i, r.desktop.Active(), "active window"); }
+void FocusW(R& r, const Words& w, std::size_t i) { WhichWindow(r, w, i, r.desktop.FocusWindow(), "focus window"); }
+void Front(R& r, const Words& w, std::size_t i) { WhichWindow(r, w, i, r.desktop.Front(), "window in front"); }
+
+// -- The clipboard -----------------------------------------------------------------
+
+void Clipboard(R& r, const Words& w, std::size_t i)
+{
+    const std::string& want = r.Arg(w, i, "clipboard text");
+    if (!r.desktop.ClipboardHasText()) throw Mismatch{"the clipboard holds no text; expected " + Show(want)};
+    r.Same("clipboard text", r.desktop.ClipboardText(), want);
+}
+
+void NoClipboardText(R& r, const Words&, std::size_t)
+{
+    r.SameText("clipboard text", r.desktop.ClipboardHasText() ? "text " + Show(r.desktop.ClipboardText()) : "none",
+               "none");
+}
+
+void ClipboardBlock(R& r, const Words& w, std::size_t i)
+{
+    r.Same("clipboard's text block, every byte", r.desktop.ClipboardBlock(), r.Arg(w, i, "bytes"));
+}
+
+void ClipboardSize(R& r, const Words& w, std::size_t i)
+{
+    r.SameNumber("size of the clipboard's text block", static_cast<long>(r.desktop.ClipboardBlock().size()),
+                 r.Number(w, i, "size"));
+}
+
+void ClipboardHas(R& r, const Words& w, std::size_t i)
+{
+    const std::string& f = r.Arg(w, i, "format");
+    const UINT format = f == "text" ? CF_TEXT : f == "bitmap" ? CF_BITMAP : static_cast<UINT>(r.Number(w, i, "format"));
+    r.SameText("clipboard format " + f, r.desktop.ClipboardHas(format) ? "present" : "absent", "present");
+}
+
+// -- Boxes and requests --------------------------------------------------------------
+
+void CheckBox(R& r, const Words& w, std::size_t i, const sim::BoxRecord& box, const std::string& name)
+{
+    r.Same("text of " + name, box.text, r.Arg(w, i, "box text"));
+    for (i = i + 1; i < w.size(); i += 2) {
+        const std::string& key = w[i].text;
+        const std::string& value = r.Arg(w, i + 1, "value");
+        if (key == "caption")
+            r.Same("caption of " + name, box.caption, value);
+        else if (key == "icon")
+            r.SameText("icon of " + name, R::Icon(box.style), value);
+        else if (key == "owner")
+            r.SameText("owner of " + name, box.owner ? r.WindowName(box.owner) : "none", value);
+        else if (key == "copy")
+            r.SameNumber("copy that opened " + name, box.copy, r.Number(w, i + 1, "copy"));
+        else
+            r.Error("expect box: unknown part " + key);
+    }
+}
+
+void OpenBox(R& r, const Words& w, std::size_t i)
+{
+    const sim::BoxRecord* box = r.desktop.OpenBox();
+    if (!box) throw Mismatch{"no message box is open"};
+    CheckBox(r, w, i, *box, "the open message box");
+}
+
+template <typename T>
+const T& Nth(R& r, const std::vector<T>& records, const Words& w, std::size_t i, const char* what)
+{
+    const long n = r.Number(w, i, what);
+    if (n < 1 || n > static_cast<long>(records.size()))
+        throw Mismatch{std::string(what) + " " + std::to_string(n) + " never happened (" +
+                       std::to_string(records.size()) + " so far)"};
+    return records[static_cast<std::size_t>(n - 1)];
+}
+
+void ShownBox(R& r, const Words& w, std::size_t i)
+{
+    const sim::BoxRecord& box = Nth(r, r.desktop.Boxes(), w, i, "message box");
+    CheckBox(r, w, i + 1, box, "message box " + w[i].text);
+}
+
+void NoBox(R& r, const Words&, std::size_t)
+{
+    if (const sim::BoxRecord* box = r.desktop.OpenBox()) throw Mismatch{"a message box is open: " + Show(box->text)};
+}
+
+void Boxes(R& r, const Words& w, std::size_t i)
+{
+    r.SameNumber("message boxes shown so far", static_cast<long>(r.desktop.Boxes().size()), r.Number(w, i, "count"));
+}
+
+void Pastes(R& r, const Words& w, std::size_t i)
+{
+    r.SameNumber("paste requests so far", static_cast<long>(r.desktop.Pastes().size()), r.Number(w, i, "count"));
+}
+
+void Paste(R& r, const Words& w, std::size_t i)
+{
+    const sim::PasteRecord& p = Nth(r, r.desktop.Pastes(), w, i, "paste request");
+    r.SameText("target of paste request " + w[i].text, p.to, r.Arg(w, i + 1, "target"));
+    if (r.Has(w, i + 2, "from"))
+        r.SameNumber("copy that made paste request " + w[i].text, p.copy, r.Number(w, i + 3, "copy"));
+}
+
+long HelpCommand(R& r, const std::string& s)
+{
+    static const std::map<std::string, long> names = {
+        {"HELP_CONTEXT", HELP_CONTEXT},       {"HELP_QUIT", HELP_QUIT}, {"HELP_CONTENTS", HELP_CONTENTS},
+        {"HELP_HELPONHELP", HELP_HELPONHELP}, {"HELP_KEY", HELP_KEY},   {"HELP_PARTIALKEY", HELP_PARTIALKEY}};
+    auto it = names.find(s);
+    if (it != names.end()) return it->second;
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 0);
+    if (s.empty() || *end) r.Error("unknown help command " + s);
+    return v;
+}
+
+void Helps(R& r, const Words& w, std::size_t i)
+{
+    r.SameNumber("help requests so far", static_cast<long>(r.desktop.Help().size()), r.Number(w, i, "count"));
+}
+
+void Help(R& r, const Words& w, std::size_t i)
+{
+    const sim::HelpRecord& h = Nth(r, r.desktop.Help(), w, i, "help request");
+    const std::string n = w[i].text;
+    const std::string& file = r.Arg(w, i + 1, "help file");
+    if (!w[i + 1].quoted && file == "none")
+        r.SameText("help file of request " + n, h.hasFile ? Show(h.file) : "none", "none");
+    else
+        r.Same("help file of request " + n, h.file, file);
+    r.SameNumber("help command of request " + n, static_cast<long>(h.command),
+                 HelpCommand(r, r.Arg(w, i + 2, "help command")));
+    for (i = i + 3; i + 1 < w.size(); i += 2) {
+        if (w[i].text == "key")
+            r.Same("keyword of help request " + n, h.key, w[i + 1].text);
+        else if (w[i].text == "data")
+            r.SameNumber("data of help request " + n, static_cast<long>(h.data), r.Number(w, i + 1, "data"));
+        else
+            r.Error("expect help: unknown part " + w[i].text);
+    }
+}
+
+// -- Files ----------------------------------------------------------------------------
+
+void Ini(R& r, const Words& w, std::size_t i)
+{
+    const std::string& file = r.Arg(w, i, "settings file");
+    const std::string& section = r.Arg(w, i + 1, "section");
+    const std::string& key = r.Arg(w, i + 2, "key");
+    const std::string& want = r.Arg(w, i + 3, "value");
+    char buffer[1024];
+    GetPrivateProfileString(section.c_str(), key.c_str(), "\x01", buffer, sizeof buffer, file.c_str());
+    const std::string got = buffer;
+    if (!w[i + 3].quoted && want == "absent")
+        r.SameText("key " + section + "/" + key, got == "\x01" ? "absent" : Show(got), "absent");
+    else if (got == "\x01")
+        throw Mismatch{"key " + section + "/" + key + " is absent; expected " + Show(want)};
+    else
+        r.Same("key " + section + "/" + key, got, want);
+}
+
+void FileBytes(R& r, const Words& w, std::size_t i)
+{
+    std::ifstream in(r.desktop.Root() + "/" + r.Arg(w, i, "path"), std::ios::binary);
+    if (!in) throw Mismatch{"no file " + w[i].text};
+    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    r.Same("file " + w[i].text, got, r.Arg(w, i + 1, "file bytes"));
+}
+
+void NoFile(R& r, const Words& w, std::size_t i)
+{
+    std::ifstream in(r.desktop.Root() + "/" + r.Arg(w, i, "path"), std::ios::binary);
+    if (in) throw Mismatch{"the file " + w[i].text + " exists"};
+}
+
+// -- Other programs' windows ------------------------------------------------------------
+
+void Received(R& r, const Words& w, std::size_t i)
+{
+    HWND h = r.Foreign(r.Arg(w, i, "window"));
+    const UINT m = r.Message(r.Arg(w, i + 1, "message"));
+    long count = 0;
+    for (const sim::Received& rec : r.desktop.ReceivedBy(h)) count += rec.message == m;
+    r.SameNumber(w[i + 1].text + " messages received by " + w[i].text, count, r.Number(w, i + 2, "count"));
+}
+
+void LastReceived(R& r, const Words& w, std::size_t i)
+{
+    HWND h = r.Foreign(r.Arg(w, i, "window"));
+    const UINT m = r.Message(r.Arg(w, i + 1, "message"));
+    const sim::Received* last = nullptr;
+    for (const sim::Received& rec : r.desktop.ReceivedBy(h))
+        if (rec.message == m) last = &rec;
+    if (!last) throw Mismatch{w[i].text + " never received " + w[i + 1].text};
+    std::size_t k = i + 2;
+    const std::string wp = r.ParamText(w, k);
+    const std::string lp = r.ParamText(w, k);
+    r.SameText("parameters of the last " + w[i + 1].text + " received by " + w[i].text,
+               r.ParamOf(last->wParam) + " " + r.ParamOf(static_cast<WPARAM>(last->lParam)), wp + " " + lp);
+}
+
+// -- The file chooser -----------------------------------------------------------------------
+
+const sim::ChooserRecord& LastChooser(R& r)
+{
+    if (r.desktop.Choosers().empty()) throw Mismatch{"the file chooser was never opened"};
+    return r.desktop.Choosers().back();
+}
+
+void Chooser(R& r, const Words& w, std::size_t i)
+{
+    const std::string& field = r.Arg(w, i, "field of the chooser's record");
+    const sim::ChooserRecord& c = LastChooser(r);
+    const std::size_t v = i + 1;
+    if (field == "title") {
+        r.Same("chooser's title", c.hasTitle ? c.title : "(none)", r.Arg(w, v, "title"));
+    } else if (field == "filter") {
+        std::string got;
+        for (const std::string& f : c.filter) got += (got.empty() ? "" : "|") + f;
+        r.Same("chooser's filter (label|pattern|...)", got, r.Arg(w, v, "filter"));
+    } else if (field == "index") {
+        r.SameNumber("chooser's nFilterIndex", static_cast<long>(c.filterIndex), r.Number(w, v, "index"));
+    } else if (field == "size") {
+        r.SameNumber("chooser's lStructSize", static_cast<long>(c.structSize), r.Number(w, v, "size"));
+    } else if (field == "max-file") {
+        r.SameNumber("chooser's nMaxFile", static_cast<long>(c.maxFile), r.Number(w, v, "size"));
+    } else if (field == "max-title") {
+        r.SameNumber("chooser's nMaxFileTitle", static_cast<long>(c.maxFileTitle), r.Number(w, v, "size"));
+    } else if (field == "flags") {
+        r.SameText("chooser's Flags", HexNumber(c.flags),
+                   HexNumber(static_cast<unsigned long>(r.Number(w, v, "flags"))));
+    } else if (field == "default-extension") {
+        r.Same("chooser's default extension", c.hasDefExt ? c.defExt : "(none)", r.Arg(w, v, "extension"));
+    } else if (field == "first-byte") {
+        r.SameNumber("first byte of the chooser's file buffer", c.fileFirstByte, r.Number(w, v, "byte"));
+    } else if (field == "owner") {
+        std::size_t k = v;
+        r.SameText("owner of the chooser", r.WindowName(c.owner), r.WindowName(r.WindowRef(w, k)));
+    } else if (field == "deviations") {
+        std::string got;
+        for (const std::string& d : c.deviations) got += (got.empty() ? "" : "; ") + d;
+        r.SameText("what the chooser would not take as given", got.empty() ? "none" : got, r.Arg(w, v, "none"));
+    } else if (field == "open") {
+        r.SameText("the chooser", c.open ? "open" : "closed", "open");
+    } else {
+        r.Error("expect chooser: unknown field " + field);
+    }
+}
+
+void ChooserUses(R& r, const Words& w, std::size_t i)
+{
+    r.SameNumber("uses of the file chooser", static_cast<long>(r.desktop.Choosers().size()), r.Number(w, i, "count"));
+}
+
+// -- Dialog boxes ------------------------------------------------------------------------------
+
+HWND OpenDialog(R& r)
+{
+    HWND d = r.desktop.OpenDialog();
+    if (!d) throw Mismatch{"no dialog box is open"};
+    return d;
+}
+
+void DialogCaption(R& r, const Words& w, std::size_t i)
+{
+    r.Same("caption of the dialog box", r.desktop.Text(OpenDialog(r)), r.Arg(w, i, "caption"));
+}
+
+void DialogPlace(R& r, const Words& w, std::size_t i)
+{
+    r.SameText("place of the dialog box (x y width height)", R::Place(r.desktop.Rect(OpenDialog(r))),
+               FourWords(r, w, i));
+}
+
+void DialogControls(R& r, const Words& w, std::size_t i)
+{
+    std::string got;
+    for (const std::string& c : r.desktop.DialogControls(OpenDialog(r))) got += c + "\n";
+    r.Same("controls of the dialog box", got, r.Arg(w, i, "control lines"));
+}
+
+void DialogFocus(R& r, const Words& w, std::size_t i)
+{
+    const std::string name = r.WindowName(OpenDialog(r));  // "copy N dialog box"
+    r.SameText("focus in the dialog box", r.WindowName(r.desktop.FocusWindow()),
+               name + " button " + r.Arg(w, i, "control id"));
+}
+
+void NoDialog(R& r, const Words&, std::size_t)
+{
+    if (r.desktop.OpenDialog()) throw Mismatch{"a dialog box is open"};
+}
+
+// -- The desktop's records -------------------------------------------------------------------------
+
+void LogLine(R& r, const Words& w, std::size_t i, bool want)
+{
+    const std::string& part = r.Arg(w, i, "text of a log line");
+    bool found = false;
+    for (const std::string& line : r.desktop.Log()) found = found || line.find(part) != std::string::npos;
+    if (found != want) throw Mismatch{(found ? "the call log holds " : "no line of the call log holds ") + Show(part)};
+}
+void Log(R& r, const Words& w, std::size_t i) { LogLine(r, w, i, true); }
+void NoLog(R& r, const Words& w, std::size_t i) { LogLine(r, w, i, false); }
+
+void Deviations(R& r, const Words& w, std::size_t i)
+{
+    std::string got;
+    for (const std::string& d : r.desktop.Deviations()) got += d + "\n";
+    r.SameText("what the desktop would not take as given", got.empty() ? "none" : got, r.Arg(w, i, "none"));
+}
+
+constexpr const char* kX = "expectations";
+
+const Entry kTable[] = {
+    {kX, "caption", "N TEXT", Caption, "copy N's main window has that caption"},
+    {kX, "pane", "N TEXT", Pane, "copy N's pane holds exactly TEXT"},
+    {kX, "pane-length", "N BYTES", PaneLength, "the pane's text is that many bytes long"},
+    {kX, "pane-selection", "N TEXT", PaneSelection, "the pane's selection is TEXT"},
+    {kX, "checked", "N COMMAND", Checked, "the menu item bears a check mark"},
+    {kX, "unchecked", "N COMMAND", Unchecked, "the menu item bears none"},
+    {kX, "menu", "N TEXT", MenuLines,
+     "the menu, one line per entry: popup text; `popup\\|item\\|id`; `popup\\|-` for a separator (use a heredoc)"},
+    {kX, "clipboard", "TEXT", Clipboard, "the clipboard's text up to its NUL is TEXT"},
+    {kX, "clipboard none", "", NoClipboardText, "there is no text on the clipboard"},
+    {kX, "clipboard-block", "TEXT", ClipboardBlock, "every byte of the text block, NUL included (`\"abc\\0\"`)"},
+    {kX, "clipboard-size", "N", ClipboardSize, "the text block is N bytes"},
+    {kX, "clipboard-has", "text\\|bitmap\\|N", ClipboardHas, "the clipboard holds that format"},
+    {kX, "box", "TEXT [caption TEXT] [icon hand\\|exclamation\\|none] [owner none] [copy N]", OpenBox,
+     "the open message box (the last opened) shows TEXT, and so on"},
+    {kX, "shown-box", "I TEXT [caption ...] [icon ...] [owner ...] [copy N]", ShownBox,
+     "the I-th message box shown in the run, open or answered"},
+    {kX, "no-box", "", NoBox, "no message box is open"},
+    {kX, "boxes", "N", Boxes, "N message boxes were shown so far"},
+    {kX, "paste", "I TARGET [from N]", Paste,
+     "the I-th paste request (WM_PASTE posted) went to TARGET (`notepad`, `copy 1 main window`, `copy 1 pane`, `no "
+     "window`)"},
+    {kX, "pastes", "N", Pastes, "N paste requests so far"},
+    {kX, "help", "I FILE\\|none COMMAND [key TEXT] [data N]", Help,
+     "the I-th help request (`HELP_QUIT`, `HELP_CONTENTS`, `HELP_HELPONHELP`, `HELP_PARTIALKEY` or a number)"},
+    {kX, "helps", "N", Helps, "N help requests so far"},
+    {kX, "ini", "FILE SECTION KEY TEXT\\|absent", Ini,
+     "the settings file's key, read as the profile functions read it"},
+    {kX, "file", "PATH TEXT", FileBytes, "a file's whole bytes"},
+    {kX, "no-file", "PATH", NoFile, "the file does not exist"},
+    {kX, "exit", "N CODE", Exit, "the copy ended with CODE"},
+    {kX, "running", "N", Running, "the copy still runs"},
+    {kX, "ended", "N", Ended, "the copy ended"},
+    {kX, "state", "N normal\\|minimized\\|maximized\\|hidden", WindowState, "copy N's main window"},
+    {kX, "place", "N X Y W H", WindowPlace, "its outer rectangle in screen coordinates"},
+    {kX, "pane-size", "N W H", PaneSize, "the pane's size"},
+    {kX, "active", "W", Active, "the active window (a window as above, or `none`)"},
+    {kX, "focus", "W", FocusW, "the focus window"},
+    {kX, "front", "W", Front, "the window in front"},
+    {kX, "received", "NAME MESSAGE COUNT", Received,
+     "another program's window received that many of MESSAGE (`WM_DRAWCLIPBOARD`, `WM_CHANGECBCHAIN`, `WM_PASTE`, "
+     "`WM_ACTIVATE`, `WM_SETFOCUS`, `WM_KILLFOCUS`, `WM_KEYDOWN`, `WM_CHAR`, `WM_COMMAND`)"},
+    {kX, "last-received", "NAME MESSAGE WP LP", LastReceived,
+     "the parameters of the last one: numbers or windows (`0 0`, `copy 1 viewer2`)"},
+    {kX, "chooser", "FIELD VALUE", Chooser,
+     "the record the last file chooser was given: `size`, `title`, `filter` (`label\\|pattern\\|...`), `index`, "
+     "`max-file`, `max-title`, `flags`, `default-extension`, `first-byte`, `owner`, `deviations none`"},
+    {kX, "chooser uses", "N", ChooserUses, "the file chooser was opened N times"},
+    {kX, "dialog caption", "TEXT", DialogCaption, "the open dialog box's caption"},
+    {kX, "dialog place", "X Y W H", DialogPlace, "its outer rectangle"},
+    {kX, "dialog controls", "TEXT", DialogControls, "its controls, one line each: `class id style x,y,w,h text`"},
+    {kX, "dialog focus", "ID", DialogFocus, "the control of the open dialog box that has the focus"},
+    {kX, "no-dialog", "", NoDialog, "no dialog box is open"},
+    {kX, "enabled", "N", Enabled, "copy N's main window takes input"},
+    {kX, "disabled", "N", Disabled, "it takes none"},
+    {kX, "log", "TEXT", Log, "some line of the call log holds TEXT"},
+    {kX, "no-log", "TEXT", NoLog, "no line holds TEXT"},
+    {kX, "deviations", "none", Deviations, "the desktop saw nothing it would not take as given"},
+};
+
+}  // namespace
+
+std::span<const Entry> Expectations() { return kTable; }
