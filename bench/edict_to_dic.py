@@ -6,6 +6,13 @@ import sys
 TAGS = re.compile(r"^(\([^)]*\)\s*)+")
 
 
+def to_token(text):
+    """The CP932 bytes of text as a token: a backslash character is written as
+    an escaped backslash. The second byte of a double-byte character may be
+    0x5C too (表, 能, ソ); the loader never reads that as an escape, so it stays."""
+    return b"".join(b"\\\\" if c == "\\" else c.encode("cp932") for c in text)
+
+
 def pairs(path):
     with open(path, "rb") as f:
         for raw in f:
@@ -23,12 +30,11 @@ def pairs(path):
             gloss = TAGS.sub("", glosses[0]).strip()
             if not head or not gloss or head.startswith("\u3000"):
                 continue  # the file's own header line begins with an ideographic space
+            if "/" in head + gloss:
+                continue  # a slash would end the token
             try:
-                hb, gb = head.encode("cp932"), gloss.encode("cp932")
+                hb, gb = to_token(head), to_token(gloss)
             except UnicodeEncodeError:
-                continue
-            # A slash would end the token, a backslash would start an escape.
-            if b"/" in hb + gb or b"\\" in hb + gb:
                 continue
             yield b"/" + hb + b"/" + gb + b"/\n"
 

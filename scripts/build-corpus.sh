@@ -10,7 +10,8 @@ OUT=$ROOT/bench/corpus
 mkdir -p "$OUT"
 EDICT=/usr/share/edict/edict
 
-if [ ! -s "$OUT/edict-full.dic" ] || [ "$EDICT" -nt "$OUT/edict-full.dic" ]; then
+if [ ! -s "$OUT/edict-full.dic" ] || [ "$EDICT" -nt "$OUT/edict-full.dic" ] ||
+    [ "$ROOT/bench/edict_to_dic.py" -nt "$OUT/edict-full.dic" ]; then
     python3 "$ROOT/bench/edict_to_dic.py" "$EDICT" "$OUT/edict-full.dic" \
         1000="$OUT/edict-1k.dic" 10000="$OUT/edict-10k.dic"
 fi
