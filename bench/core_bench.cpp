@@ -9,52 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/dict_line.h"
 #include "core/dict_stream.h"
 #include "core/dict_table.h"
 #include "core/escapes.h"
-#include "core/loader.h"
 #include "core/memory.h"
 #include "core/scan.h"
 
-// The loader's three window calls: a benchmark has no window, and a message
-// would mean the corpus is not what it should be.
-int MessageBox(HWND, LPCSTR text, LPCSTR, UINT)
-{
-    std::fprintf(stderr, "loader: %s\n", text);
-    return IDOK;
-}
-BOOL SetWindowText(HWND, LPCSTR) { return TRUE; }
-BOOL PostMessage(HWND, UINT, WPARAM, LPARAM) { return TRUE; }
-
 namespace {
-const char* CorpusDir()
-{
-    const char* dir = std::getenv("DUREVO_CORPUS");
-    return dir ? dir : DUREVO_CORPUS_DIR;
-}
-
-std::string CorpusPath(const char* name) { return std::string(CorpusDir()) + "/" + name; }
-
 const char* const kDictionaries[] = {"edict-1k.dic", "edict-10k.dic", "edict-full.dic"};
-
-std::string ReadWhole(const std::string& path)
-{
-    std::string data;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return data;
-    char block[65536];
-    std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) data.append(block, n);
-    std::fclose(f);
-    return data;
-}
-
-bool Load(const std::string& path)
-{
-    LoadDictionary(nullptr, "bench.dic", path.c_str());
-    return DictTableExists();
-}
 
 // The loads are timed on a warm heap: memory released by one run stays with
 // the allocator (no page faults in the next), and the allocator's merging of
@@ -157,7 +121,7 @@ void BM_Load(benchmark::State& state)
         Drop();
         TidyHeap();
         state.ResumeTiming();
-        if (!Load(path)) {
+        if (!LoadTable(path)) {
             state.SkipWithError(("no corpus: " + path + " (run scripts/build-corpus.sh)").c_str());
             return;
         }
@@ -181,7 +145,7 @@ void BM_LoadMemory(benchmark::State& state)
         Drop();
         malloc_trim(0);
         const std::size_t before = mallinfo2().uordblks;
-        Load(path);
+        LoadTable(path);
         held = static_cast<double>(mallinfo2().uordblks - before);
     }
     for (WORD b = 0; b < kDictBuckets; ++b) {
@@ -214,7 +178,7 @@ void TranslateBench(benchmark::State& state, bool whole)
         state.SetLabel("empty table");
     } else {
         const std::string path = CorpusPath(kDictionaries[state.range(0)]);
-        if (!Load(path)) {
+        if (!LoadTable(path)) {
             state.SkipWithError(("no corpus: " + path).c_str());
             return;
         }
@@ -251,6 +215,24 @@ void BM_TranslateText(benchmark::State& state) { TranslateBench(state, false); }
 // The whole 64,000 bytes into a block large enough for any result: the same
 // number of positions for every dictionary.
 void BM_TranslateWhole(benchmark::State& state) { TranslateBench(state, true); }
+
+// memcpy of the same 64,000 bytes: what the machine does with the text when
+// nothing is looked at.
+void BM_Memcpy(benchmark::State& state)
+{
+    const std::string text = ReadWhole(CorpusPath("prose-64k.txt"));
+    if (text.empty()) {
+        state.SkipWithError("no corpus: prose-64k.txt");
+        return;
+    }
+    std::vector<char> out(text.size() + 1);
+    for (auto _ : state) {
+        std::memcpy(out.data(), text.c_str(), text.size() + 1);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
 }  // namespace
 
 BENCHMARK(BM_ReadAndDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
@@ -259,5 +241,6 @@ BENCHMARK(BM_Load)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranslateText)->DenseRange(-1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TranslateWhole)->DenseRange(-1, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Prints our figures and the Aho-Corasick peer's side by side, with the
+targets, all as ratios of one run of bench/run.sh (its results directory)."""
+import json
+import os
+import sys
+
+
+def main():
+    out = sys.argv[1]
+
+    def load(name):
+        with open(os.path.join(out, name)) as f:
+            return json.load(f)
+
+    def rss_mb(name):  # /usr/bin/time's last line: max RSS in KB
+        with open(os.path.join(out, name + ".rss")) as f:
+            return int(f.read().split()[-1]) / 1024
+
+    def process_ms(name):
+        return load(name + ".json")["results"][0]["mean"] * 1e3
+
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+    # Names without the suffixes Google Benchmark adds ("/iterations:1").
+    bench = {b["run_name"].split("/iterations:")[0]: b for b in load("core_bench.json")["benchmarks"]}
+
+    def us(name):
+        b = bench[name]
+        return b["real_time"] * scale[b["time_unit"]]
+
+    peer = {e: load(f"peer-{e}.json") for e in ("nfa", "dfa")}
+    compare = load("compare.json")
+
+    scan_full = us("BM_TranslateWhole/2")
+    scan_empty = us("BM_TranslateWhole/-1")
+    memcpy = us("BM_Memcpy")
+    load_full = us("BM_Load/2") / 1e3
+    floor = us("BM_ReadAndDecode/2") / 1e3
+    memory = bench["BM_LoadMemory/2"]
+    empty_text = process_ms("translate-empty-full")
+
+    print(f"Machine: {open(os.path.join(out, 'machine.txt')).read().strip()}")
+    print()
+    print("| full dictionary, 64,000-byte text | ours | peer DFA | peer NFA | ours / DFA | ours / NFA |")
+    print("|---|---:|---:|---:|---:|---:|")
+
+    def row(what, ours, dfa, nfa, unit):
+        print(f"| {what} | {ours:,.1f} {unit} | {dfa:,.1f} {unit} | {nfa:,.1f} {unit} | "
+              f"{ours / dfa:.3f} | {ours / nfa:.3f} |")
+
+    row("translate the whole text", scan_full, peer["dfa"]["scan_us_mean"], peer["nfa"]["scan_us_mean"], "us")
+    row("load / build (ours reads and decodes the file too)", load_full, peer["dfa"]["build_ms"],
+        peer["nfa"]["build_ms"], "ms")
+    row("memory held by the table / automaton", memory["heap_MB"], peer["dfa"]["heap_bytes"] / 1e6,
+        peer["nfa"]["heap_bytes"] / 1e6, "MB")
+    row("peak RSS of the whole process", rss_mb("translate-64k-full"), rss_mb("peer-dfa"), rss_mb("peer-nfa"), "MB")
+    print()
+    print(f"Output compared step by step: {compare['agreeing_input_bytes']:,} of {compare['text_bytes']:,} input "
+          f"bytes in {compare['segments']:,} segments give identical output ({compare['identical_output_bytes']:,} "
+          f"bytes); {compare['peer_match_on_trail_byte']} segments differ where the peer's match begins on the "
+          f"second byte of a double-byte character ({compare['trail_byte_starts']} such places where a search string "
+          f"begins), {compare['lone_lead_byte_match']} on a lone lead byte, {compare['unexplained']} otherwise.")
+    print()
+    print("| target | figures | ratio | limit | met |")
+    print("|---|---|---:|---:|---|")
+
+    def target(what, figures, ratio, limit, shown=None):
+        print(f"| {what} | {figures} | {ratio:.3f} | {shown or limit} | {'yes' if ratio <= limit else 'NO'} |")
+
+    target("scan, full dictionary / peer DFA", f"{scan_full:,.1f} us / {peer['dfa']['scan_us_mean']:,.1f} us",
+           scan_full / peer["dfa"]["scan_us_mean"], 1 / 3, "1/3")
+    target("scan, full dictionary / empty table", f"{scan_full:,.1f} us / {scan_empty:,.1f} us",
+           scan_full / scan_empty, 2)
+    target("scan, empty table / memcpy", f"{scan_empty:,.1f} us / {memcpy:,.2f} us", scan_empty / memcpy, 20)
+    target("load full / read-and-decode floor", f"{load_full:,.1f} ms / {floor:,.1f} ms", load_full / floor, 1.3)
+    target("`durevo translate` of an empty text (process) / load", f"{empty_text:,.1f} ms / {load_full:,.1f} ms",
+           empty_text / load_full, 1.5)
+    target("table's heap / stored pairs' bytes", f"{memory['heap_MB']:,.1f} MB", memory["x_pairs"], 4, "under 4")
+    print()
+    print("| `durevo` command, full dictionary | time | peak RSS |")
+    print("|---|---:|---:|")
+    for name, what in [("translate-empty-nodict", "translate, empty dictionary and text"),
+                       ("translate-empty-full", "translate, empty text"),
+                       ("translate-64k-full", "translate, 64,000 bytes"),
+                       ("trace-64k-full", "trace, 64,000 bytes"),
+                       ("check-full", "check"),
+                       ("translate-4m-1k", "translate 4 MiB, 1,000 pairs"),
+                       ("translate-4m-full", "translate 4 MiB")]:
+        print(f"| {what} | {process_ms(name):,.1f} ms | {rss_mb(name):,.1f} MB |")
+
+
+if __name__ == "__main__":
+    main()
