@@ -11,6 +11,7 @@
 #include "tools/console_platform.h"
 #include "tools/encoding.h"
 #include "tools/show_bytes.h"
+#include "unicode/cp932.h"
 
 const char* SeverityName(Severity severity)
 {
@@ -203,83 +204,25 @@ private:
         return last.index + (line - last.line);
     }
 
-    // Shift-JIS text rarely reads as UTF-8: its common lead bytes 0x81-0x9F
-    // are UTF-8 continuation bytes. EUC-JP often reads as Shift-JIS, but then
-    // almost all of it as half-width katakana, which dictionaries rarely hold.
+    // The guess is the one every front end makes (unicode/cp932.h).
     void EncodingGuess(const std::string& data)
     {
-        Bytes p = reinterpret_cast<Bytes>(data.data());
-        const std::size_t n = data.size();
-        std::size_t firstHigh = n;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (p[i] >= 0x80) {
-                firstHigh = i;
-                break;
-            }
-        }
-        if (firstHigh == n) return;
-        const unsigned long line = 1 + static_cast<unsigned long>(std::count(p, p + firstHigh, '\n'));
-
-        unsigned long utf8Characters = 0;
-        bool utf8 = true;
-        for (std::size_t i = 0; i < n && utf8;) {
-            const unsigned char b = p[i];
-            const std::size_t len = b < 0x80                 ? 1
-                                    : b >= 0xC2 && b <= 0xDF ? 2
-                                    : b >= 0xE0 && b <= 0xEF ? 3
-                                    : b >= 0xF0 && b <= 0xF4 ? 4
-                                                             : 0;
-            if (len == 0 || i + len > n) utf8 = false;
-            for (std::size_t k = 1; utf8 && k < len; ++k) utf8 = (p[i + k] & 0xC0) == 0x80;
-            if (len > 1 && !(i == 0 && data.compare(0, 3, "\xEF\xBB\xBF") == 0)) ++utf8Characters;
-            i += len ? len : 1;
-        }
+        const DictEncodingGuess guess = GuessDictEncoding(data);
+        if (guess.encoding != kDictUtf8 && guess.encoding != kDictEucJp) return;
+        const unsigned long line =
+            1 + static_cast<unsigned long>(std::count(data.begin(), data.begin() + guess.firstHighByte, '\n'));
         const PieceRecord* at = PieceOf(line);
-        if (utf8 && utf8Characters != 0) {  // a byte-order mark alone has its own finding
+        if (guess.encoding == kDictUtf8) {
             Add(at, Severity::Warning, "encoding",
-                "the file looks like UTF-8 (" + Number(utf8Characters) +
-                    (utf8Characters == 1 ? " character" : " characters") +
+                "the file looks like UTF-8 (" + Number(guess.utf8Characters) +
+                    (guess.utf8Characters == 1 ? " character" : " characters") +
                     " read as UTF-8), not Shift-JIS: its search strings will not match "
                     "Shift-JIS text; convert it to Shift-JIS, or check it with --encoding utf-8");
             return;
         }
-
-        bool euc = true;
-        for (std::size_t i = 0; i < n && euc;) {
-            const unsigned char b = p[i];
-            if (b < 0x80) {
-                ++i;
-            } else if (b == 0x8E) {
-                euc = i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF;
-                i += 2;
-            } else if (b == 0x8F) {
-                euc = i + 2 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xFE && p[i + 2] >= 0xA1 && p[i + 2] <= 0xFE;
-                i += 3;
-            } else {
-                euc = b >= 0xA1 && b <= 0xFE && i + 1 < n && p[i + 1] >= 0xA1 && p[i + 1] <= 0xFE;
-                i += 2;
-            }
-        }
-        if (!euc) return;
-        unsigned long characters = 0, katakana = 0;
-        for (std::size_t i = 0; i < n;) {
-            if (p[i] < 0x80) {
-                ++i;
-                continue;
-            }
-            ++characters;
-            if (i + 1 < n && sjis::IsDoubleByteAt(p + i)) {
-                i += 2;
-                continue;
-            }
-            if (p[i] >= 0xA1 && p[i] <= 0xDF) ++katakana;
-            ++i;
-        }
-        if (!Cp932ToUtf8(data).ok || katakana * 2 > characters) {
-            Add(at, Severity::Warning, "encoding",
-                "the file looks like EUC-JP, not Shift-JIS: its search strings will not match Shift-JIS text; "
-                "convert it to Shift-JIS");
-        }
+        Add(at, Severity::Warning, "encoding",
+            "the file looks like EUC-JP, not Shift-JIS: its search strings will not match Shift-JIS text; "
+            "convert it to Shift-JIS");
     }
 
     const PieceRecord* PieceOf(unsigned long line) const

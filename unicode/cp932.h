@@ -1,0 +1,77 @@
+// Code page 932 (Shift-JIS as Windows has it), exactly: one table on every
+// platform, generated at build time.
+//
+// A character has a code page 932 form only when it converts and converts
+// back to exactly itself. Characters that a converter would "best fit" onto
+// another one (U+00E9 onto "e", U+00A2 onto the bytes of U+FFE0) have none.
+// The character functions allocate nothing and never throw; the whole-text
+// conversions are for the tools and use std::string.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Writes the code page 932 bytes of codePoint into out (room for 2) and
+// returns their count, 1 or 2; 0, writing nothing, when it has no exact form.
+std::size_t Cp932Encode(char32_t codePoint, char* out);
+
+// The number of bytes Cp932Encode would write: 0 when codePoint has no form.
+std::size_t Cp932Length(char32_t codePoint);
+
+struct Cp932Decoded {
+    char32_t codePoint;  // U+FFFD when valid is false
+    std::size_t length;  // bytes read: 1 or 2, also when not valid
+    bool valid;
+};
+
+// Decodes the character at bytes, reading at most available (at least 1)
+// bytes. A lead byte followed by a trail byte is read as one pair, a
+// character or, unassigned, not valid (length 2); a lead byte followed by
+// anything else, or by the end, is not valid alone (length 1), as are the
+// single bytes that code page 932 leaves unassigned. The same pairing as the
+// translation scan's double-byte test.
+Cp932Decoded Cp932Decode(const char* bytes, std::size_t available);
+
+// What stopped a whole-text conversion.
+enum TextConversionError : unsigned char {
+    kConversionOk,
+    kNotValidUtf8,     // the UTF-8 input has an invalid sequence at the offset
+    kNoShiftJisForm,   // the character at the offset has no exact code page 932 form
+    kNotValidShiftJis  // the code page 932 input has bytes at the offset that form no character
+};
+
+// The error as words for a message: "not valid UTF-8", "no Shift-JIS form",
+// "not valid Shift-JIS"; "" for kConversionOk.
+const char* TextConversionErrorText(TextConversionError error);
+
+struct TextConversion {
+    std::string text;  // the converted text when error is kConversionOk, else empty
+    TextConversionError error = kConversionOk;
+    std::size_t errorOffset = 0;  // byte offset in the input of the first byte that failed
+    bool ok() const { return error == kConversionOk; }
+};
+
+// Whole-text conversions. Every byte counts, a 0x00 byte included.
+TextConversion ConvertUtf8ToCp932(std::string_view utf8);
+TextConversion ConvertCp932ToUtf8(std::string_view cp932);
+
+// What encoding a dictionary file's bytes look like. Shift-JIS text rarely
+// reads as UTF-8, since its common lead bytes 0x81-0x9F are UTF-8 continuation
+// bytes; EUC-JP often reads as Shift-JIS too, but then almost all of it as
+// half-width katakana, which dictionaries rarely hold.
+enum DictEncoding : unsigned char {
+    kDictAscii,  // no byte above 0x7F: the same in all three
+    kDictCp932,
+    kDictUtf8,  // valid UTF-8 with at least one character beyond ASCII (a byte-order mark alone does not count)
+    kDictEucJp
+};
+
+struct DictEncodingGuess {
+    DictEncoding encoding;
+    std::size_t firstHighByte;     // offset of the first byte above 0x7F (data.size() when none)
+    unsigned long utf8Characters;  // for kDictUtf8: characters beyond ASCII, a leading byte-order mark not counted
+};
+
+// data: the dictionary's bytes up to its end-of-file marker (0x1A), if any.
+DictEncodingGuess GuessDictEncoding(std::string_view data);
