@@ -18,7 +18,7 @@ need_packages() {
 
 # The packages every build needs.
 need_build_packages() {
-    need_packages build-essential cmake ninja-build python3 libgtest-dev libgmock-dev
+    need_packages build-essential cmake ninja-build python3 libgtest-dev libgmock-dev scdoc
 }
 
 # build_default DIR: configures and builds the default build in DIR.
