@@ -1,27 +1,26 @@
-// The settings file: the window's placement, the three options and the last
-// dictionary, read when the program starts and written when its window goes.
+// The Windows program's settings: the window's placement, the three options
+// and the last dictionary, read through the profile functions when the
+// program starts and written when its window goes. The keys and how they read
+// are the settings' rules (settings_rules.h).
 #pragma once
 
 #include "platform/platform.h"
+#include "settings/settings_rules.h"
 
 // The settings file, named without a directory: the profile functions place it.
 #define SETTINGS_FILE "DUREVO.INI"
 
 // The current dictionary's full path (empty: none remembered) and its name
 // without directory, as byte strings with their NUL.
-extern TASK_LOCAL char DictPath[144];
-extern TASK_LOCAL char DictTitle[16];
-
-// Writes value, taken as a 16-bit signed integer, as decimal text under key.
-// The outcome of the write is not looked at.
-void WriteProfileInt(LPCSTR section, LPCSTR key, int value, LPCSTR file);
+extern TASK_LOCAL char DictPath[kDictPathSize];
+extern TASK_LOCAL char DictTitle[kDictTitleSize];
 
 // Reading, when the program starts. The placement is read just before the main
 // window is created: outer position and size in screen coordinates, used as
-// they come. The options (with their check marks on window's menu) and the
-// dictionary keys are read inside the window's creation.
+// they come. The options and the dictionary keys are read inside the window's
+// creation; the check marks are the shell's to set.
 void ReadPlacementSettings(int* x, int* y, int* width, int* height);
-void ReadOptionSettings(HWND window);
+void ReadOptionSettings(void);
 void ReadDictionarySettings(void);
 
 // Writing, when the main window is destroyed, in this order.

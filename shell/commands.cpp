@@ -46,11 +46,16 @@ void CopyFromPane(HWND window)
     SendMessage(GetDlgItem(window, IDC_RESULT), WM_COPY, 0, 0);
 }
 
+void ShowCheck(HWND window, UINT id, WORD flag)
+{
+    CheckMenuItem(GetMenu(window), id, MF_BYCOMMAND | (flag ? MF_CHECKED : MF_UNCHECKED));
+}
+
 // Exactly 0 or 1 afterwards, whatever the settings put in the flag.
 void ToggleOption(HWND window, WORD* flag, UINT id)
 {
     *flag = (*flag == 0) ? 1 : 0;
-    CheckMenuItem(GetMenu(window), id, MF_BYCOMMAND | (*flag ? MF_CHECKED : MF_UNCHECKED));
+    ShowCheck(window, id, *flag);
 }
 
 // A paste request without a write-back would paste the untranslated text, so
@@ -58,6 +63,13 @@ void ToggleOption(HWND window, WORD* flag, UINT id)
 // not run here: it is handled like a menu choice, after whatever is queued.
 void PostToggle(HWND window, UINT id) { PostMessage(window, WM_COMMAND, id, 0); }
 }  // namespace
+
+void ShowOptionChecks(HWND window)
+{
+    ShowCheck(window, IDM_AUTOACTIVE, AutoActive);
+    ShowCheck(window, IDM_REPLACECLIP, ReplaceClip);
+    ShowCheck(window, IDM_AUTOREPLY, AutoReply);
+}
 
 LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

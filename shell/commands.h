@@ -8,3 +8,7 @@
 // identifier goes with the message's own parameters to DefWindowProc, whose
 // result is returned.
 LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The check marks of the three options on window's menu, as the flags are now:
+// set once the settings have been read.
+void ShowOptionChecks(HWND window);

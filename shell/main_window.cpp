@@ -32,7 +32,8 @@ LRESULT OnCreate(HWND window)
     // The first notice after joining shows the clipboard's text as it is.
     PassThroughOnce = 1;
     JoinViewerChain(window);
-    ReadOptionSettings(window);
+    ReadOptionSettings();
+    ShowOptionChecks(window);
     ReadDictionarySettings();
     // This runs before the pane exists and before the window is shown, so a
     // message box of the loader comes before the window, and the notice the

@@ -1,83 +1,16 @@
-// The temporary Windows directory of the profile and settings tests.
-#include "profile_fixture.h"
-
-#include <dirent.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <vector>
+// The profile functions pointed at the test's folder.
+#include "tests/settings/profile_fixture.h"
 
 #include "platform/sim/profile.h"
 
 void ProfileFolder::SetUp()
 {
-    char pattern[] = "/tmp/durevo-profile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    TempFolder::SetUp();
     ProfileSetFolder(dir.c_str());
 }
 
 void ProfileFolder::TearDown()
 {
     ProfileSetFolder(nullptr);
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name != "." && name != "..") std::remove((dir + "/" + name).c_str());
-        }
-        closedir(d);
-    }
-    rmdir(dir.c_str());
-}
-
-void ProfileFolder::Put(const std::string& name, const std::string& bytes)
-{
-    std::ofstream out(dir + "/" + name, std::ios::binary);
-    out << bytes;
-}
-
-std::string ProfileFolder::Get(const std::string& name)
-{
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name << " is missing";
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-bool ProfileFolder::Exists(const std::string& name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }
-
-std::string ProfileFolder::Listing()
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    std::string joined;
-    for (const std::string& n : names) joined += (joined.empty() ? "" : " ") + n;
-    return joined;
-}
-
-std::string Shown(const std::string& bytes)
-{
-    std::string out = "\"";
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
+    TempFolder::TearDown();
 }

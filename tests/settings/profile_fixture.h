@@ -1,27 +1,11 @@
-// A fresh Windows directory for each test, and whole-file reads and writes in
-// it, for the tests of the profile functions and of the settings.
+// A fresh Windows directory of the simulated desktop's profile functions for
+// each test, for the tests of the profile functions and of the settings.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "tests/settings/temp_folder.h"
 
-#include <string>
-
-class ProfileFolder : public ::testing::Test {
+class ProfileFolder : public TempFolder {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Puts bytes into the folder under name, or reads them back ("" and a
-    // failed expectation when the file is missing).
-    void Put(const std::string& name, const std::string& bytes);
-    std::string Get(const std::string& name);
-    bool Exists(const std::string& name);
-    // The names in the folder, sorted, joined by spaces.
-    std::string Listing();
-
-    std::string dir;
 };
-
-// Bytes shown as a C string with every byte outside printable ASCII escaped,
-// so a failing case shows what it got.
-std::string Shown(const std::string& bytes);

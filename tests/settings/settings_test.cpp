@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/options.h"
-#include "fake_window.h"
-#include "profile_fixture.h"
+#include "settings/ini_store.h"
 #include "settings/settings.h"
-#include "shell/resource.h"
+#include "tests/settings/fake_window.h"
+#include "tests/settings/profile_fixture.h"
 
 namespace {
 
@@ -45,14 +45,11 @@ TEST_F(Settings, NoFileGivesTheDefaultsAndAFirstRunWritesPositionAndOptions)
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 240);
 
-    ReadOptionSettings(FakeHwnd());
+    ReadOptionSettings();
     ReadDictionarySettings();
     EXPECT_EQ(AutoActive, 1);
     EXPECT_EQ(ReplaceClip, 0);
     EXPECT_EQ(AutoReply, 0);
-    EXPECT_EQ(fake.checks[IDM_AUTOACTIVE], static_cast<UINT>(MF_CHECKED));
-    EXPECT_EQ(fake.checks[IDM_REPLACECLIP], static_cast<UINT>(MF_UNCHECKED));
-    EXPECT_EQ(fake.checks[IDM_AUTOREPLY], static_cast<UINT>(MF_UNCHECKED));
     EXPECT_EQ(Shown(DictPath), Shown(""));
     EXPECT_EQ(Shown(DictTitle), Shown(""));
     EXPECT_FALSE(Exists("DUREVO.INI")) << "reading must not create the file";
@@ -118,14 +115,10 @@ TEST_F(Settings, OptionsKeepTheirValuesAndAutoReplyNeedsReplaceClip)
     };
     for (const OptionCase& c : cases) {
         Put("DUREVO.INI", c.file);
-        fake.checks.clear();
-        ReadOptionSettings(FakeHwnd());
+        ReadOptionSettings();
         EXPECT_EQ(AutoActive, c.autoActive) << c.name;
         EXPECT_EQ(ReplaceClip, c.replaceClip) << c.name;
         EXPECT_EQ(AutoReply, c.autoReply) << c.name;
-        EXPECT_EQ(fake.checks[IDM_AUTOACTIVE], c.autoActive ? 8u : 0u) << c.name;
-        EXPECT_EQ(fake.checks[IDM_REPLACECLIP], c.replaceClip ? 8u : 0u) << c.name;
-        EXPECT_EQ(fake.checks[IDM_AUTOREPLY], c.autoReply ? 8u : 0u) << c.name;
         WriteOptionSettings();
         EXPECT_EQ(Ini(), Shown(c.written)) << c.name;
     }
@@ -185,18 +178,51 @@ TEST_F(Settings, PlacementIsWrittenUnlessMinimized)
     EXPECT_EQ(Ini(), Shown("[Position]\nLeft=-20\nTop=-4\nWidth=320\nHeight=204\n"));
 }
 
-TEST_F(Settings, WriteProfileIntWritesA16BitDecimal)
+TEST(SettingNumbers, AreWrittenAs16BitDecimals)
 {
     struct {
         int value;
         const char* text;
     } cases[] = {{0, "0"}, {7, "7"}, {-1, "-1"}, {32767, "32767"}, {-32768, "-32768"}, {40000, "-25536"}, {65536, "0"}};
     for (const auto& c : cases) {
-        WriteProfileInt("S", "K", c.value, "DUREVO.INI");
-        char buffer[16];
-        GetPrivateProfileString("S", "K", "none", buffer, sizeof buffer, "DUREVO.INI");
-        EXPECT_STREQ(buffer, c.text) << c.value;
+        char text[8];
+        FormatSettingNumber(c.value, text);
+        EXPECT_STREQ(text, c.text) << c.value;
     }
+}
+
+// The same rules over an INI file by its path, as a front end without
+// profile functions keeps its settings.
+using IniSettings = TempFolder;
+
+TEST_F(IniSettings, TheRulesReadAndWriteAnIniFileByItsPath)
+{
+    const std::string path = dir + "/settings.ini";
+    const SettingsStore store = IniSettingsStore(path.c_str());
+    Put("settings.ini", "; kept\n[Option]\nAutoActive=65536\nAutoReply=1\n[Dictionary]\nFileName=" +
+                            std::string(150, 'p') + "\nTitle=t.dic\n");
+
+    const PlacementSettings placement = ReadPlacement(&store, 641, 98304);
+    EXPECT_EQ(placement.x, 0);
+    EXPECT_EQ(placement.y, 0);
+    EXPECT_EQ(placement.width, 320);
+    EXPECT_EQ(placement.height, -16384);
+    const OptionSettings options = ReadOptions(&store);
+    EXPECT_EQ(options.autoActive, 0);
+    EXPECT_EQ(options.replaceClip, 0);
+    EXPECT_EQ(options.autoReply, 0) << "AutoReply is read only while ReplaceClip is on";
+    char dictPath[kDictPathSize], dictTitle[kDictTitleSize];
+    ReadDictionary(&store, dictPath, dictTitle);
+    EXPECT_EQ(std::string(dictPath), std::string(143, 'p'));
+    EXPECT_STREQ(dictTitle, "t.dic");
+
+    WritePlacement(&store, {-20, 4, 40000, 200});
+    WriteDictionary(&store, "", "ignored");
+    WriteOptions(&store, {.autoActive = 5, .replaceClip = 1, .autoReply = 0xFFFF});
+    EXPECT_EQ(
+        Shown(Get("settings.ini")),
+        Shown("; kept\n[Option]\nAutoActive=5\nAutoReply=-1\nReplaceClip=1\n[Dictionary]\nFileName=" +
+              std::string(150, 'p') + "\nTitle=t.dic\n\n[Position]\nLeft=-20\nTop=4\nWidth=-25536\nHeight=200\n"));
 }
 
 }  // namespace

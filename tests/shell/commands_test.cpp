@@ -197,6 +197,58 @@ INSTANTIATE_TEST_SUITE_P(
                                false, false, false, "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"}),
     [](const testing::TestParamInfo<ToggleCase>& i) { return std::string(i.param.name); });
 
+// The check marks the options get at start, as the settings gave them: once
+// each, in menu order, marked exactly when the flag is on.
+TEST_F(Commands, OptionsReadAtStartGetTheirCheckMarks)
+{
+    const struct {
+        const char* name;
+        const char* options;
+        bool active, replace, reply;
+    } cases[] = {
+        {.name = "5 stays 5", .options = "AutoActive=5\n", .active = true, .replace = false, .reply = false},
+        {.name = "AutoReply without ReplaceClip is off",
+         .options = "ReplaceClip=0\nAutoReply=1\n",
+         .active = true,
+         .replace = false,
+         .reply = false},
+        {.name = "AutoReply with ReplaceClip is read",
+         .options = "ReplaceClip=2\nAutoReply=-1\n",
+         .active = true,
+         .replace = true,
+         .reply = true},
+        {.name = "ReplaceClip missing turns AutoReply off",
+         .options = "AutoReply=1\n",
+         .active = true,
+         .replace = false,
+         .reply = false},
+        {.name = "0 is off", .options = "AutoActive=0\n", .active = false, .replace = false, .reply = false},
+        {.name = "the low 16 bits count",
+         .options = "AutoActive=65536\nReplaceClip=65537\n",
+         .active = false,
+         .replace = true,
+         .reply = false},
+    };
+    for (const auto& c : cases) {
+        Settings("", "", c.options);
+        desk.ClearLog();
+        const int copy = desk.Start(SW_SHOWNORMAL);
+        EXPECT_EQ(desk.Checked(copy, IDM_AUTOACTIVE), c.active) << c.name;
+        EXPECT_EQ(desk.Checked(copy, IDM_REPLACECLIP), c.replace) << c.name;
+        EXPECT_EQ(desk.Checked(copy, IDM_AUTOREPLY), c.reply) << c.name;
+        const std::vector<std::string> calls = CallsOf(copy, {"CheckMenuItem"});
+        ASSERT_EQ(calls.size(), 3u) << c.name;
+        const auto flagsOf = [](const std::string& call) { return call.substr(call.rfind(", ") + 2); };
+        EXPECT_NE(calls[0].find(", 109, "), std::string::npos) << c.name << ": " << calls[0];
+        EXPECT_NE(calls[1].find(", 110, "), std::string::npos) << c.name << ": " << calls[1];
+        EXPECT_NE(calls[2].find(", 111, "), std::string::npos) << c.name << ": " << calls[2];
+        EXPECT_EQ(flagsOf(calls[0]), c.active ? "0x8)" : "0)") << c.name;
+        EXPECT_EQ(flagsOf(calls[1]), c.replace ? "0x8)" : "0)") << c.name;
+        EXPECT_EQ(flagsOf(calls[2]), c.reply ? "0x8)" : "0)") << c.name;
+        desk.ChooseMenu(copy, IDM_EXIT);
+    }
+}
+
 TEST_F(Commands, FiveToggledTwiceBecomesOne)
 {
     Settings("", "", "AutoActive=5\n");

@@ -1,15 +1,14 @@
-// The profile functions on real files: how values read, how names match, and
-// that a write changes only what it is about.
+// The simulated desktop's profile functions: a bare name reaches the file of
+// that name in the Windows directory, whatever its case, and nothing else.
+// How values read and write is the INI engine's (tests/settings/ini_file_test.cpp).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "../settings/profile_fixture.h"
 #include "platform/sim/profile.h"
+#include "tests/settings/profile_fixture.h"
 
 namespace {
 
@@ -17,202 +16,20 @@ using Profile = ProfileFolder;
 
 const char kFile[] = "TEST.INI";
 
-struct IntCase {
-    const char* name;
-    std::string value;  // the bytes after "Key=" on the line
-    int defaultValue;
-    int expected;  // the UINT result taken as int
-};
-
-TEST_F(Profile, IntegersReadLikeTheSystemReader)
-{
-    const IntCase cases[] = {
-        {"plain digits", "5", 9, 5},
-        {"leading zeros", "007", 9, 7},
-        {"minus sign", "-20", 9, -20},
-        {"plus sign", "+7", 9, 7},
-        {"blanks around the value", " \t 12 \t", 9, 12},
-        {"trailing text ends the number", "12abc", 9, 12},
-        {"digits after a blank are text", "1 2", 9, 1},
-        {"no digits reads zero", "abc", 9, 0},
-        {"a sign alone reads zero", "-", 9, 0},
-        {"a blank after the sign ends it", "- 5", 9, 0},
-        {"hexadecimal is not read", "0x10", 9, 0},
-        {"empty value gives the default", "", 9, 9},
-        {"blanks only give the default", "   ", -3, -3},
-        {"beyond 16 bits is kept", "65537", 9, 65537},
-        {"beyond 32 bits wraps", "4294967297", 9, 1},
-        {"minus beyond 32 bits wraps", "-4294967297", 9, -1},
-        {"binary bytes read zero", "\x01\xFF\x81\x5C", 9, 0},
-        {"a double-byte digit is no digit", "\x82\x54", 9, 0},
-        {"digits then a control byte",
-         "42\x1A"
-         "7",
-         9, 42},
-    };
-    for (const IntCase& c : cases) {
-        Put(kFile, "[Sec]\r\nKey=" + c.value + "\r\n");
-        EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Sec", "Key", c.defaultValue, kFile)), c.expected)
-            << c.name << ": " << Shown(c.value);
-    }
-}
-
-struct LookupCase {
-    const char* name;
-    std::string file;  // "" means no file at all
-    const char* section;
-    const char* key;
-    const char* expected;  // nullptr: the default
-};
-
-TEST_F(Profile, FindsSectionsAndKeys)
-{
-    const LookupCase cases[] = {
-        {"no file", "", "A", "k", nullptr},
-        {"no section", "[B]\nk=1\n", "A", "k", nullptr},
-        {"no key", "[A]\nj=1\n", "A", "k", nullptr},
-        {"found", "[A]\nk=v\n", "A", "k", "v"},
-        {"names ignore case", "[position]\nLEFT=v\n", "Position", "left", "v"},
-        {"blanks around names", "  [ A ]  \n  k  = v \n", "A", "k", "v"},
-        {"the key of another section", "[B]\nk=b\n[A]\nj=a\n", "A", "k", nullptr},
-        {"a key before any section", "k=x\n[A]\n", "A", "k", nullptr},
-        {"a comment is no key", "[A]\n;k=x\n", "A", "k", nullptr},
-        {"a line without = is no key", "[A]\nk\n", "A", "k", nullptr},
-        {"the first of two keys", "[A]\nk=1\nk=2\n", "A", "k", "1"},
-        {"the first of two sections", "[A]\nj=1\n[a]\nk=2\n", "A", "k", nullptr},
-        {"text after ] is ignored", "[A] tail\nk=v\n", "A", "k", "v"},
-        {"a section without ]", "[A\nk=v\n", "A", "k", "v"},
-        {"= inside the value", "[A]\nk=a=b\n", "A", "k", "a=b"},
-        {"empty value", "[A]\nk=\n", "A", "k", ""},
-        {"CR line ends", "[A]\rk=v\r", "A", "k", "v"},
-        {"CR LF line ends", "[A]\r\nk=v\r\n", "A", "k", "v"},
-        {"last line without ending", "[A]\nk=v", "A", "k", "v"},
-        {"a NUL ends the value", std::string("[A]\nk=ab\0cd\n", 12), "A", "k", "ab"},
-        {"double-byte bytes kept", "[A]\nk=\x95\x5C\x82\xA0\n", "A", "k", "\x95\x5C\x82\xA0"},
-        // The second byte of a double-byte character is not folded: these
-        // are two different characters.
-        {"trail bytes keep their case", "[\x82\x61]\nk=v\n", "\x82\x41", "k", nullptr},
-        {"lead bytes of names match", "[\x82\x61]\nk=v\n", "\x82\x61", "K", "v"},
-    };
-    for (const LookupCase& c : cases) {
-        std::remove((dir + "/" + kFile).c_str());
-        if (!c.file.empty()) Put(kFile, c.file);
-        char buffer[32] = "untouched";
-        DWORD length = GetPrivateProfileString(c.section, c.key, "dflt", buffer, sizeof buffer, kFile);
-        std::string want = c.expected ? c.expected : "dflt";
-        EXPECT_EQ(Shown(buffer), Shown(want)) << c.name;
-        EXPECT_EQ(length, want.size()) << c.name;
-    }
-}
-
-TEST_F(Profile, TextsAreCutToTheBufferWithTheirNul)
-{
-    Put(kFile, "[A]\nk=abcdef\n");
-    struct {
-        DWORD size;
-        const char* expected;
-        DWORD length;
-    } cases[] = {{7, "abcdef", 6}, {6, "abcde", 5}, {4, "abc", 3}, {1, "", 0}};
-    for (const auto& c : cases) {
-        char buffer[16];
-        std::memset(buffer, 'X', sizeof buffer);
-        EXPECT_EQ(GetPrivateProfileString("A", "k", "", buffer, c.size, kFile), c.length) << c.size;
-        EXPECT_STREQ(buffer, c.expected) << c.size;
-        EXPECT_EQ(buffer[c.size], 'X') << "wrote past the buffer of " << c.size;
-    }
-    // The default is cut the same way; a missing default is empty.
-    char small[3];
-    EXPECT_EQ(GetPrivateProfileString("A", "none", "dflt", small, sizeof small, kFile), 2u);
-    EXPECT_STREQ(small, "df");
-    char none[4] = "xyz";
-    EXPECT_EQ(GetPrivateProfileString("A", "none", nullptr, none, sizeof none, kFile), 0u);
-    EXPECT_STREQ(none, "");
-    // Size 0 writes nothing at all.
-    char zero[2] = "Q";
-    EXPECT_EQ(GetPrivateProfileString("A", "k", "", zero, 0, kFile), 0u);
-    EXPECT_EQ(zero[0], 'Q');
-}
-
-struct WriteCase {
-    const char* name;
-    std::string before;  // "" means no file
-    const char* section;
-    const char* key;
-    const char* text;
-    std::string after;
-};
-
-TEST_F(Profile, WritesChangeOnlyTheirLine)
-{
-    const WriteCase cases[] = {
-        {"creates the file", "", "S", "K", "V", "[S]\r\nK=V\r\n"},
-        {"replaces a value in place, keeping the key's spelling and ending", "; top\n[s]\n  key = old \t\n;c\n", "S",
-         "KEY", "new", "; top\n[s]\n  key =new\n;c\n"},
-        {"keeps every other line ending", "[A]\r\na=1\nb=2\r[B]\r\n", "A", "a", "9", "[A]\r\na=9\nb=2\r[B]\r\n"},
-        {"a new key follows the section's last key", "[A]\r\na=1\r\n;note\r\n\r\n[B]\r\nb=2\r\n", "A", "c", "3",
-         "[A]\r\na=1\r\nc=3\r\n;note\r\n\r\n[B]\r\nb=2\r\n"},
-        {"a new key in a section without keys", "[A]\n[B]\nb=1\n", "A", "x", "1", "[A]\nx=1\n[B]\nb=1\n"},
-        {"a new key after a last line without ending", "[A]\na=1", "A", "b", "2", "[A]\na=1\nb=2\n"},
-        {"a new section goes last, after a blank line", "[A]\na=1\n", "B", "b", "2", "[A]\na=1\n\n[B]\nb=2\n"},
-        {"a new section after a last line without ending", "[A]\r\na=1", "B", "b", "2",
-         "[A]\r\na=1\r\n\r\n[B]\r\nb=2\r\n"},
-        {"an empty value", "[A]\na=1\n", "A", "a", "", "[A]\na=\n"},
-        {"bytes are written as they are", "", "D", "F", "C:\\\x95\x5C\\a.dic", "[D]\r\nF=C:\\\x95\x5C\\a.dic\r\n"},
-        {"keys before any section stay apart", "k=0\n", "A", "k", "1", "k=0\n\n[A]\nk=1\n"},
-    };
-    for (const WriteCase& c : cases) {
-        std::remove((dir + "/" + kFile).c_str());
-        if (!c.before.empty()) Put(kFile, c.before);
-        EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.text, kFile), TRUE) << c.name;
-        EXPECT_EQ(Shown(Get(kFile)), Shown(c.after)) << c.name;
-        EXPECT_EQ(Listing(), kFile) << c.name << ": a temporary file was left behind";
-    }
-}
-
-TEST_F(Profile, WrittenValuesReadBack)
-{
-    const char* values[] = {"", "x", "-32768", "C:\\DIC\\\x8E\xAB\x8F\x91.dic", "a b  ", "\x81\x40=\x81\x5C"};
-    for (const char* v : values) {
-        ASSERT_EQ(WritePrivateProfileString("Dictionary", "FileName", v, kFile), TRUE);
-        char buffer[64];
-        GetPrivateProfileString("dictionary", "filename", "dflt", buffer, sizeof buffer, kFile);
-        // Blanks at the end of a value do not survive: the reader trims them.
-        std::string want = v;
-        while (!want.empty() && want.back() == ' ') want.pop_back();
-        EXPECT_EQ(Shown(buffer), Shown(want));
-    }
-}
-
-TEST_F(Profile, RefusesWritesThatWouldBreakTheFile)
+TEST_F(Profile, RefusesNamesWithADirectory)
 {
     const std::string before = "[A]\na=1\n";
-    struct {
-        const char* name;
-        const char* section;
-        const char* key;
-        const char* text;
-        const char* file;
-    } cases[] = {
-        {"line feed in the value", "A", "a", "1\n[B]", kFile},
-        {"carriage return in the value", "A", "a", "1\r", kFile},
-        {"= in the key", "A", "a=b", "1", kFile},
-        {"] in the section", "A]", "a", "1", kFile},
-        {"empty key", "A", "", "1", kFile},
-        {"blanks around the key", "A", " a", "1", kFile},
-        {"key that reads as a comment", "A", ";a", "1", kFile},
-        {"empty section", "", "a", "1", kFile},
-        {"no section", nullptr, "a", "1", kFile},
-        {"no key", "A", nullptr, "1", kFile},
-        {"no text", "A", "a", nullptr, kFile},
-        {"a directory in the name", "A", "a", "1", "../TEST.INI"},
-        {"a drive in the name", "A", "a", "1", "C:TEST.INI"},
-        {"no name", "A", "a", "1", ""},
-    };
-    for (const auto& c : cases) {
+    const char* names[] = {"../TEST.INI", "C:TEST.INI", "", nullptr};
+    for (const char* name : names) {
         Put(kFile, before);
-        EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.text, c.file), FALSE) << c.name;
-        EXPECT_EQ(Shown(Get(kFile)), Shown(before)) << c.name;
-        EXPECT_EQ(Listing(), kFile) << c.name;
+        const char* shown = name ? name : "(null)";
+        EXPECT_EQ(WritePrivateProfileString("A", "a", "2", name), FALSE) << shown;
+        EXPECT_EQ(GetPrivateProfileInt("A", "a", 7, name), 7u) << shown;
+        char buffer[8];
+        EXPECT_EQ(GetPrivateProfileString("A", "a", "dflt", buffer, sizeof buffer, name), 4u) << shown;
+        EXPECT_STREQ(buffer, "dflt") << shown;
+        EXPECT_EQ(Shown(Get(kFile)), Shown(before)) << shown;
+        EXPECT_EQ(Listing(), kFile) << shown;
     }
 }
 
@@ -220,6 +37,9 @@ TEST_F(Profile, TheFileNameMatchesWithoutRegardToCase)
 {
     Put("durevo.ini", "[Option]\nAutoActive=0\n");
     EXPECT_EQ(GetPrivateProfileInt("Option", "AutoActive", 1, "DUREVO.INI"), 0u);
+    char text[4];
+    EXPECT_EQ(GetPrivateProfileString("option", "autoactive", "", text, sizeof text, "Durevo.Ini"), 1u);
+    EXPECT_STREQ(text, "0");
     EXPECT_EQ(WritePrivateProfileString("Option", "ReplaceClip", "1", "DUREVO.INI"), TRUE);
     EXPECT_EQ(Listing(), "durevo.ini");
     EXPECT_EQ(Get("durevo.ini"), "[Option]\nAutoActive=0\nReplaceClip=1\n");
