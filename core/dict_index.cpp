@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/bucket.h"
 #include "core/memory.h"
 
 namespace {
@@ -193,7 +194,7 @@ const DictEntry* IndexFind(const DictIndex* index, const char* search, std::size
     return FindSlot(index, h, s, length);
 }
 
-WORD IndexReserve(DictIndex** index)
+std::uint16_t IndexReserve(DictIndex** index)
 {
     DictIndex* old = *index;
     // Slots stay at most three quarters full, so a miss ends soon.
@@ -229,7 +230,7 @@ WORD IndexReserve(DictIndex** index)
 void IndexInsert(DictIndex* index, DictEntry* entry)
 {
     DictIndex* x = index;
-    const WORD bucket = BucketOf(entry->search);
+    const std::uint16_t bucket = BucketOf(entry->search);
 
     // Past the groups of longer entries; the new entry goes at the head of
     // its own length's group, which is made when it is missing.

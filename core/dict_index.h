@@ -2,11 +2,14 @@
 // the place of a new entry in its bucket and the longest entry that begins at
 // a text position, without walking the lists. It shares one block with the
 // bucket heads, so a table and its index are made and released together.
+// Inside the table module: only dict_table.cpp (and the tests of the index)
+// use it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
-#include "core/dict_table.h"
+#include "core/dict_entry.h"
 
 struct DictIndex;
 
@@ -25,7 +28,7 @@ const DictEntry* IndexFind(const DictIndex* index, const char* search, std::size
 
 // Makes room for one more entry. The block may move, so *index is updated;
 // 0 when memory ran out, and then nothing has changed.
-WORD IndexReserve(DictIndex** index);
+std::uint16_t IndexReserve(DictIndex** index);
 
 // Links a filled entry into its bucket, before the first entry that is not
 // longer, and records it. Cannot fail after IndexReserve.
@@ -34,6 +37,3 @@ void IndexInsert(DictIndex* index, DictEntry* entry);
 // The entry the scan takes at text: the first of its bucket's list whose
 // search string begins text, which is the longest such one. nullptr when none.
 const DictEntry* IndexLongestAt(const DictIndex* index, const char* text);
-
-// The current table's index (dict_table.cpp holds it). Only while a table exists.
-const DictIndex* CurrentDictIndex();

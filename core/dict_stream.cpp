@@ -1,8 +1,20 @@
-// The dictionary byte stream over a buffered file.
+// The dictionary byte stream over a buffered source.
 #include "core/dict_stream.h"
 
 namespace {
 unsigned long readsUntilFailure = 0;
+
+long ReadOsFile(void* context, void* buffer, std::size_t size)
+{
+    return OsFileRead(static_cast<OsFile*>(context), buffer, size);
+}
+
+void Start(DictStream* stream, ByteSource* source)
+{
+    stream->source = source;
+    stream->ended = false;
+    stream->pos = stream->len = 0;
+}
 
 // Refills the buffer; false when no byte came (end, or error).
 bool Refill(DictStream* s, bool* failed)
@@ -11,8 +23,10 @@ bool Refill(DictStream* s, bool* failed)
     if (readsUntilFailure != 0 && --readsUntilFailure == 0) {
         n = -1;
     } else {
-        n = FileRead(s->file, s->buffer, sizeof s->buffer);
+        n = s->source->read(s->source->context, s->buffer, sizeof s->buffer);
     }
+    // A source that claims more than it was asked for has failed.
+    if (n > static_cast<long>(sizeof s->buffer)) n = -1;
     s->pos = 0;
     s->len = n > 0 ? static_cast<std::size_t>(n) : 0;
     *failed = n < 0;
@@ -22,10 +36,16 @@ bool Refill(DictStream* s, bool* failed)
 
 bool DictStreamOpen(DictStream* stream, const char* path)
 {
-    stream->file = FileOpenRead(path);
-    stream->ended = false;
-    stream->pos = stream->len = 0;
+    stream->file = OsFileOpenRead(path);
+    stream->fileSource = {stream->file, ReadOsFile};
+    Start(stream, &stream->fileSource);
     return stream->file != nullptr;
+}
+
+void DictStreamFromSource(DictStream* stream, ByteSource* source)
+{
+    stream->file = nullptr;
+    Start(stream, source);
 }
 
 std::size_t DictStreamNextPiece(DictStream* s, char* line)
@@ -53,6 +73,10 @@ std::size_t DictStreamNextPiece(DictStream* s, char* line)
     return n;
 }
 
-void DictStreamClose(DictStream* stream) { FileClose(stream->file); }
+void DictStreamClose(DictStream* stream)
+{
+    if (stream->file) OsFileClose(stream->file);
+    stream->file = nullptr;
+}
 
 void DictStreamFailReadAt(unsigned long read) { readsUntilFailure = read; }

@@ -1,16 +1,18 @@
-// The dictionary table: building, releasing and the bucket function. The
-// bucket heads share their block with an index (core/dict_index.h) that
-// finds duplicates and insertion points without walking the lists.
+// The dictionary table: building and releasing it, and the one current table.
+// The bucket heads share their block with an index (dict_index.h) that finds
+// duplicates, insertion points and the scan's entry without walking the lists.
 #include "core/dict_table.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "core/dict_index.h"
 #include "core/memory.h"
-#include "core/sjis.h"
+#include "core/task_local.h"
 
 namespace {
-TASK_LOCAL DictIndex* currentTable = nullptr;
+// The current table: the block of its bucket heads and their index.
+CORE_TASK_LOCAL DictIndex* currentTable = nullptr;
 
 char* CopyString(const char* text, std::size_t length)
 {
@@ -20,20 +22,13 @@ char* CopyString(const char* text, std::size_t length)
 }
 }  // namespace
 
-WORD BucketOf(const char* text)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    if (sjis::IsDoubleByteAt(p)) return static_cast<WORD>((p[0] * 256u + p[1]) % kDictBuckets);
-    return p[0];  // a single byte is its own bucket: no byte value reaches 691
-}
-
-WORD AllocDictTable()
+std::uint16_t AllocDictTable()
 {
     currentTable = IndexCreate();
     return currentTable ? 1 : 0;
 }
 
-WORD AddDictEntry(const char* search, const char* replacement)
+std::uint16_t AddDictEntry(const char* search, const char* replacement)
 {
     const std::size_t length = std::strlen(search);
     // An empty search string would match everywhere without consuming
@@ -57,7 +52,7 @@ WORD AddDictEntry(const char* search, const char* replacement)
     }
     entry->search = searchCopy;
     entry->replacement = replacementCopy;
-    entry->length = static_cast<WORD>(length);
+    entry->length = static_cast<std::uint16_t>(length);
     // Before the first entry that is not longer: longest first, and of equal
     // lengths the later one nearer the head.
     IndexInsert(currentTable, entry);
@@ -81,6 +76,6 @@ void FreeDictTable()
 
 bool DictTableExists() { return currentTable != nullptr; }
 
-const DictEntry* DictBucketHead(WORD bucket) { return IndexTable(currentTable)->heads[bucket]; }
+const DictEntry* DictBucketHead(std::uint16_t bucket) { return IndexTable(currentTable)->heads[bucket]; }
 
-const DictIndex* CurrentDictIndex() { return currentTable; }
+const DictEntry* DictLongestAt(const char* text) { return IndexLongestAt(currentTable, text); }

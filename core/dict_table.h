@@ -1,35 +1,22 @@
 // The dictionary in memory: 691 buckets chosen by the first character of the
 // search string, each a list of entries in order of falling search length.
+// This module owns the current table, the one every load replaces, and its
+// index (dict_index.h, inside the module), which the scan asks through
+// DictLongestAt.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 
-#include "platform/platform.h"
-
-struct DictEntry {
-    char* search;       // the entry's own copy, NUL-terminated, never empty
-    char* replacement;  // the entry's own copy, may be empty
-    WORD length;        // bytes of search without its NUL
-    DictEntry* next;    // next entry of the same bucket
-};
-
-constexpr WORD kDictBuckets = 691;
-
-struct DictTable {
-    DictEntry* heads[kDictBuckets];
-};
-
-// The bucket of the character at the start of text: a double-byte character's
-// code, or the single byte, modulo 691. Reads at most two bytes, never past the NUL.
-WORD BucketOf(const char* text);
+#include "core/bucket.h"
+#include "core/dict_entry.h"
 
 // Creates the empty current table. 1 when made; 0 when memory ran out (then no table exists).
-WORD AllocDictTable();
+std::uint16_t AllocDictTable();
 
 // Adds a copy of the pair. 1 when added, or when nothing needed adding (the
 // search string is already present, or empty); 0 when memory ran out, with
 // the table unchanged.
-WORD AddDictEntry(const char* search, const char* replacement);
+std::uint16_t AddDictEntry(const char* search, const char* replacement);
 
 // Releases every entry and string, then the table; afterwards no table exists.
 void FreeDictTable();
@@ -38,4 +25,9 @@ void FreeDictTable();
 bool DictTableExists();
 
 // The first entry of a bucket, or nullptr. Only while a table exists.
-const DictEntry* DictBucketHead(WORD bucket);
+const DictEntry* DictBucketHead(std::uint16_t bucket);
+
+// The entry a scan step takes at text: of the entries in the bucket of text's
+// first character, the first in list order whose search string begins text,
+// which is the longest such one. nullptr when none. Only while a table exists.
+const DictEntry* DictLongestAt(const char* text);

@@ -1,4 +1,5 @@
-// Reading a dictionary file into a fresh table that replaces the one in use.
+// The Windows program's dictionary load: the portable load (dict_load.h) with
+// its messages in message boxes, the caption and the clipboard notice.
 #pragma once
 
 #include "platform/platform.h"

@@ -1,6 +1,6 @@
 // Storage of the option flags, one set per running copy.
 #include "core/options.h"
 
-TASK_LOCAL WORD AutoActive = 0;
-TASK_LOCAL WORD ReplaceClip = 0;
-TASK_LOCAL WORD AutoReply = 0;
+CORE_TASK_LOCAL std::uint16_t AutoActive = 0;
+CORE_TASK_LOCAL std::uint16_t ReplaceClip = 0;
+CORE_TASK_LOCAL std::uint16_t AutoReply = 0;

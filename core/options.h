@@ -2,8 +2,10 @@
 // and write them, the menu toggles them, the loader and the watcher read them.
 #pragma once
 
-#include "platform/platform.h"
+#include <cstdint>
 
-extern TASK_LOCAL WORD AutoActive;   // raise the window after each translation
-extern TASK_LOCAL WORD ReplaceClip;  // write the translation back into the clipboard
-extern TASK_LOCAL WORD AutoReply;    // ask the focused window to paste it
+#include "core/task_local.h"
+
+extern CORE_TASK_LOCAL std::uint16_t AutoActive;   // raise the window after each translation
+extern CORE_TASK_LOCAL std::uint16_t ReplaceClip;  // write the translation back into the clipboard
+extern CORE_TASK_LOCAL std::uint16_t AutoReply;    // ask the focused window to paste it

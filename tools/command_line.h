@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "tools/commands.h"
 #include "tools/dict_source.h"
+#include "tools/subcommands.h"
 
 struct CommandLine {
     bool help = false;      // --help or -h was given

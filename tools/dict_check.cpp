@@ -6,9 +6,9 @@
 
 #include "core/dict_line.h"
 #include "core/dict_stream.h"
+#include "core/dict_table.h"
 #include "core/escapes.h"
 #include "core/sjis.h"
-#include "tools/console_platform.h"
 #include "tools/encoding.h"
 #include "tools/show_bytes.h"
 #include "unicode/cp932.h"
@@ -32,7 +32,7 @@ TableShape MeasureTable()
 {
     TableShape shape;
     if (!DictTableExists()) return shape;
-    for (WORD b = 0; b < kDictBuckets; ++b) {
+    for (std::uint16_t b = 0; b < kDictBuckets; ++b) {
         unsigned long count = 0, bytes = 0;
         for (const DictEntry* e = DictBucketHead(b); e; e = e->next) {
             ++count;
@@ -93,9 +93,8 @@ class Checker {
 public:
     explicit Checker(CheckResult* result) : r_(*result), record_(result->record) {}
 
-    void Run(const std::string& path)
+    void Run()
     {
-        path_ = path;
         FileLevel();
         LoaderMessages();
         LongLines();
@@ -129,21 +128,16 @@ private:
 
     // The loader's message as a person reads it: the path as given, the rest
     // converted from CP932.
-    std::string ShownMessage(const std::string& text) const
+    static std::string ShownMessage(const LoadMessage& m)
     {
-        const ConsoleReport& console = Console();
-        const std::string& handed = console.loadedPath.empty() ? path_ : console.loadedPath;
-        if (text.compare(0, handed.size(), handed) == 0) {
-            return path_ + Cp932ForDisplay(text.substr(handed.size()));
-        }
-        return Cp932ForDisplay(text);
+        return m.text.substr(0, m.pathLength) + Cp932ForDisplay(m.text.substr(m.pathLength));
     }
 
     void LoaderMessages()
     {
         for (const LoadMessage& m : record_.messages) {
             const PieceRecord* piece = m.pieceIndex ? &record_.Piece(m.pieceIndex) : nullptr;
-            std::string shown = "the loader shows \"" + ShownMessage(m.text) + "\"";
+            std::string shown = "the loader shows \"" + ShownMessage(m) + "\"";
             if (m.error) {
                 Add(piece, Severity::Error, "loader-error", shown + "; the load ends here");
             } else {
@@ -393,7 +387,6 @@ private:
 
     CheckResult& r_;
     const LoadRecord& record_;
-    std::string path_;
 };
 }  // namespace
 
@@ -401,6 +394,6 @@ CheckResult CheckDictionary(const std::string& path, Encoding encoding)
 {
     CheckResult result;
     result.record = RecordLoad(path, encoding);
-    Checker(&result).Run(path);
+    Checker(&result).Run();
     return result;
 }

@@ -1,13 +1,11 @@
 // Dictionary and input handling shared by the durevo subcommands.
 #include "tools/dict_source.h"
 
-#include <unistd.h>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "core/loader.h"
-#include "tools/console_platform.h"
 #include "tools/encoding.h"
 #include "tools/io.h"
 
@@ -31,66 +29,77 @@ void ConversionError(const std::string& what, std::size_t offset, const char* fr
                  std::strcmp(from, "UTF-8") == 0 ? "CP932" : "UTF-8");
 }
 
-// A private temporary file holding bytes; removed by the destructor.
-struct TempFile {
-    std::string path;
-    bool Write(const std::string& bytes)
-    {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/durevo-XXXXXX";
-        int fd = mkstemp(pattern.data());
-        if (fd < 0) return false;
-        path = pattern;
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) {
-                ::close(fd);
-                return false;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        return ::close(fd) == 0;
-    }
-    ~TempFile()
-    {
-        if (!path.empty()) ::unlink(path.c_str());
-    }
+// The loader's sink on the command line: each message goes to standard
+// error, and everything to the watcher first.
+struct Console {
+    MessageDisplay display;
+    const LoadSink* watcher;
 };
+
+void OnPiece(void* context, std::uint16_t lineNumber, const char* bytes, std::size_t length)
+{
+    const LoadSink* w = static_cast<Console*>(context)->watcher;
+    if (w && w->piece) w->piece(w->context, lineNumber, bytes, length);
+}
+
+void OnTokens(void* context, const char* search, const char* replacement)
+{
+    const LoadSink* w = static_cast<Console*>(context)->watcher;
+    if (w && w->tokens) w->tokens(w->context, search, replacement);
+}
+
+void OnPair(void* context, const char* search, const char* replacement, bool added)
+{
+    const LoadSink* w = static_cast<Console*>(context)->watcher;
+    if (w && w->pair) w->pair(w->context, search, replacement, added);
+}
+
+void OnMessage(void* context, const char* text, LoadSeverity severity, std::size_t pathLength)
+{
+    const Console* console = static_cast<Console*>(context);
+    const LoadSink* w = console->watcher;
+    if (w && w->message) w->message(w->context, text, severity, pathLength);
+    std::string message = text;
+    if (console->display == MessageDisplay::Utf8) {
+        message = message.substr(0, pathLength) + Cp932ForDisplay(message.substr(pathLength));
+    }
+    std::fprintf(stderr, "%s: %s\n", severity == kLoadWarning ? "warning" : "error", message.c_str());
+}
+
+// A converted dictionary held in memory, read as the loader's byte source.
+struct MemorySource {
+    const std::string* bytes;
+    std::size_t at = 0;
+};
+
+long ReadMemory(void* context, void* buffer, std::size_t size)
+{
+    MemorySource* m = static_cast<MemorySource*>(context);
+    const std::size_t n = std::min(size, m->bytes->size() - m->at);
+    std::memcpy(buffer, m->bytes->data() + m->at, n);
+    m->at += n;
+    return static_cast<long>(n);
+}
 }  // namespace
 
-bool LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding)
+bool LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
+                                   const LoadSink* watcher)
 {
-    ConsoleReport& console = Console();
-    console = ConsoleReport{};
-    console.shownPath = path;
-    if (encoding == Encoding::Cp932) {
-        LoadDictionary(NULL, "", path.c_str());
-        return console.captionSet;
-    }
-
+    Console console{display, watcher};
+    const LoadSink sink{&console, OnPiece, OnTokens, OnPair, OnMessage};
     // An unreadable file is reported by the loader itself, as in CP932 mode.
-    std::optional<std::string> bytes = ReadAll(path);
-    if (!bytes) {
-        console.utf8 = true;
-        console.loadedPath = path;
-        LoadDictionary(NULL, "", path.c_str());
-        return console.captionSet;
-    }
+    std::optional<std::string> bytes;
+    if (encoding == Encoding::Utf8) bytes = ReadAll(path);
+    if (!bytes) return LoadDictionaryFromPath(path.c_str(), &sink) == kLoadCompleted;
+
     Conversion converted = Utf8ToCp932(*bytes);
     if (!converted.ok) {
         ConversionError(path, converted.errorOffset, "UTF-8");
         return false;
     }
-    TempFile temp;
-    if (!temp.Write(converted.text)) {
-        std::fprintf(stderr, "error: cannot write a temporary file for %s\n", path.c_str());
-        return false;
-    }
-    console.utf8 = true;
-    console.loadedPath = temp.path;
-    LoadDictionary(NULL, "", temp.path.c_str());
-    return console.captionSet;
+    MemorySource memory{&converted.text};
+    ByteSource source{&memory, ReadMemory};
+    return LoadDictionaryFromSource(&source, path.c_str(), &sink) == kLoadCompleted;
 }
 
 bool ReadInputText(const std::string& path, Encoding encoding, std::string* text)

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "durevo_version.h"
-#include "tools/commands.h"
+#include "tools/subcommands.h"
 
 namespace {
 const char kHelp[] =
@@ -47,8 +47,6 @@ int main(int argc, char** argv)
         return 0;
     }
     if (std::strcmp(command, "translate") == 0) return TranslateCommand(args);
-    if (std::strcmp(command, "check") == 0) return CheckCommand(args);
-    if (std::strcmp(command, "trace") == 0) return TraceCommand(args);
     if (std::strcmp(command, "check") == 0) return CheckCommand(args);
     if (std::strcmp(command, "trace") == 0) return TraceCommand(args);
     std::fprintf(stderr, "durevo: unknown command '%s'\n%s", command, kHelp);

@@ -1,10 +1,9 @@
-// Recording a dictionary load through the loader's observer.
+// Recording a dictionary load through the loader's sink.
 #include "tools/load_report.h"
 
 #include <cstring>
 
-#include "core/load_events.h"
-#include "tools/console_platform.h"
+#include "core/dict_table.h"
 #include "tools/encoding.h"
 #include "tools/io.h"
 
@@ -17,7 +16,7 @@ struct Recorder {
 
 PieceRecord& Current(Recorder* r) { return r->record->pieces.back(); }
 
-void OnPiece(void* context, WORD lineNumber, const char* bytes, std::size_t length)
+void OnPiece(void* context, std::uint16_t lineNumber, const char* bytes, std::size_t length)
 {
     Recorder* r = static_cast<Recorder*>(context);
     PieceRecord piece;
@@ -51,7 +50,7 @@ const DictEntry* FindEntry(const char* search)
     return nullptr;
 }
 
-void OnPair(void* context, const char* search, const char* replacement, WORD added)
+void OnPair(void* context, const char* search, const char* replacement, bool added)
 {
     Recorder* r = static_cast<Recorder*>(context);
     PieceRecord& piece = Current(r);
@@ -76,20 +75,14 @@ void OnPair(void* context, const char* search, const char* replacement, WORD add
     }
 }
 
-void OnMessage(void* context, const char* text, UINT icon)
+void OnMessage(void* context, const char* text, LoadSeverity severity, std::size_t pathLength)
 {
-    // The console shows this message once we return. The recording tools are
-    // read on a UTF-8 terminal, so it converts the text after the path even
-    // for a CP932 dictionary (the load resets these fields when it starts).
-    ConsoleReport& console = Console();
-    console.utf8 = true;
-    if (console.loadedPath.empty()) console.loadedPath = console.shownPath;
-
     Recorder* r = static_cast<Recorder*>(context);
     LoadMessage message;
     message.pieceIndex = r->record->pieces.size();
     message.text = text;
-    message.error = icon != MB_ICONEXCLAMATION;
+    message.pathLength = pathLength;
+    message.error = severity != kLoadWarning;
     if (!message.error && !r->record->pieces.empty()) Current(r).outcome = PieceOutcome::NoSearch;
     r->record->messages.push_back(std::move(message));
 }
@@ -115,10 +108,10 @@ LoadRecord RecordLoad(const std::string& path, Encoding encoding)
 {
     LoadRecord record;
     Recorder recorder{&record};
-    const LoadObserver observer{&recorder, OnPiece, OnTokens, OnPair, OnMessage};
-    SetLoadObserver(&observer);
-    record.completed = LoadDictionaryFromCommandLine(path, encoding);
-    SetLoadObserver(nullptr);
+    const LoadSink watcher{&recorder, OnPiece, OnTokens, OnPair, OnMessage};
+    // The recording tools are read on a UTF-8 terminal, so the messages are
+    // converted even for a CP932 dictionary.
+    record.completed = LoadDictionaryFromCommandLine(path, encoding, MessageDisplay::Utf8, &watcher);
     record.ran = record.completed || !record.messages.empty();
 
     // The bytes are read again after the load, so a pipe is first read by

@@ -1,14 +1,15 @@
 // A record of one dictionary load, piece by piece, taken through the loader's
-// observer while the program's own loader reads the file.
+// sink while the program's own loader reads the file.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/dict_table.h"
+#include "core/dict_entry.h"
 #include "tools/dict_source.h"
 
 enum class PieceOutcome {
@@ -21,10 +22,10 @@ enum class PieceOutcome {
 };
 
 struct PieceRecord {
-    WORD pieceNumber = 0;     // the loader's own line number (16-bit, it wraps)
-    unsigned long index = 0;  // the piece's place in the file, from 1, never wrapping
-    unsigned long line = 0;   // the line of the file the piece begins in
-    std::string bytes;        // the piece as read, bytes after a 0x00 included
+    std::uint16_t pieceNumber = 0;  // the loader's own line number (16-bit, it wraps)
+    unsigned long index = 0;        // the piece's place in the file, from 1, never wrapping
+    unsigned long line = 0;         // the line of the file the piece begins in
+    std::string bytes;              // the piece as read, bytes after a 0x00 included
     PieceOutcome outcome = PieceOutcome::Skipped;
     // The tokens as cut, before decoding, and where they begin in bytes.
     bool hasTokens = false;
@@ -40,6 +41,7 @@ struct PieceRecord {
 struct LoadMessage {
     std::size_t pieceIndex = 0;  // the piece being handled, 0 before the first
     std::string text;            // CP932, as the loader formatted it
+    std::size_t pathLength = 0;  // its first bytes that are the path as given
     bool error = false;          // an error that ends the load, else the warning
 };
 
@@ -57,6 +59,7 @@ struct LoadRecord {
     const PieceRecord& Piece(std::size_t index) const { return pieces[index - 1]; }
 };
 
-// Loads the dictionary as the durevo commands do (LoadDictionaryFromCommandLine)
-// and records what the loader did. The table stays loaded afterwards.
+// Loads the dictionary as the durevo commands do (LoadDictionaryFromCommandLine,
+// its messages converted for a UTF-8 terminal) and records what the loader
+// did. The table stays loaded afterwards.
 LoadRecord RecordLoad(const std::string& path, Encoding encoding);

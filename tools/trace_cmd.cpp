@@ -63,6 +63,27 @@ std::string Source(const LoadRecord& record, const DictEntry* entry)
     if (piece.index != piece.line) where += " (piece " + std::to_string(piece.index) + ")";
     return where;
 }
+
+// The trace as the scan's steps come in: a line for each replacement, and the
+// translated text.
+struct Trace {
+    const LoadRecord* record;
+    const std::string* text;
+    InputOffsets offsets;
+    std::string out{}, result{};
+    unsigned long replacements = 0;
+};
+
+void TraceStep(void* context, std::size_t at, const ScanStep& step, const char* bytes, std::size_t count)
+{
+    Trace* t = static_cast<Trace*>(context);
+    if (step.entry) {
+        ++t->replacements;
+        t->out += t->offsets.At(*t->text, at) + ": " + Quoted(step.entry->search) + " -> " +
+                  Quoted(step.entry->replacement) + "  " + Source(*t->record, step.entry) + "\n";
+    }
+    t->result.append(bytes, count);
+}
 }  // namespace
 
 int TraceCommand(const Args& args)
@@ -81,21 +102,11 @@ int TraceCommand(const Args& args)
     std::string text;
     if (!ReadInputText(line.operand, encoding, &text)) return 1;
 
-    std::string out, result;
-    InputOffsets offsets{encoding == Encoding::Utf8};
-    unsigned long replacements = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const ScanStep step = ScanStepAt(text.c_str() + at);
-        if (step.entry) {
-            ++replacements;
-            out += offsets.At(text, at) + ": " + Quoted(step.entry->search) + " -> " + Quoted(step.entry->replacement) +
-                   "  " + Source(record, step.entry) + "\n";
-            result += step.entry->replacement;
-        } else {
-            result.append(text, at, step.consumed);
-        }
-        at += step.consumed;
-    }
+    Trace trace{.record = &record, .text = &text, .offsets = {.utf8 = encoding == Encoding::Utf8}};
+    ScanTraced(text.c_str(), TraceStep, &trace);
+    std::string& out = trace.out;
+    const std::string& result = trace.result;
+    const unsigned long replacements = trace.replacements;
     out += std::to_string(replacements) + (replacements == 1 ? " replacement" : " replacements") + "; the output:\n";
     out += Cp932ForDisplay(result);
     if (!result.empty() && result.back() != '\n') out += "\n";

@@ -7,8 +7,8 @@
 
 #include "core/scan.h"
 #include "tools/command_line.h"
-#include "tools/commands.h"
 #include "tools/dict_source.h"
+#include "tools/subcommands.h"
 
 namespace {
 const char kUsage[] = "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--limit BYTES] [INPUT]\n";
@@ -45,21 +45,17 @@ bool ParseLimit(const std::string& text, std::size_t* limit)
     return true;
 }
 
-// The whole text, however long: the scan's steps without a limit.
+void Append(void* context, const char* bytes, std::size_t count)
+{
+    static_cast<std::string*>(context)->append(bytes, count);
+}
+
+// The whole text, however long.
 std::string TranslateWhole(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    const char* at = text.c_str();
-    while (*at) {
-        const ScanStep step = ScanStepAt(at);
-        if (step.entry) {
-            out += step.entry->replacement;
-        } else {
-            out.append(at, step.consumed);
-        }
-        at += step.consumed;
-    }
+    ScanUnbounded(text.c_str(), Append, &out);
     return out;
 }
 }  // namespace
@@ -82,7 +78,8 @@ int TranslateCommand(const Args& args)
     const bool haveInput = line.haveOperand;
     const std::string& input = line.operand;
 
-    if (!LoadDictionaryFromCommandLine(dict, encoding)) return 1;
+    const MessageDisplay display = encoding == Encoding::Utf8 ? MessageDisplay::Utf8 : MessageDisplay::Bytes;
+    if (!LoadDictionaryFromCommandLine(dict, encoding, display)) return 1;
     std::string text;
     if (!ReadInputText(haveInput ? input : std::string(), encoding, &text)) return 1;
 
@@ -92,9 +89,11 @@ int TranslateCommand(const Args& args)
         // just big enough for the whole one and its NUL gives it unchanged: a
         // larger limit needs no larger block (--limit 2147483648 on a short
         // text must not ask for two gigabytes).
-        const std::size_t size = std::min(limit, TranslateWhole(text).size() + 1);
+        const std::size_t whole = ScanUnbounded(
+            text.c_str(), [](void*, const char*, std::size_t) {}, nullptr);
+        const std::size_t size = std::min(limit, whole + 1);
         std::string block(size, '\0');
-        result.assign(block.data(), TranslateBounded(text.c_str(), block.data(), size));
+        result.assign(block.data(), ScanBounded(text.c_str(), block.data(), size).written);
     } else {
         result = TranslateWhole(text);
     }

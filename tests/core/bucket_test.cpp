@@ -1,6 +1,7 @@
 // BucketOf: the bucket of the character at the start of a byte string.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "bytes.h"
@@ -10,7 +11,7 @@ namespace {
 struct BucketCase {
     const char* name;
     std::string text;
-    WORD bucket;
+    std::uint16_t bucket;
 };
 
 const BucketCase kBucketCases[] = {

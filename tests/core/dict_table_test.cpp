@@ -1,6 +1,7 @@
 // The dictionary table: where entries go, duplicates, copies, and running out of memory.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ using Strings = std::vector<std::string>;
 struct OrderCase {
     const char* name;
     Strings added;
-    WORD bucket;
+    std::uint16_t bucket;
     Strings wanted;  // the bucket's search strings, head first
 };
 
@@ -120,7 +121,7 @@ TEST(DictTable, LifecycleAndRelease)
 
     ASSERT_EQ(AllocDictTable(), 1);
     EXPECT_TRUE(DictTableExists()) << "an empty table is a loaded dictionary";
-    for (WORD b = 0; b < kDictBuckets; ++b) ASSERT_EQ(DictBucketHead(b), nullptr) << "bucket " << b;
+    for (std::uint16_t b = 0; b < kDictBuckets; ++b) ASSERT_EQ(DictBucketHead(b), nullptr) << "bucket " << b;
     ASSERT_EQ(AddDictEntry("a", "b"), 1);
     ASSERT_EQ(AddDictEntry("\x82\xA0", ""), 1);
     ASSERT_EQ(AddDictEntry("\x81\x90", "x"), 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,7 +39,7 @@ private:
 };
 
 // The search strings of one bucket, head first.
-inline std::vector<std::string> BucketSearches(WORD bucket)
+inline std::vector<std::string> BucketSearches(std::uint16_t bucket)
 {
     std::vector<std::string> out;
     for (const DictEntry* e = DictBucketHead(bucket); e; e = e->next) out.emplace_back(e->search);

@@ -4,6 +4,7 @@
 // random dictionaries full of collisions and on the real corpus when present.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,13 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "core/dict_load.h"
 #include "core/dict_table.h"
-#include "core/loader.h"
 #include "core/memory.h"
 #include "core/scan.h"
 #include "tests/core/bytes.h"
 #include "tests/core/fresh_table.h"
-#include "tests/core/recording_platform.h"
 
 namespace {
 using testbytes::Hex;
@@ -47,7 +47,7 @@ struct ModelTable {
     }
 };
 
-std::vector<std::string> ListOf(WORD bucket)
+std::vector<std::string> ListOf(std::uint16_t bucket)
 {
     std::vector<std::string> out;
     for (const DictEntry* e = DictBucketHead(bucket); e; e = e->next) out.emplace_back(e->search, e->length);
@@ -56,7 +56,7 @@ std::vector<std::string> ListOf(WORD bucket)
 
 ::testing::AssertionResult SameLists(const ModelTable& model)
 {
-    for (WORD b = 0; b < kDictBuckets; ++b) {
+    for (std::uint16_t b = 0; b < kDictBuckets; ++b) {
         if (ListOf(b) != model.buckets[b]) return ::testing::AssertionFailure() << "bucket " << b << " differs";
     }
     return ::testing::AssertionSuccess();
@@ -131,7 +131,7 @@ TEST(IndexDiff, RandomDictionariesMatchTheListWalk)
         for (const std::string& s : gen.Searches(seed % 3 == 0 ? 700 : 8 + gen.Below(120))) {
             ASSERT_EQ(AddDictEntry(s.c_str(), "r"), 1);
             model.Add(s);
-            const WORD b = BucketOf(s.c_str());
+            const std::uint16_t b = BucketOf(s.c_str());
             ASSERT_EQ(ListOf(b), model.buckets[b]) << "after adding " << Hex(s);
         }
         ASSERT_TRUE(SameLists(model));
@@ -201,7 +201,7 @@ TEST(IndexDiff, RefusedRequestsLeaveTheTableAsItWas)
         const long blocks = MemLiveBlocks();
         MemResetCounts();
         MemFailAt(1 + i % 5);  // the entry, its copies, the index's room, or none of them
-        const WORD added = AddDictEntry(s.c_str(), "r");
+        const std::uint16_t added = AddDictEntry(s.c_str(), "r");
         const bool refused = MemRequests() >= 1 + i % 5;
         MemResetCounts();
         if (refused) {
@@ -247,8 +247,11 @@ TEST(IndexDiff, CorpusMatchesTheListWalk)
         GTEST_SKIP() << "no corpus in " << CorpusDir() << " (scripts/build-corpus.sh builds it)";
 
     if (DictTableExists()) FreeDictTable();
-    ResetRecording();
-    LoadDictionary(nullptr, "c.dic", (CorpusDir() + "/edict-10k.dic").c_str());
+    unsigned messages = 0;
+    const LoadSink countMessages{
+        &messages, nullptr, nullptr, nullptr,
+        [](void* context, const char*, LoadSeverity, std::size_t) { ++*static_cast<unsigned*>(context); }};
+    LoadDictionaryFromPath((CorpusDir() + "/edict-10k.dic").c_str(), &countMessages);
     ASSERT_TRUE(DictTableExists());
     ModelTable model;
     std::size_t start = 0;
@@ -262,8 +265,9 @@ TEST(IndexDiff, CorpusMatchesTheListWalk)
     EXPECT_TRUE(SameLists(model));
     EXPECT_TRUE(SameChoiceEverywhere(text.substr(0, 8000)));
 
-    LoadDictionary(nullptr, "c.dic", (CorpusDir() + "/edict-full.dic").c_str());
-    EXPECT_TRUE(Recorded().boxes.empty());
+    messages = 0;
+    LoadDictionaryFromPath((CorpusDir() + "/edict-full.dic").c_str(), &countMessages);
+    EXPECT_EQ(messages, 0u);
     EXPECT_TRUE(SameChoiceEverywhere(text));
     FreeDictTable();
 }

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/dict_load.h"
 #include "core/dict_table.h"
-#include "core/load_events.h"
-#include "core/loader.h"
 #include "core/memory.h"
 #include "tools/dict_check.h"
 
@@ -164,11 +164,11 @@ TEST(Check, LoadThatFails)
 }
 
 // Every pair of the table, bucket by bucket in list order.
-using Pairs = std::vector<std::tuple<WORD, std::string, std::string>>;
+using Pairs = std::vector<std::tuple<std::uint16_t, std::string, std::string>>;
 Pairs Snapshot()
 {
     Pairs pairs;
-    for (WORD b = 0; b < kDictBuckets; ++b) {
+    for (std::uint16_t b = 0; b < kDictBuckets; ++b) {
         for (const DictEntry* e = DictBucketHead(b); e; e = e->next) pairs.emplace_back(b, e->search, e->replacement);
     }
     return pairs;
@@ -198,8 +198,7 @@ TEST(Check, LoadsExactlyWhatTheLoaderLoads)
         EXPECT_EQ(recorded, sortedChecked);
         EXPECT_EQ(r.record.addedBy.size(), checked.size());
 
-        SetLoadObserver(nullptr);
-        LoadDictionary(NULL, "", file.c_str());
+        ASSERT_EQ(LoadDictionaryFromPath(file.c_str(), nullptr), kLoadCompleted);
         EXPECT_EQ(Snapshot(), checked);
     }
 }

@@ -1,13 +1,13 @@
 // File reading on Windows, for paths given as Shift-JIS bytes.
+#include "core/os_file.h"
+
 #include <windows.h>
 
-#include "platform/file.h"
-
-struct PlatformFile {
+struct OsFile {
     HANDLE handle;
 };
 
-PlatformFile* FileOpenRead(const char* path)
+OsFile* OsFileOpenRead(const char* path)
 {
     // The path is code page 932 whatever the system's ANSI code page is, so it
     // is converted explicitly and opened through the wide call.
@@ -30,7 +30,7 @@ PlatformFile* FileOpenRead(const char* path)
             return nullptr;
         }
     }
-    PlatformFile* file = static_cast<PlatformFile*>(HeapAlloc(GetProcessHeap(), 0, sizeof(PlatformFile)));
+    OsFile* file = static_cast<OsFile*>(HeapAlloc(GetProcessHeap(), 0, sizeof(OsFile)));
     if (!file) {
         CloseHandle(handle);
         return nullptr;
@@ -39,7 +39,7 @@ PlatformFile* FileOpenRead(const char* path)
     return file;
 }
 
-long FileRead(PlatformFile* file, void* buffer, std::size_t size)
+long OsFileRead(OsFile* file, void* buffer, std::size_t size)
 {
     // ReadFile takes a 32-bit count; the loader asks for far less.
     DWORD wanted = size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(size);
@@ -51,7 +51,7 @@ long FileRead(PlatformFile* file, void* buffer, std::size_t size)
     return static_cast<long>(got);
 }
 
-void FileClose(PlatformFile* file)
+void OsFileClose(OsFile* file)
 {
     CloseHandle(file->handle);
     HeapFree(GetProcessHeap(), 0, file);

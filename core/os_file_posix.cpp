@@ -1,16 +1,17 @@
 // File reading on POSIX systems.
+#include "core/os_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
 
-#include "platform/file.h"
-
-struct PlatformFile {
+struct OsFile {
     int fd;
 };
 
-PlatformFile* FileOpenRead(const char* path)
+OsFile* OsFileOpenRead(const char* path)
 {
     int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
@@ -22,10 +23,10 @@ PlatformFile* FileOpenRead(const char* path)
     // Opened without blocking so a FIFO with no writer cannot hang the open;
     // reads then block as usual.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return new PlatformFile{fd};
+    return new OsFile{fd};
 }
 
-long FileRead(PlatformFile* file, void* buffer, std::size_t size)
+long OsFileRead(OsFile* file, void* buffer, std::size_t size)
 {
     for (;;) {
         ssize_t n = ::read(file->fd, buffer, size);
@@ -34,7 +35,7 @@ long FileRead(PlatformFile* file, void* buffer, std::size_t size)
     }
 }
 
-void FileClose(PlatformFile* file)
+void OsFileClose(OsFile* file)
 {
     ::close(file->fd);
     delete file;

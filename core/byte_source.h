@@ -1,0 +1,11 @@
+// Where the bytes of a dictionary come from: a file through the OS seam, or
+// anything a front end hands the loader (a converted file held in memory).
+#pragma once
+
+#include <cstddef>
+
+struct ByteSource {
+    void* context;
+    // Reads up to size bytes into buffer: the count read, 0 at the end, -1 on an error.
+    long (*read)(void* context, void* buffer, std::size_t size);
+};
