@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -148,7 +149,7 @@ void BM_LoadMemory(benchmark::State& state)
         LoadTable(path);
         held = static_cast<double>(mallinfo2().uordblks - before);
     }
-    for (WORD b = 0; b < kDictBuckets; ++b) {
+    for (std::uint16_t b = 0; b < kDictBuckets; ++b) {
         for (const DictEntry* e = DictBucketHead(b); e; e = e->next) {
             pairBytes += e->length + static_cast<double>(std::string(e->replacement).size());
             ++entries;

@@ -41,7 +41,7 @@ struct Step {
 template <class Visit>
 void ForEachEntry(Visit visit)
 {
-    for (WORD b = 0; b < kDictBuckets; ++b) {
+    for (std::uint16_t b = 0; b < kDictBuckets; ++b) {
         for (const DictEntry* e = DictBucketHead(b); e; e = e->next) visit(*e);
     }
 }
