@@ -1,11 +1,12 @@
 # durevo_texts(TARGET SOURCE): turns a UTF-8 text table into a header of CP932
-# byte strings named after the table's file (core_texts.txt -> core_texts.h)
-# and adds its folder to TARGET's include path.
+# byte strings named after the table's file and folder (shell/shell_texts.txt
+# -> "shell/shell_texts.h", included by that path like any other header).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 function(durevo_texts target source)
   get_filename_component(name ${source} NAME_WE)
-  set(out_dir ${CMAKE_BINARY_DIR}/generated)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(out_dir ${CMAKE_BINARY_DIR}/generated/${folder})
   set(out ${out_dir}/${name}.h)
   add_custom_command(
     OUTPUT ${out}
@@ -13,7 +14,8 @@ function(durevo_texts target source)
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/gen_cp932.py
             ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${out}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/gen_cp932.py
-    COMMENT "Generating CP932 texts ${name}.h")
+    COMMENT "Generating CP932 texts ${folder}/${name}.h")
   target_sources(${target} PRIVATE ${out})
-  target_include_directories(${target} PUBLIC ${out_dir})
+  # The header's own folder first, for the includes that name it alone.
+  target_include_directories(${target} PUBLIC ${out_dir} ${CMAKE_BINARY_DIR}/generated)
 endfunction()

@@ -48,4 +48,4 @@ if [ $# -ge 1 ]; then
     sed 's/$/\r/' "$ini.new" >"$ini"
     rm -f "$ini.new"
 fi
-exec "$WINE" "$ROOT/build-win/platform/win32/durevo.exe"
+exec "$WINE" "$ROOT/build-win/shell/durevo.exe"

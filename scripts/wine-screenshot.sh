@@ -16,7 +16,7 @@ TMP=$(mktemp -d /tmp/durevo-shot.XXXXXX)
 trap 'wine_env_stop; rm -rf "$TMP"' EXIT
 wine_env_start "$TMP"
 C=$WINEPREFIX/drive_c
-cp "$ROOT/build-win/platform/win32/durevo.exe" "$ROOT/build-win/platform/win32/durevo_e2e_helper.exe" "$C/"
+cp "$ROOT/build-win/shell/durevo.exe" "$ROOT/build-win/tests/e2e/durevo_e2e_helper.exe" "$C/"
 mkdir -p "$C/dic"
 cp "$ROOT/samples/glossary.dic" "$C/dic/glossary.dic"
 printf '[Position]\r\nLeft=60\r\nTop=40\r\nWidth=560\r\nHeight=300\r\n' >"$WINDOWS_DIR/DUREVO.INI"

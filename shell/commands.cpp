@@ -6,10 +6,11 @@
 #include "platform/shell_os.h"
 #include "settings/settings.h"
 #include "shell/about_box.h"
+#include "shell/chooser_texts.h"
 #include "shell/clipboard_watcher.h"
+#include "shell/help_texts.h"
 #include "shell/main_window.h"
 #include "shell/resource.h"
-#include "work_texts.h"
 
 namespace {
 // The keyword search opens with no keyword; the help engine reads the

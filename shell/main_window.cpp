@@ -9,9 +9,9 @@
 #include "settings/settings.h"
 #include "shell/clipboard_watcher.h"
 #include "shell/commands.h"
+#include "shell/help_texts.h"
 #include "shell/resource.h"
-#include "shell_texts.h"
-#include "work_texts.h"
+#include "shell/shell_texts.h"
 
 TASK_LOCAL HINSTANCE ProgramInstance = NULL;
 TASK_LOCAL char* TranslateBuffer = NULL;

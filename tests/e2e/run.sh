@@ -3,8 +3,8 @@
 # Japanese locale, the program started with a dictionary remembered, and the
 # test helper acting as another application on the same desktop.
 #
-# Usage: tests/e2e/run.sh BUILD_DIR (the Windows build, with durevo.exe and
-# durevo_e2e_helper.exe in BUILD_DIR/platform/win32). Every wait is bounded;
+# Usage: tests/e2e/run.sh BUILD_DIR (the Windows build, with durevo.exe in
+# BUILD_DIR/shell and durevo_e2e_helper.exe in BUILD_DIR/tests/e2e). Every wait is bounded;
 # every process started here is stopped by its id when the script ends.
 set -uo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -12,7 +12,6 @@ source "$HERE/../../scripts/wine-lib.sh"
 source "$HERE/wine_env.sh"
 
 BUILD=${1:?usage: run.sh BUILD_DIR}
-EXE_DIR=$BUILD/platform/win32
 TMP=$(mktemp -d /tmp/durevo-e2e.XXXXXX)
 trap 'wine_env_stop; rm -rf "$TMP"' EXIT
 
@@ -35,7 +34,7 @@ hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
 
 wine_env_start "$TMP"
 C=$WINEPREFIX/drive_c
-cp "$EXE_DIR/durevo.exe" "$EXE_DIR/durevo_e2e_helper.exe" "$C/"
+cp "$BUILD/shell/durevo.exe" "$BUILD/tests/e2e/durevo_e2e_helper.exe" "$C/"
 helper() { timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' "$@" 2>>"$TMP/helper.log" | tr -d '\r'; }
 
 # Texts as code page 932 bytes, spelled in hex.
