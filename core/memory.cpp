@@ -11,6 +11,7 @@ unsigned long requests = 0;
 unsigned long failAt = 0;
 unsigned long failFrom = 0;
 long liveBlocks = 0;
+const MemWatch* watch = nullptr;
 
 bool Refused()
 {
@@ -21,9 +22,11 @@ bool Refused()
 
 void* MemAlloc(std::size_t size)
 {
-    if (Refused()) return nullptr;
+    if (Refused() || (watch && !watch->allow(size))) return nullptr;
     void* block = std::malloc(size ? size : 1);
-    if (block) ++liveBlocks;
+    if (!block) return nullptr;
+    ++liveBlocks;
+    if (watch) watch->obtained(block, size);
     return block;
 }
 
@@ -37,6 +40,7 @@ void* MemAllocZero(std::size_t size)
 void MemFree(void* block)
 {
     if (!block) return;
+    if (watch) watch->freed(block);
     --liveBlocks;
     std::free(block);
 }
@@ -51,3 +55,4 @@ void MemResetCounts()
 }
 unsigned long MemRequests() { return requests; }
 long MemLiveBlocks() { return liveBlocks; }
+void MemSetWatch(const MemWatch* w) { watch = w; }

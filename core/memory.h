@@ -14,3 +14,14 @@ void MemFailFrom(unsigned long request);  // that one and every later one fails;
 void MemResetCounts();
 unsigned long MemRequests();  // requests made since the reset, failed ones included
 long MemLiveBlocks();         // blocks obtained and not yet freed, over the whole run
+
+// A host that runs copies of the program as threads of one process (the
+// simulated desktop) watches every request: it may refuse one, and it learns of
+// every block obtained and freed, so that it can take back what a copy still
+// holds when it ends, as the system takes back a task's memory. Null: none.
+struct MemWatch {
+    bool (*allow)(std::size_t size);  // false: the request fails
+    void (*obtained)(void* block, std::size_t size);
+    void (*freed)(void* block);
+};
+void MemSetWatch(const MemWatch* watch);

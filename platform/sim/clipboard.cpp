@@ -96,7 +96,9 @@ LPVOID GlobalLock(HGLOBAL h)
     State& s = S();
     Block* b = FindBlock(h);
     auto text = s.clipData.find(CF_TEXT);
-    if (b && s.faults.nextClipboardTextLock && text != s.clipData.end() && text->second == h) {
+    // The failure is the program's: another program's lock is not the one asked for.
+    if (b && s.faults.nextClipboardTextLock && text != s.clipData.end() && text->second == h && CurrentTask() &&
+        ActingName().empty()) {
         s.faults.nextClipboardTextLock = false;
         Record("GlobalLock(%s) -> NULL (failure asked for)", Name(reinterpret_cast<HWND>(h)).c_str());
         return nullptr;

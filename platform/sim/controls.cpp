@@ -75,6 +75,7 @@ HWND OpenBox(Window* d)
         disabled = o->hwnd;
     }
     d->visible = true;
+    if (!d->shownOnce) d->firstCaption = d->text;
     d->shownOnce = true;
     Activate(d->hwnd);
     return disabled;
@@ -103,6 +104,24 @@ std::string ActingName()
     return acting ? (acting->foreignName.empty() ? Name(acting->hwnd) : acting->foreignName) : "";
 }
 
+namespace {
+
+// The edit control tells its parent, as Windows' does, with its identifier in
+// the low word of wParam, the notification in the high word and itself in lParam.
+void Notify(Window* w, WORD code)
+{
+    if (FindLive(w->parent)) Deliver(w->parent, WM_COMMAND, MAKEWPARAM(w->controlId, code), reinterpret_cast<LPARAM>(w->hwnd));
+}
+
+// The user changed the text: EN_UPDATE before it is shown, EN_CHANGE after.
+void Changed(Window* w)
+{
+    Notify(w, kEnUpdate);
+    if (FindLive(w->hwnd)) Notify(w, kEnChange);
+}
+
+}  // namespace
+
 LRESULT EditProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const int length = static_cast<int>(w->text.size());
@@ -111,7 +130,17 @@ LRESULT EditProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_SETTEXT:
             w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
             w->selStart = w->selEnd = 0;
+            S().editTexts.push_back({w->hwnd, w->text});
+            // A multi-line control does not report a text set by WM_SETTEXT;
+            // a single-line one does.
+            if (!(w->style & ES_MULTILINE)) Changed(w);
             return TRUE;
+        case WM_SETFOCUS:
+            Notify(w, kEnSetFocus);
+            return 0;
+        case WM_KILLFOCUS:
+            Notify(w, kEnKillFocus);
+            return 0;
         case EM_SETSEL: {
             int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
             int end = static_cast<int>(lParam);
@@ -141,6 +170,7 @@ LRESULT EditProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
                 if (message == WM_CUT) CopySelection(w);
                 w->text.erase(static_cast<std::size_t>(w->selStart), static_cast<std::size_t>(w->selEnd - w->selStart));
                 w->selEnd = w->selStart;
+                Changed(w);
             } else if (OpenClipboard(w->hwnd)) {
                 if (HANDLE h = GetClipboardData(CF_TEXT)) {
                     if (const char* p = static_cast<const char*>(GlobalLock(h))) {
@@ -152,6 +182,7 @@ LRESULT EditProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
                     }
                 }
                 CloseClipboard();
+                Changed(w);
             }
             return 0;
         case WM_KEYDOWN: {
@@ -166,6 +197,7 @@ LRESULT EditProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
             w->text.replace(static_cast<std::size_t>(w->selStart), static_cast<std::size_t>(w->selEnd - w->selStart), 1,
                             static_cast<char>(wParam));
             w->selStart = w->selEnd = w->selStart + 1;
+            Changed(w);
             return 0;
         default:
             return DefaultProc(w->hwnd, message, wParam, lParam);
@@ -217,14 +249,50 @@ LRESULT DialogDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+namespace {
+
+// Another program opens the clipboard and records the text it finds.
+void ReadClipboard(Window* w)
+{
+    std::string seen = "(cannot open)";
+    if (OpenClipboard(w->hwnd)) {
+        seen = "(no text)";
+        if (HANDLE h = GetClipboardData(CF_TEXT)) {
+            if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+                seen = "=" + std::string(p, strnlen(p, GlobalSize(h)));
+                GlobalUnlock(h);
+            }
+        }
+        CloseClipboard();
+    }
+    w->reads.push_back(seen);
+}
+
+}  // namespace
+
+void HandleForeignQueue()
+{
+    State& s = S();
+    while (!s.foreignQueue.empty() && !s.batch) {
+        const Posted m = s.foreignQueue.front();
+        s.foreignQueue.pop_front();
+        if (Window* w = FindLive(m.hwnd)) {
+            s.deliveringPosted = true;
+            CallProc(w, m.message, m.wParam, m.lParam);
+        }
+    }
+}
+
 LRESULT ForeignProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const Window* outer = acting;
     acting = w;
-    w->received.push_back(Received{message, wParam, lParam, false});
     LRESULT result = 0;
     if (message == WM_DRAWCLIPBOARD && w->viewerMember) {
         if (w->foreignNext) SendMessage(w->foreignNext, message, wParam, lParam);
+        if (w->reader) ReadClipboard(w);
+    } else if (message == WM_PASTE && w->editor) {
+        ReadClipboard(w);
     } else if (message == WM_CHANGECBCHAIN && w->viewerMember) {
         if (reinterpret_cast<HWND>(wParam) == w->foreignNext)
             w->foreignNext = reinterpret_cast<HWND>(lParam);
@@ -237,12 +305,46 @@ LRESULT ForeignProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-bool IsDialogKey(Task*, const Posted& m)
+HWND FocusOnActivation(Window* top)
 {
-    if (m.message != WM_KEYDOWN || (m.wParam != VK_ESCAPE && m.wParam != VK_RETURN)) return false;
+    if (top->kind == Kind::Dialog || top->kind == Kind::MessageBox || top->kind == Kind::Chooser)
+        return FindLive(top->focusTarget) ? top->focusTarget : FirstTabStop(top);
+    return top->show == Show::Minimized ? nullptr : top->hwnd;
+}
+
+namespace {
+
+// Tab and Shift+Tab: the next or the previous tab stop of the box, round.
+void MoveTabStop(Window* d, bool back)
+{
+    std::vector<HWND> stops;
+    for (HWND c : d->children)
+        if (Window* w = FindLive(c); w && (w->style & WS_TABSTOP) && w->enabled && w->visible) stops.push_back(c);
+    if (stops.empty()) return;
+    auto at = std::find(stops.begin(), stops.end(), S().focus);
+    std::size_t i = 0;
+    if (at != stops.end()) {
+        const std::size_t k = static_cast<std::size_t>(at - stops.begin());
+        i = back ? (k + stops.size() - 1) % stops.size() : (k + 1) % stops.size();
+    }
+    SetFocusTo(stops[i]);
+}
+
+}  // namespace
+
+bool IsDialogKey(Task* t, const Posted& m)
+{
+    if (m.message != WM_KEYDOWN || (m.wParam != VK_ESCAPE && m.wParam != VK_RETURN && m.wParam != VK_TAB))
+        return false;
     HWND top = TopLevel(m.hwnd);
     Window* d = FindLive(top);
     if (!d || (d->kind != Kind::Dialog && d->kind != Kind::MessageBox && d->kind != Kind::Chooser)) return false;
+    // The dialog manager's own look-ups are not the program's calls.
+    Quiet quiet;
+    if (m.wParam == VK_TAB) {
+        MoveTabStop(d, t && t->shiftDown);
+        return true;
+    }
     if (m.wParam == VK_ESCAPE) {
         Deliver(top, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(GetDlgItem(top, IDCANCEL)));
         return true;
@@ -265,11 +367,13 @@ INT_PTR RunModal(Task* t, Window* box)
             ServeSent(t, Wait::Input);
             continue;
         }
-        if (!t->queue.empty()) {
+        if (!t->queue.empty() && TakesPosted(t)) {
+            if (S().batch) --t->allowance;
             Posted m = t->queue.front();
             t->queue.pop_front();
             if (m.message == WM_KEYDOWN || m.message == WM_KEYUP) {
                 if (m.wParam == VK_CONTROL) t->ctrlDown = m.message == WM_KEYDOWN;
+                if (m.wParam == VK_SHIFT) t->shiftDown = m.message == WM_KEYDOWN;
             }
             if (IsDialogKey(t, m)) continue;
             MSG msg{m.hwnd, m.message, m.wParam, m.lParam, 0, POINT{0, 0}};

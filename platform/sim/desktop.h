@@ -107,6 +107,12 @@ struct Faults {
     bool nextClipboardTextLock = false;    // the next GlobalLock of the clipboard's text fails
     bool nextReAlloc = false;              // the next GlobalReAlloc fails
     bool noFocus = false;                  // GetFocus reports no window
+    // The program's own allocations (its allocation hook), numbered from 1
+    // since the desktop started (Desktop::AllocationRequests).
+    unsigned long allocAt = 0;    // that request fails
+    unsigned long allocFrom = 0;  // that one and every later one fail
+    std::size_t allocSize = 0;    // a request of this many bytes fails...
+    int allocSizeSkip = 0;        // ...after this many more of that size have been granted
 };
 
 // A script error: the script asked for something the desktop cannot do now.
@@ -128,6 +134,10 @@ public:
     const std::string& Root() const { return root_; }           // a fresh folder for this desktop
     const std::string& WindowsDir() const { return windows_; }  // where the settings file lives
     Faults& Fail();
+    unsigned long AllocationRequests() const;  // the program's requests so far
+    // The blocks the program still held when the copy ended, which the desktop
+    // took back as the system does a task's memory.
+    std::size_t BlocksTakenBack(int copy) const;
     // The value of a name the resource script or its headers #define.
     bool Symbol(const std::string& name, long& value) const;
 
@@ -146,8 +156,27 @@ public:
     void LeaveViewerChain(HWND foreign);
     void PutClipboardText(const std::string& bytes);
     void PutClipboardData(UINT format, const std::string& bytes);
-    // Another program sends window a message and gets the reply.
+    // Another program sends window a message and gets the reply, or posts it.
     LRESULT SendFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void PostFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // A recorder: another program's window in no chain and without the focus.
+    HWND AddRecorder(const std::string& name);
+    // A viewer that, after passing a notice on, opens the clipboard and
+    // records the text it sees ("(no text)", "(cannot open)").
+    void SetReader(HWND viewer, bool reads);
+    // What another program's window read from the clipboard (a viewer that
+    // reads, or an editor on WM_PASTE), in order.
+    const std::vector<std::string>& ReadsBy(HWND foreign) const;
+    // A clipboard change of any shape, step by step, by another program's
+    // window (null: the script's own hidden window).
+    void OpenClipboardAs(HWND window);
+    void EmptyClipboardNow();
+    void SetClipboardNow(UINT format, const std::string& bytes, bool text);
+    void CloseClipboardNow();
+    // Batching: while on, no copy takes a posted message, except as many as
+    // Step allows; messages sent still run at once. Off runs every copy.
+    void SetBatch(bool on);
+    void Step(int copy, int messages);
     void HoldClipboard();
     void ReleaseClipboard();
     bool ClipboardHeld() const;
@@ -155,7 +184,10 @@ public:
     // The user.
     void Focus(HWND window);
     void ChooseMenu(int copy, UINT command);
-    void PressKey(UINT vk, bool ctrl = false, bool alt = false);  // to the focus window
+    // To the focus window; while a popup of the menu bar is open (Alt and a
+    // mnemonic opened it), to the popup: a mnemonic chooses, Esc closes it.
+    void PressKey(UINT vk, bool ctrl = false, bool alt = false, bool shift = false);
+    bool MenuOpen() const;
     void TypeText(const std::string& bytes);
     void SelectInPane(int copy, int start, int end);  // end -1: to the end
     void AnswerBox(int button = IDOK);                // the message box opened last
@@ -203,6 +235,8 @@ public:
     std::string ClipboardBlock() const;  // the whole block
     bool ClipboardHas(UINT format) const;
     HWND ClipboardOwner() const;
+    std::vector<UINT> ClipboardFormats() const;
+    HANDLE ClipboardHandle(UINT format) const;
     HWND FirstViewer() const;
     // Boxes, dialogs and requests.
     const std::vector<BoxRecord>& Boxes() const;
@@ -212,7 +246,17 @@ public:
     const std::vector<ChooserRecord>& Choosers() const;
     const std::vector<PasteRecord>& Pastes() const;
     const std::vector<HelpRecord>& Help() const;
-    const std::vector<Received>& ReceivedBy(HWND foreign) const;
+    const std::vector<Received>& ReceivedBy(HWND window) const;  // any window, even one that is gone
+    // Texts set on edit controls (the pane's among them), in order; the
+    // caption a window had when it was first shown.
+    const std::vector<std::pair<HWND, std::string>>& EditTexts() const;
+    std::string FirstCaption(HWND window) const;
+    // A registered class as one line: style, extra bytes, icon, cursor, brush, menu.
+    std::string ClassLine(const std::string& name) const;
+    // A dialog box's style and owner.
+    DWORD Style(HWND window) const;
+    HWND Owner(HWND window) const;
+    void MoveDialog(int x, int y);  // drags the open dialog box
     const std::vector<std::string>& Objects() const;
     const std::vector<std::string>& Deviations() const;
     // The call log: every platform call a task made and every message a window
@@ -221,6 +265,7 @@ public:
     void ClearLog();
 
 private:
+    void ChooseFromOpenMenu(UINT vk);
     std::unique_ptr<State> state_;
     std::string root_;
     std::string windows_;

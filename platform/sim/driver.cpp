@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "platform/sim/internal.h"
@@ -48,7 +49,7 @@ HWND Button(Window* box, int id)
 void PostTo(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!w->task) {
-        w->received.push_back(Received{message, wParam, lParam, true});
+        S().foreignQueue.push_back(Posted{w->hwnd, message, wParam, lParam});
         return;
     }
     Post(w->task, w->hwnd, message, wParam, lParam);
@@ -59,6 +60,12 @@ void NeedInput(Window* w)
     Window* top = FindLive(TopLevel(w->hwnd));
     if (!top || !top->enabled)
         throw DesktopError(Current()->Describe(w->hwnd) + " takes no input while a box it owns is open");
+}
+
+void CloseMenu(State& s)
+{
+    s.menuWindow = nullptr;
+    s.menuPopup = -1;
 }
 
 void PutData(UINT format, const std::string& bytes, bool text)
@@ -118,8 +125,69 @@ LRESULT Desktop::SendFromOtherProgram(HWND window, UINT message, WPARAM wParam, 
 {
     Need(window, "send a message to");
     const LRESULT result = SendMessage(window, message, wParam, lParam);
+    state_->lastResult = result;
     RunUntilIdle();
     return result;
+}
+
+void Desktop::PostFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Need(window, "post a message to");
+    PostMessage(window, message, wParam, lParam);
+    RunUntilIdle();
+}
+
+HWND Desktop::AddRecorder(const std::string& name)
+{
+    HWND h = AddForeignWindow(name, false);
+    Find(h)->visible = false;
+    return h;
+}
+
+void Desktop::SetReader(HWND viewer, bool reads) { Need(viewer, "read the clipboard")->reader = reads; }
+
+const std::vector<std::string>& Desktop::ReadsBy(HWND foreign) const
+{
+    Window* w = Find(foreign);
+    if (!w) throw DesktopError("no such window");
+    return w->reads;
+}
+
+void Desktop::OpenClipboardAs(HWND window)
+{
+    State& s = *state_;
+    HWND as = window ? Need(window, "open the clipboard")->hwnd : Other();
+    if (Find(as)->task) throw DesktopError("only another program's window opens the clipboard from the script");
+    if (s.clipOpen) throw DesktopError("the clipboard is already open by " + Describe(s.clipOpener));
+    OpenClipboard(as);
+}
+
+static void NeedHeldByScript(const State& s)
+{
+    if (!s.clipOpen || s.clipOpenerTask != 0) throw DesktopError("the script does not hold the clipboard open");
+}
+
+void Desktop::EmptyClipboardNow()
+{
+    NeedHeldByScript(*state_);
+    EmptyClipboard();
+}
+
+void Desktop::SetClipboardNow(UINT format, const std::string& bytes, bool text)
+{
+    NeedHeldByScript(*state_);
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size() + (text ? 1 : 0));
+    Block* b = FindBlock(h);
+    std::memcpy(b->store.data(), bytes.data(), bytes.size());
+    if (text) b->store[bytes.size()] = '\0';
+    SetClipboardData(format, h);
+}
+
+void Desktop::CloseClipboardNow()
+{
+    NeedHeldByScript(*state_);
+    CloseClipboard();
+    RunUntilIdle();
 }
 
 void Desktop::HoldClipboard()
@@ -152,30 +220,61 @@ void Desktop::ChooseMenu(int copy, UINT command)
     HWND main = MainWindow(copy);
     Window* w = Need(main, "choose a menu command");
     NeedInput(w);
+    // An icon has no menu bar; only its system menu is there.
+    if (w->show == Show::Minimized)
+        throw DesktopError("copy " + std::to_string(copy) + "'s window is minimized: it has no menu bar");
     Menu* m = state_->menus.count(w->menu) ? state_->menus[w->menu].get() : nullptr;
     MenuItem* item = FindItem(m, command);
     if (!item) throw DesktopError("copy " + std::to_string(copy) + "'s menu has no item " + std::to_string(command));
     if (item->state & (MF_GRAYED | MF_DISABLED))
         throw DesktopError("menu item " + std::to_string(command) + " is disabled");
-    // Clicking the menu bar activates the window first.
+    // Clicking the menu bar activates the window first; opening the popup
+    // sends WM_INITMENU and WM_INITMENUPOPUP; the choice posts the command.
     if (state_->active != main) {
         Activate(main);
         RunUntilIdle();
     }
+    OpenPopup(main, PopupOf(m, command));
+    CloseMenu(*state_);
     PostTo(w, WM_COMMAND, command, 0);
     RunUntilIdle();
 }
 
-void Desktop::PressKey(UINT vk, bool ctrl, bool alt)
+bool Desktop::MenuOpen() const { return FindLive(state_->menuWindow) != nullptr; }
+
+void Desktop::ChooseFromOpenMenu(UINT vk)
 {
     State& s = *state_;
+    Window* w = Need(s.menuWindow, "choose from the menu");
+    Menu* m = s.menus.count(w->menu) ? s.menus[w->menu].get() : nullptr;
+    if (!m || s.menuPopup < 0 || s.menuPopup >= static_cast<int>(m->bar.size())) return CloseMenu(s);
+    if (vk == VK_ESCAPE) return CloseMenu(s);
+    for (const MenuItem& item : m->bar[static_cast<std::size_t>(s.menuPopup)].items) {
+        if (item.separator || Mnemonic(item.text) != static_cast<char>(vk)) continue;
+        if (item.state & (MF_GRAYED | MF_DISABLED)) return;  // a disabled item is not chosen
+        CloseMenu(s);
+        PostTo(w, WM_COMMAND, item.id, 0);
+        RunUntilIdle();
+        return;
+    }
+    // Any other key leaves the popup open, as a beep would.
+}
+
+void Desktop::PressKey(UINT vk, bool ctrl, bool alt, bool shift)
+{
+    State& s = *state_;
+    // An open popup takes the keys: a mnemonic chooses, Esc closes it.
+    if (FindLive(s.menuWindow) && !ctrl && !alt) return ChooseFromOpenMenu(vk);
+    CloseMenu(s);
     HWND target = s.focus ? s.focus : s.active;
     Window* w = Need(target, "press a key (no window has the focus)");
     NeedInput(w);
     const LPARAM flags = 1 | (alt ? (1 << 29) : 0);
     if (ctrl) PostTo(w, WM_KEYDOWN, VK_CONTROL, 1);
+    if (shift) PostTo(w, WM_KEYDOWN, VK_SHIFT, 1);
     PostTo(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
     PostTo(w, alt ? WM_SYSKEYUP : WM_KEYUP, vk, flags);
+    if (shift) PostTo(w, WM_KEYUP, VK_SHIFT, 1);
     if (ctrl) PostTo(w, WM_KEYUP, VK_CONTROL, 1);
     RunUntilIdle();
 }
@@ -384,10 +483,19 @@ bool Desktop::HasItem(int copy, UINT command) const
 std::vector<std::string> Desktop::MenuTexts(int copy) const
 {
     std::vector<std::string> out;
+    // The flags that change how an entry looks or acts follow it, after a space.
+    const auto flags = [](const MenuItem& i) {
+        std::string f;
+        if (i.state & MF_GRAYED) f += " GRAYED";
+        if (i.state & MF_DISABLED) f += " INACTIVE";
+        if (i.state & kMenuHelp) f += " HELP";
+        return f;
+    };
     for (const MenuItem& p : MenuOfCopy(*this, *state_, copy)->bar) {
-        out.push_back(p.text);
+        out.push_back(p.text + flags(p));
         for (const MenuItem& i : p.items)
-            out.push_back(p.text + "|" + (i.separator ? std::string("-") : i.text + "|" + std::to_string(i.id)));
+            out.push_back(p.text + "|" +
+                          (i.separator ? std::string("-") : i.text + "|" + std::to_string(i.id) + flags(i)));
     }
     return out;
 }
@@ -452,7 +560,63 @@ std::vector<std::string> Desktop::DialogControls(HWND dialog) const
 const std::vector<ChooserRecord>& Desktop::Choosers() const { return state_->choosers; }
 const std::vector<PasteRecord>& Desktop::Pastes() const { return state_->pastes; }
 const std::vector<HelpRecord>& Desktop::Help() const { return state_->help; }
-const std::vector<Received>& Desktop::ReceivedBy(HWND foreign) const { return Need(foreign, "read")->received; }
+const std::vector<Received>& Desktop::ReceivedBy(HWND window) const
+{
+    Window* w = Find(window);
+    if (!w) throw DesktopError("no such window");
+    return w->received;
+}
+
+const std::vector<std::pair<HWND, std::string>>& Desktop::EditTexts() const { return state_->editTexts; }
+std::string Desktop::FirstCaption(HWND window) const { return Need(window, "read")->firstCaption; }
+DWORD Desktop::Style(HWND window) const
+{
+    Window* w = Need(window, "read");
+    return w->style | (w->visible ? WS_VISIBLE : 0);
+}
+HWND Desktop::Owner(HWND window) const { return Need(window, "read")->owner; }
+
+void Desktop::MoveDialog(int x, int y)
+{
+    Window* d = Latest(Kind::Dialog);
+    if (!d) throw DesktopError("no dialog box is open");
+    Move(d->hwnd, x, y);
+}
+
+std::string Desktop::ClassLine(const std::string& name) const
+{
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto it = state_->classes.find(key);
+    if (it == state_->classes.end()) throw DesktopError("no class " + name + " is registered");
+    const WNDCLASS& wc = it->second.wc;
+    const auto value = [](const void* h) { return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(h)); };
+    const unsigned long icon = value(wc.hIcon), cursor = value(wc.hCursor), brush = value(wc.hbrBackground);
+    static const char* const kBrushes[] = {"WHITE_BRUSH", "LTGRAY_BRUSH", "GRAY_BRUSH",
+                                           "DKGRAY_BRUSH", "BLACK_BRUSH",  "NULL_BRUSH"};
+    const std::string iconName = icon >= 0x7E01 && icon - 0x7E01 < state_->icons.size() ? state_->icons[icon - 0x7E01]
+                                 : icon == 0x7F00                                       ? "a system icon"
+                                                                                        : Printf("%#lx", icon);
+    const std::string cursorName = cursor == 0x7F10 ? "IDC_ARROW" : Printf("%#lx", cursor);
+    const std::string brushName =
+        brush >= 0x7D00 && brush <= 0x7D05 ? kBrushes[brush - 0x7D00] : Printf("%#lx", brush);
+    return Printf("style %#x, extra %d %d, icon %s, cursor %s, brush %s, menu %s", wc.style, wc.cbClsExtra,
+                  wc.cbWndExtra, iconName.c_str(), cursorName.c_str(), brushName.c_str(),
+                  it->second.menuName.c_str());
+}
+
+std::vector<UINT> Desktop::ClipboardFormats() const
+{
+    std::vector<UINT> formats;
+    for (auto& [format, handle] : state_->clipData) formats.push_back(format);
+    return formats;
+}
+
+HANDLE Desktop::ClipboardHandle(UINT format) const
+{
+    auto it = state_->clipData.find(format);
+    return it == state_->clipData.end() ? nullptr : it->second;
+}
 const std::vector<std::string>& Desktop::Objects() const { return state_->objects; }
 
 }  // namespace sim

@@ -26,6 +26,15 @@ constexpr UINT kMsgClick = 0x7F01;   // a mouse click on a button
 constexpr UINT kMsgPlace = 0x7F02;   // the user dragged the window to placeTo (wParam: SWP flags)
 constexpr UINT kMsgFinish = 0x7F03;  // a box the script has answered ends (wParam its result)
 
+// Messages and flags the program itself never names.
+constexpr UINT kInitMenu = 0x0116;       // WM_INITMENU: wParam the menu
+constexpr UINT kInitMenuPopup = 0x0117;  // WM_INITMENUPOPUP: wParam the popup, lParam its position
+constexpr UINT kMenuHelp = 0x4000;       // MF_HELP: the popup stands at the right of the bar
+constexpr WORD kEnSetFocus = 0x0100;     // the edit control's notifications to its parent
+constexpr WORD kEnKillFocus = 0x0200;
+constexpr WORD kEnChange = 0x0300;
+constexpr WORD kEnUpdate = 0x0400;
+
 // Frame, caption and menu bar, in pixels: a top-level window's client area is
 // its outer size less these.
 constexpr int kFrame = 4;
@@ -72,8 +81,11 @@ struct Task {
     bool killRequested = false;  // the session ends: unwind at the next wait
     bool ctrlDown = false;       // keyboard state as of the last message retrieved
     bool altDown = false;
+    bool shiftDown = false;
     int showCommand = 0;
     std::string commandLine;
+    int allowance = 0;                // while the script batches: posted messages it may still take
+    std::size_t blocksTakenBack = 0;  // the program's blocks the desktop freed when the copy ended
 };
 
 struct MenuItem {
@@ -81,7 +93,7 @@ struct MenuItem {
     UINT id = 0;
     bool separator = false;
     bool popup = false;
-    UINT state = 0;  // MF_CHECKED, MF_GRAYED
+    UINT state = 0;  // MF_CHECKED, MF_GRAYED, MF_DISABLED, kMenuHelp
     std::vector<MenuItem> items;
 };
 
@@ -130,7 +142,11 @@ struct Window {
     HWND foreignNext = nullptr;
     bool viewerMember = false;
     bool editor = false;
+    std::vector<std::string> reads;  // what it read from the clipboard, in order
+    bool reader = false;             // a viewer that reads the clipboard after passing a notice on
+    // Every window: what it received, and its caption when it was first shown.
     std::vector<Received> received;
+    std::string firstCaption;
 };
 
 struct Block {
@@ -191,6 +207,28 @@ struct State {
     std::vector<std::string> deviations;
     int steps = 0;
     int quiet = 0;  // >0 while the desktop makes calls of its own: they are not the program's
+
+    // The script batches: no copy takes a posted message unless it is allowed.
+    bool batch = false;
+    // Posted messages for other programs' windows, handled when the copies wait.
+    std::deque<Posted> foreignQueue;
+    // The program's blocks from its allocation hook, by the copy that holds them.
+    std::map<void*, int> heldBlocks;
+    unsigned long allocRequests = 0;  // requests seen since the desktop started
+    // Texts set on edit controls, in order.
+    std::vector<std::pair<HWND, std::string>> editTexts;
+    // A popup opened by the keyboard: its window and position, -1 none.
+    HWND menuWindow = nullptr;
+    int menuPopup = -1;
+    // The window that lost the focus when another was activated, until the
+    // activation has given the focus on.
+    HWND lostByActivation = nullptr;
+    // Set while a posted message is handed to its window's procedure.
+    bool deliveringPosted = false;
+    // The icons LoadIcon handed out, by handle from 0x7E01.
+    std::vector<std::string> icons;
+    // What a send from the script returned last.
+    LRESULT lastResult = 0;
 };
 
 // Makes the calls within its scope the desktop's own, left out of the call log.
@@ -211,6 +249,9 @@ Task* PickRunnable();
 void RunUntilIdle();
 LRESULT SendAcross(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 [[noreturn]] void Fail(const std::string& what);
+
+void HandleForeignQueue();
+bool TakesPosted(Task* t);
 
 // Windows.
 Window* Find(HWND hwnd);
@@ -245,6 +286,15 @@ LRESULT EditProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ButtonProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DialogDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ForeignProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+// The window an activation of top will give the focus to, as far as the
+// desktop's own default handling decides it.
+HWND FocusOnActivation(Window* top);
+// Menus: open a popup of a top-level window (WM_INITMENU, WM_INITMENUPOPUP),
+// and the popup whose mnemonic is that letter.
+void OpenPopup(HWND top, int index);
+int PopupByMnemonic(HWND top, char letter);
+int PopupOf(Menu* m, UINT id);  // the place in the bar of the popup that holds the item, -1 none
+char Mnemonic(const std::string& text);
 
 // Menus and resources.
 void ParseResources();

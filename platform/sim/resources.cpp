@@ -582,7 +582,9 @@ private:
             item.state |= MF_GRAYED;
         else if (o == "INACTIVE")
             item.state |= MF_DISABLED;
-        else if (o == "MENUBREAK" || o == "MENUBARBREAK" || o == "HELP") {
+        else if (o == "HELP")
+            item.state |= kMenuHelp;
+        else if (o == "MENUBREAK" || o == "MENUBARBREAK") {
         } else
             Error(t, "unknown menu option");
     }
@@ -764,6 +766,65 @@ bool Symbol(const std::string& name, long& value)
 bool HasIcon(const std::string& name) { return Resources().icons.count(Upper(name)) > 0; }
 
 MenuItem* FindItem(Menu* m, UINT id) { return m ? FindIn(m->bar, id) : nullptr; }
+
+char Mnemonic(const std::string& text)
+{
+    // The byte after a single "&"; a double-byte character is passed over
+    // whole, so its second byte is never taken for one.
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c >= 0x81 && c <= 0x9F) || c >= 0xE0) {
+            ++i;
+            continue;
+        }
+        if (c != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+}
+
+static Menu* MenuOfWindow(HWND top)
+{
+    State& s = S();
+    Window* w = FindLive(top);
+    if (!w || !w->menu || w->show == Show::Minimized) return nullptr;  // an icon has no menu bar
+    auto it = s.menus.find(w->menu);
+    return it == s.menus.end() ? nullptr : it->second.get();
+}
+
+int PopupOf(Menu* m, UINT id)
+{
+    for (std::size_t i = 0; m && i < m->bar.size(); ++i)
+        if (m->bar[i].popup && FindIn(m->bar[i].items, id)) return static_cast<int>(i);
+    return -1;
+}
+
+int PopupByMnemonic(HWND top, char letter)
+{
+    Menu* m = MenuOfWindow(top);
+    if (!m) return -1;
+    for (std::size_t i = 0; i < m->bar.size(); ++i)
+        if (m->bar[i].popup && Mnemonic(m->bar[i].text) == letter) return static_cast<int>(i);
+    return -1;
+}
+
+// A popup's handle, as WM_INITMENUPOPUP names it: its menu's number with the
+// popup's place in the bar, from 1, in the second byte.
+void OpenPopup(HWND top, int index)
+{
+    State& s = S();
+    Menu* m = MenuOfWindow(top);
+    if (!m || index < 0 || index >= static_cast<int>(m->bar.size())) return;
+    const int id = m->id;
+    Deliver(top, kInitMenu, static_cast<WPARAM>(id), 0);
+    Deliver(top, kInitMenuPopup, static_cast<WPARAM>(id | ((index + 1) << 8)), MAKELPARAM(index, 0));
+    s.menuWindow = top;
+    s.menuPopup = index;
+}
 
 }  // namespace sim
 

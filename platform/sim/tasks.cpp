@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "core/memory.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/profile.h"
 
@@ -26,6 +27,45 @@ struct TaskKilled {};
 // A task that keeps itself busy forever would hang the script; this many
 // hand-overs without the desktop settling is taken for that.
 constexpr int kMaxSteps = 2000000;
+
+// The program's allocation hook, watched: chosen requests fail, and every
+// block is held by the copy that obtained it until it is freed.
+bool AllowAllocation(std::size_t size)
+{
+    State& s = *current;
+    Faults& f = s.faults;
+    const unsigned long n = ++s.allocRequests;
+    bool refuse = n == f.allocAt || (f.allocFrom && n >= f.allocFrom);
+    if (f.allocSize && size == f.allocSize && !refuse) {
+        if (f.allocSizeSkip > 0)
+            --f.allocSizeSkip;
+        else
+            refuse = true, f.allocSize = 0;
+    }
+    if (refuse) Record("MemAlloc(%zu) -> NULL (failure asked for, request %lu)", size, n);
+    return !refuse;
+}
+
+void Obtained(void* block, std::size_t)
+{
+    if (self) current->heldBlocks[block] = self->id;
+}
+
+void Freed(void* block) { current->heldBlocks.erase(block); }
+
+const MemWatch kWatch{AllowAllocation, Obtained, Freed};
+
+// The copy has ended: what it still holds goes back, as the system takes a
+// task's memory back (its last table, its translation buffer).
+void TakeBack(Task* t)
+{
+    State& s = S();
+    std::vector<void*> blocks;
+    for (auto& [block, owner] : s.heldBlocks)
+        if (owner == t->id) blocks.push_back(block);
+    for (void* block : blocks) MemFree(block);
+    t->blocksTakenBack = blocks.size();
+}
 
 void TaskMain(Task* t)
 {
@@ -53,6 +93,7 @@ void TaskMain(Task* t)
         t->killed = true;
     }
     RemoveTaskWindows(t);
+    TakeBack(t);
     for (auto& m : t->sent) m->done = true;  // nobody will serve them now
     t->sent.clear();
     t->finished = true;
@@ -133,19 +174,28 @@ Task* PickRunnable()
     State& s = S();
     for (auto& t : s.tasks) {
         if (t->finished) continue;
-        if (t->wait == Wait::Input && (t->wake || !t->sent.empty() || !t->queue.empty() || t->quit)) return t.get();
+        if (t->wait == Wait::Input &&
+            (t->wake || !t->sent.empty() || ((!t->queue.empty() || t->quit) && TakesPosted(t.get()))))
+            return t.get();
         if (t->wait == Wait::Reply && ((t->awaiting && t->awaiting->done) || !t->sent.empty())) return t.get();
     }
     return nullptr;
 }
 
+bool TakesPosted(Task* t) { return !S().batch || t->allowance > 0; }
+
 void RunUntilIdle()
 {
     State& s = S();
     if (self) Fail("the script's Run was called by a task");
-    while (Task* t = PickRunnable()) {
-        if (++s.steps > kMaxSteps) throw DesktopError("the desktop never settles: a task keeps itself busy");
-        Switch(t->id);
+    for (;;) {
+        while (Task* t = PickRunnable()) {
+            if (++s.steps > kMaxSteps) throw DesktopError("the desktop never settles: a task keeps itself busy");
+            Switch(t->id);
+        }
+        // The other programs take their posted messages once the copies wait.
+        if (s.batch || s.foreignQueue.empty()) return;
+        HandleForeignQueue();
     }
 }
 
@@ -263,9 +313,11 @@ Desktop::Desktop(Program program, ResourceSet resources) : state_(std::make_uniq
     std::string mk = windows_;
     if (mkdir(mk.c_str(), 0700) != 0) throw DesktopError("cannot make the Windows directory");
     ProfileSetFolder(windows_.c_str());
+    MemSetWatch(&kWatch);
     try {
         ParseResources();
     } catch (...) {
+        MemSetWatch(nullptr);
         ProfileSetFolder(nullptr);
         current = nullptr;
         throw;
@@ -281,6 +333,7 @@ Desktop::~Desktop()
     }
     for (auto& t : s.tasks)
         if (t->thread.joinable()) t->thread.join();
+    MemSetWatch(nullptr);
     ProfileSetFolder(nullptr);
     std::error_code ignored;  // a folder left behind in /tmp harms nothing
     std::filesystem::remove_all(root_, ignored);
@@ -377,6 +430,30 @@ void Desktop::SetScreen(int width, int height)
 }
 
 Faults& Desktop::Fail() { return state_->faults; }
+unsigned long Desktop::AllocationRequests() const { return state_->allocRequests; }
+std::size_t Desktop::BlocksTakenBack(int copy) const { return TaskOf(*state_, copy)->blocksTakenBack; }
+
+void Desktop::SetBatch(bool on)
+{
+    State& s = *state_;
+    s.batch = on;
+    for (auto& t : s.tasks) t->allowance = 0;
+    if (!on) RunUntilIdle();
+}
+
+void Desktop::Step(int copy, int messages)
+{
+    State& s = *state_;
+    if (!s.batch) throw DesktopError("step is for the inside of a batch (together ... end)");
+    Task* t = TaskOf(s, copy);
+    if (t->finished) throw DesktopError("copy " + std::to_string(copy) + " has ended");
+    if (static_cast<int>(t->queue.size()) < messages)
+        throw DesktopError("copy " + std::to_string(copy) + " has only " + std::to_string(t->queue.size()) +
+                           " posted messages waiting");
+    t->allowance = messages;
+    RunUntilIdle();
+    t->allowance = 0;
+}
 const std::vector<std::string>& Desktop::Log() const { return state_->log; }
 void Desktop::ClearLog() { state_->log.clear(); }
 const std::vector<std::string>& Desktop::Deviations() const { return state_->deviations; }

@@ -233,10 +233,21 @@ Window* NewWindow(Kind kind, const std::string& className, Task* task, HWND pare
 LRESULT CallProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     State& s = S();
-    if (message < 0x7F00)
+    const bool posted = s.deliveringPosted;
+    s.deliveringPosted = false;
+    if (message < 0x7F00) {
         RecordAlways(Printf("%s <- %s(%s)", Name(w->hwnd).c_str(), MessageName(message).c_str(),
                             Params(message, wParam, lParam).c_str()));
-    (void)s;
+        w->received.push_back(Received{message, wParam, lParam, posted});
+    }
+    // The desktop's quiet calls are its own; what a procedure does in them is
+    // the program's, and shows in the log like everything else.
+    const int quiet = s.quiet;
+    s.quiet = 0;
+    struct QuietAgain {
+        int q;
+        ~QuietAgain() { S().quiet = q; }
+    } again{quiet};
     switch (w->kind) {
         case Kind::Program:
             return w->proc ? w->proc(w->hwnd, message, wParam, lParam) : DefaultProc(w->hwnd, message, wParam, lParam);
@@ -288,14 +299,21 @@ void Activate(HWND hwnd)
     if (it != s.zOrder.end()) s.zOrder.erase(it);
     s.zOrder.insert(s.zOrder.begin(), top);
     if (old) Deliver(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
-    // The focus does not stay behind in a window that is no longer active.
+    // The focus does not stay behind in a window that is no longer active. It
+    // is told which window the activation gives the focus to, and that window
+    // is told which one had it.
     if (s.focus && !Within(s.focus, top)) {
         HWND lost = s.focus;
         s.focus = nullptr;
-        Deliver(lost, WM_KILLFOCUS, 0, 0);
+        s.lostByActivation = lost;
+        Window* now = FindLive(top);
+        Deliver(lost, WM_KILLFOCUS, reinterpret_cast<WPARAM>(now ? FocusOnActivation(now) : nullptr), 0);
     }
+    w = FindLive(top);
+    if (!w) return;
     const WPARAM minimized = w->show == Show::Minimized ? 1 : 0;
     Deliver(top, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, minimized), reinterpret_cast<LPARAM>(old));
+    S().lostByActivation = nullptr;
 }
 
 void ActivateOther(HWND leaving)
@@ -332,8 +350,10 @@ void SetFocusTo(HWND hwnd)
     if (s.focus == hwnd) return;
     HWND old = s.focus;
     s.focus = hwnd;
+    const HWND from = old ? old : FindLive(s.lostByActivation) ? s.lostByActivation : nullptr;
+    s.lostByActivation = nullptr;
     if (old) Deliver(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (hwnd && s.focus == hwnd) Deliver(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    if (hwnd && s.focus == hwnd) Deliver(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(from), 0);
 }
 
 void DestroyTree(HWND hwnd)
@@ -385,6 +405,7 @@ LRESULT DispatchPosted(const Posted& m)
               SWP_NOZORDER | SWP_NOACTIVATE | static_cast<UINT>(m.wParam));
         return 0;
     }
+    S().deliveringPosted = true;
     return CallProc(w, m.message, m.wParam, m.lParam);
 }
 
@@ -419,7 +440,10 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name)
                    : Printf("\"%s\"", Hex(name).c_str()).c_str());
     if (!instance) return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(0x7F00));
     if (ordinal || !HasIcon(name)) return nullptr;
-    return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(0x7E01));
+    std::vector<std::string>& icons = S().icons;
+    auto it = std::find(icons.begin(), icons.end(), Upper(name));
+    if (it == icons.end()) it = icons.insert(icons.end(), Upper(name));
+    return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(0x7E01 + (it - icons.begin())));
 }
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
@@ -562,6 +586,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     if (!w) return wasVisible;
     int width = 0, height = 0;
     ClientSize(w, width, height);
+    if (!w->shownOnce) w->firstCaption = w->text;
     if (!w->shownOnce || w->show != oldState || width != oldWidth || height != oldHeight) {
         w->shownOnce = true;
         SendSizeNotice(w);
@@ -783,7 +808,8 @@ BOOL GetMessage(LPMSG msg, HWND, UINT, UINT)
             ServeSent(t, Wait::Input);
             continue;
         }
-        if (!t->queue.empty()) {
+        if (!t->queue.empty() && TakesPosted(t)) {
+            if (S().batch) --t->allowance;
             Posted m = t->queue.front();
             t->queue.pop_front();
             if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN ||
@@ -791,11 +817,12 @@ BOOL GetMessage(LPMSG msg, HWND, UINT, UINT)
                 const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
                 if (m.wParam == VK_CONTROL) t->ctrlDown = down;
                 if (m.wParam == VK_MENU) t->altDown = down;
+                if (m.wParam == VK_SHIFT) t->shiftDown = down;
             }
             *msg = MSG{m.hwnd, m.message, m.wParam, m.lParam, 0, POINT{0, 0}};
             return TRUE;
         }
-        if (t->quit) {
+        if (t->quit && TakesPosted(t)) {
             t->quit = false;
             Record("GetMessage -> WM_QUIT(%d)", t->quitCode);
             *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(t->quitCode), 0, 0, POINT{0, 0}};
@@ -862,7 +889,8 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Window* w = FindLive(hwnd);
     if (!w) return FALSE;
     if (!w->task) {
-        w->received.push_back(Received{message, wParam, lParam, true});
+        // Another program takes it from its queue once the copies wait.
+        s.foreignQueue.push_back(Posted{hwnd, message, wParam, lParam});
         return TRUE;
     }
     if (w->task->finished) return FALSE;
@@ -922,9 +950,20 @@ LRESULT sim::DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                     break;
             }
             return 0;
-        case WM_SYSKEYDOWN:
-            if (wParam == VK_F4 && (lParam & (1 << 29)) && !w->parent) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        case WM_SYSKEYDOWN: {
+            if (!(lParam & (1 << 29))) return 0;
+            // Alt+F4 closes the top-level window, wherever in it the focus is;
+            // Alt and a letter open the popup of the menu bar with that mnemonic.
+            const HWND top = TopLevel(hwnd);
+            if (wParam == VK_F4) {
+                Quiet quiet;
+                PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+            } else if (wParam >= 'A' && wParam <= 'Z') {
+                const int popup = PopupByMnemonic(top, static_cast<char>(wParam));
+                if (popup >= 0) OpenPopup(top, popup);
+            }
             return 0;
+        }
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) SetFocus(hwnd);
             return 0;

@@ -13,21 +13,11 @@ werror=OFF
 (cd "$ROOT" && cmake --preset asan -DDUREVO_WERROR=$werror >/dev/null)
 cmake --build "$ROOT/build-asan"
 # halt_on_error and abort_on_error turn every report into a failing test;
-# detect_leaks makes a leak one too. The program keeps its last dictionary
-# table and its translation buffer until it ends, and the system takes them
-# back then; a copy on the simulated desktop is a thread, whose end leaves
-# those blocks behind in the test process. Only those two are excused here:
-# that every other block comes back is checked by the tests themselves
-# (MemLiveBlocks) and by the leak run below.
-supp=$(mktemp)
-trap 'rm -f "$supp"' EXIT
-cat >"$supp" <<'SUPP'
-leak:AllocDictTable
-leak:AddDictEntry
-leak:OnCreate
-SUPP
+# detect_leaks makes a leak one too, with no exceptions: the blocks a copy of
+# the program keeps until it ends (its last table, its translation buffer)
+# are taken back by the simulated desktop when the copy ends, as the system
+# takes back a task's memory.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$ROOT/build-asan" --output-on-failure -j"$(nproc)"
 echo "sanitizer suite: $((SECONDS - start)) s"

@@ -292,10 +292,12 @@ TEST(ShellOutOfMemory, EveryRequestOfTheStart)
             }
             desk.Close(window);
             EXPECT_EQ(desk.ExitCode(copy), 0);
-            // What the copy keeps to its end: the buffer, and the table with its pairs.
+            // What the copy keeps to its end: the buffer, and the table with
+            // its pairs; the desktop takes them back when the copy ends.
             const bool noBuffer = failed && failAt == 1, noTable = failed && (failAt == 2 || failAt == 3);
             const long kept = (noBuffer ? 0 : 1) + (noTable ? 0 : 1 + 3 * static_cast<long>(pairs));
-            EXPECT_EQ(MemLiveBlocks() - before, kept);
+            EXPECT_EQ(static_cast<long>(desk.BlocksTakenBack(copy)), kept);
+            EXPECT_EQ(MemLiveBlocks(), before);
         }
         if (!failed) {
             // At least the buffer, the line buffer, the table and three per pair.
