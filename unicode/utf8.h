@@ -35,15 +35,15 @@ constexpr Utf8Decoded Utf8Decode(const char* bytes, std::size_t available)
 {
     constexpr Utf8Decoded kInvalid = {0xFFFD, 0};
     if (available == 0) return kInvalid;
-    const auto byte = [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
+    const auto unit = [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = unit(0);
     const std::size_t length = Utf8SequenceLength(lead);
     if (length == 0 || length > available) return kInvalid;
     if (length == 1) return {lead, 1};
     char32_t value = lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return kInvalid;
-        value = (value << 6) | (byte(i) & 0x3F);
+        if ((unit(i) & 0xC0) != 0x80) return kInvalid;
+        value = (value << 6) | (unit(i) & 0x3F);
     }
     // 0xC0 and 0xC1 are already refused; the longer forms need their minimum.
     if (length == 3 && value < 0x800) return kInvalid;
