@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -177,25 +178,59 @@ TEST_P(Toggles, EndWithTheirMarks)
     EXPECT_NE(ini.find(c.written), std::string::npos) << ini;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Toggles,
-    testing::Values(ToggleCase{"AutoReplyOnTurnsReplaceClipOn", "AutoActive=0\nReplaceClip=0\nAutoReply=0\n",
-                               IDM_AUTOREPLY, false, true, true, "AutoActive=0\nReplaceClip=1\nAutoReply=1\n"},
-                    ToggleCase{"ReplaceClipOffTurnsAutoReplyOff", "AutoActive=0\nReplaceClip=1\nAutoReply=1\n",
-                               IDM_REPLACECLIP, false, false, false, "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"},
-                    ToggleCase{"ReplaceClipOffAlone", "AutoActive=0\nReplaceClip=1\nAutoReply=0\n", IDM_REPLACECLIP,
-                               false, false, false, "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"},
-                    ToggleCase{"AutoReplyOffAlone", "AutoActive=0\nReplaceClip=1\nAutoReply=1\n", IDM_AUTOREPLY, false,
-                               true, false, "AutoActive=0\nReplaceClip=1\nAutoReply=0\n"},
-                    ToggleCase{"ReplaceClipOnAlone", "AutoActive=0\nReplaceClip=0\nAutoReply=0\n", IDM_REPLACECLIP,
-                               false, true, false, "AutoActive=0\nReplaceClip=1\nAutoReply=0\n"},
-                    // A 5 from the settings is on; toggled, it becomes exactly 0, and so
-                    // does the partner the interlock toggles.
-                    ToggleCase{"FiveToggledOff", "AutoActive=5\nReplaceClip=5\nAutoReply=5\n", IDM_AUTOACTIVE, false,
-                               true, true, "AutoActive=0\nReplaceClip=5\nAutoReply=5\n"},
-                    ToggleCase{"FiveReplaceClipOff", "AutoActive=0\nReplaceClip=5\nAutoReply=5\n", IDM_REPLACECLIP,
-                               false, false, false, "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"}),
-    [](const testing::TestParamInfo<ToggleCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Toggles,
+                         testing::Values(ToggleCase{.name = "AutoReplyOnTurnsReplaceClipOn",
+                                                    .options = "AutoActive=0\nReplaceClip=0\nAutoReply=0\n",
+                                                    .command = IDM_AUTOREPLY,
+                                                    .active = false,
+                                                    .replace = true,
+                                                    .reply = true,
+                                                    .written = "AutoActive=0\nReplaceClip=1\nAutoReply=1\n"},
+                                         ToggleCase{.name = "ReplaceClipOffTurnsAutoReplyOff",
+                                                    .options = "AutoActive=0\nReplaceClip=1\nAutoReply=1\n",
+                                                    .command = IDM_REPLACECLIP,
+                                                    .active = false,
+                                                    .replace = false,
+                                                    .reply = false,
+                                                    .written = "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"},
+                                         ToggleCase{.name = "ReplaceClipOffAlone",
+                                                    .options = "AutoActive=0\nReplaceClip=1\nAutoReply=0\n",
+                                                    .command = IDM_REPLACECLIP,
+                                                    .active = false,
+                                                    .replace = false,
+                                                    .reply = false,
+                                                    .written = "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"},
+                                         ToggleCase{.name = "AutoReplyOffAlone",
+                                                    .options = "AutoActive=0\nReplaceClip=1\nAutoReply=1\n",
+                                                    .command = IDM_AUTOREPLY,
+                                                    .active = false,
+                                                    .replace = true,
+                                                    .reply = false,
+                                                    .written = "AutoActive=0\nReplaceClip=1\nAutoReply=0\n"},
+                                         ToggleCase{.name = "ReplaceClipOnAlone",
+                                                    .options = "AutoActive=0\nReplaceClip=0\nAutoReply=0\n",
+                                                    .command = IDM_REPLACECLIP,
+                                                    .active = false,
+                                                    .replace = true,
+                                                    .reply = false,
+                                                    .written = "AutoActive=0\nReplaceClip=1\nAutoReply=0\n"},
+                                         // A 5 from the settings is on; toggled, it becomes exactly 0, and so
+                                         // does the partner the interlock toggles.
+                                         ToggleCase{.name = "FiveToggledOff",
+                                                    .options = "AutoActive=5\nReplaceClip=5\nAutoReply=5\n",
+                                                    .command = IDM_AUTOACTIVE,
+                                                    .active = false,
+                                                    .replace = true,
+                                                    .reply = true,
+                                                    .written = "AutoActive=0\nReplaceClip=5\nAutoReply=5\n"},
+                                         ToggleCase{.name = "FiveReplaceClipOff",
+                                                    .options = "AutoActive=0\nReplaceClip=5\nAutoReply=5\n",
+                                                    .command = IDM_REPLACECLIP,
+                                                    .active = false,
+                                                    .replace = false,
+                                                    .reply = false,
+                                                    .written = "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"}),
+                         [](const testing::TestParamInfo<ToggleCase>& i) { return std::string(i.param.name); });
 
 // The check marks the options get at start, as the settings gave them: once
 // each, in menu order, marked exactly when the flag is on.
@@ -268,7 +303,7 @@ TEST_F(Commands, InterlockIsPostedAfterWhatIsQueued)
     const std::string w = LogName(desk.MainWindow(copy));
     desk.ClearLog();
     desk.ChooseMenu(copy, IDM_REPLACECLIP);
-    EXPECT_EQ(CallsOf(copy, {"PostMessage"}), std::vector<std::string>{"PostMessage(" + w + ", WM_COMMAND, 0x6f, 0)"});
+    EXPECT_CALLS(CallsOf(copy, {"PostMessage"}), {"PostMessage(" + w + ", WM_COMMAND, 0x6f, 0)"});
 }
 
 // Identifiers outside 102..111, the pane's own notifications (101) among
@@ -282,9 +317,8 @@ TEST_F(Commands, OtherIdentifiersGoToTheDefaultProcedure)
     const std::string w = LogName(main);
     desk.ClearLog();
     for (WPARAM id : {101, 112, IDM_AUTOACTIVE}) desk.SendFromOtherProgram(main, WM_COMMAND, id, 7);
-    EXPECT_EQ(CallsOf(copy, {"DefWindowProc"}),
-              (std::vector<std::string>{"DefWindowProc(" + w + ", WM_COMMAND, 0x65, 0x7)",
-                                        "DefWindowProc(" + w + ", WM_COMMAND, 0x70, 0x7)"}));
+    EXPECT_CALLS(CallsOf(copy, {"DefWindowProc"}), {"DefWindowProc(" + w + ", WM_COMMAND, 0x65, 0x7)",
+                                                    "DefWindowProc(" + w + ", WM_COMMAND, 0x70, 0x7)"});
     EXPECT_TRUE(desk.Checked(copy, IDM_AUTOACTIVE));  // 109 is the program's own: toggled on
 }
 

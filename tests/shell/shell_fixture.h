@@ -66,6 +66,26 @@ protected:
     }
 };
 
+// Checks calls against the lines wanted; a wanted line that ends in "..."
+// matches every line that begins with the rest.
+inline void ExpectCalls(const std::vector<std::string>& got, const std::vector<std::string>& want, int line)
+{
+    bool same = got.size() == want.size();
+    for (std::size_t i = 0; same && i < got.size(); ++i) {
+        const std::string& w = want[i];
+        const bool prefix = w.size() >= 3 && w.compare(w.size() - 3, 3, "...") == 0;
+        same = prefix ? got[i].compare(0, w.size() - 3, w, 0, w.size() - 3) == 0 : got[i] == w;
+    }
+    if (same) return;
+    std::string shown = "calls at line " + std::to_string(line) + "\n got:";
+    for (const std::string& g : got) shown += "\n   " + g;
+    shown += "\n wanted:";
+    for (const std::string& w : want) shown += "\n   " + w;
+    ADD_FAILURE() << shown;
+}
+// EXPECT_CALLS(got, {wanted lines}): the calls, with the line of the check.
+#define EXPECT_CALLS(got, ...) ExpectCalls(got, __VA_ARGS__, __LINE__)
+
 // How the desktop's log names a window or a block of the program.
 inline std::string LogName(const void* handle, char kind = 'w')
 {

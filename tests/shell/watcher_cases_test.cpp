@@ -63,40 +63,69 @@ TEST_P(WatcherCases, DoWhatTheTableSays)
     EXPECT_EQ(desk.Text(desk.Pane(copy)), c.dictionary ? "the neko" : paneBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WatcherCases,
-    testing::Values(
-        // No dictionary: nothing read, nothing posted, even with AutoReply on.
-        Case{"NoDictionary", false, [](sim::Desktop& d, int, HWND) { d.PutClipboardText("a cat"); }, "", "a cat", false,
-             0, false},
-        // Another program holds the clipboard open: nothing at all.
-        Case{"ClipboardHeld", true,
-             [](sim::Desktop& d, int copy, HWND editor) {
-                 d.HoldClipboard();
-                 SendMessage(d.MainWindow(copy), WM_DRAWCLIPBOARD, 0, 0);
-                 d.Run();
-                 d.ReleaseClipboard();
-                 (void)editor;
-             },
-             "", "inu", false, 0, false},
-        // A picture: the pane keeps its text, but the paste request goes.
-        Case{"NoText", true, [](sim::Desktop& d, int, HWND) { d.PutClipboardData(CF_BITMAP, "BM"); }, "", "-", false, 1,
-             false},
-        // After a Copy that copied nothing the flag is still set: the next
-        // change, made by another program, is shown untranslated.
-        Case{"PassThrough", true,
-             [](sim::Desktop& d, int copy, HWND editor) {
-                 d.Restore(d.MainWindow(copy));
-                 d.SelectInPane(copy, 0, 0);
-                 d.ChooseMenu(copy, IDM_COPY);
-                 d.Minimize(d.MainWindow(copy));
-                 d.Focus(editor);
-                 d.PutClipboardText("a cat");
-             },
-             "a cat", "a cat", false, 1, false},
-        Case{"Translated", true, [](sim::Desktop& d, int, HWND) { d.PutClipboardText("a cat"); }, "a neko", "a neko",
-             true, 1, true}),
-    [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, WatcherCases,
+                         testing::Values(
+                             // No dictionary: nothing read, nothing posted, even with AutoReply on.
+                             Case{.name = "NoDictionary",
+                                  .dictionary = false,
+                                  .change = [](sim::Desktop& d, int, HWND) { d.PutClipboardText("a cat"); },
+                                  .pane = "",
+                                  .clipboard = "a cat",
+                                  .raised = false,
+                                  .pastes = 0,
+                                  .toOwnWindow = false},
+                             // Another program holds the clipboard open: nothing at all.
+                             Case{.name = "ClipboardHeld",
+                                  .dictionary = true,
+                                  .change =
+                                      [](sim::Desktop& d, int copy, HWND editor) {
+                                          d.HoldClipboard();
+                                          SendMessage(d.MainWindow(copy), WM_DRAWCLIPBOARD, 0, 0);
+                                          d.Run();
+                                          d.ReleaseClipboard();
+                                          (void)editor;
+                                      },
+                                  .pane = "",
+                                  .clipboard = "inu",
+                                  .raised = false,
+                                  .pastes = 0,
+                                  .toOwnWindow = false},
+                             // A picture: the pane keeps its text, but the paste request goes.
+                             Case{.name = "NoText",
+                                  .dictionary = true,
+                                  .change = [](sim::Desktop& d, int, HWND) { d.PutClipboardData(CF_BITMAP, "BM"); },
+                                  .pane = "",
+                                  .clipboard = "-",
+                                  .raised = false,
+                                  .pastes = 1,
+                                  .toOwnWindow = false},
+                             // After a Copy that copied nothing the flag is still set: the next
+                             // change, made by another program, is shown untranslated.
+                             Case{.name = "PassThrough",
+                                  .dictionary = true,
+                                  .change =
+                                      [](sim::Desktop& d, int copy, HWND editor) {
+                                          d.Restore(d.MainWindow(copy));
+                                          d.SelectInPane(copy, 0, 0);
+                                          d.ChooseMenu(copy, IDM_COPY);
+                                          d.Minimize(d.MainWindow(copy));
+                                          d.Focus(editor);
+                                          d.PutClipboardText("a cat");
+                                      },
+                                  .pane = "a cat",
+                                  .clipboard = "a cat",
+                                  .raised = false,
+                                  .pastes = 1,
+                                  .toOwnWindow = false},
+                             Case{.name = "Translated",
+                                  .dictionary = true,
+                                  .change = [](sim::Desktop& d, int, HWND) { d.PutClipboardText("a cat"); },
+                                  .pane = "a neko",
+                                  .clipboard = "a neko",
+                                  .raised = true,
+                                  .pastes = 1,
+                                  .toOwnWindow = true}),
+                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 class WatcherEvents : public ShellTest {};
 

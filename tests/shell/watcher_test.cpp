@@ -58,7 +58,7 @@ TEST_F(Watcher, TranslationCallsComeInTheirOrder)
         "GetFocus() -> " + w,  // looked up after the raise: the program's own window
         "PostMessage(" + w + ", WM_PASTE, 0, 0)",
     };
-    EXPECT_EQ(calls, want);
+    EXPECT_CALLS(calls, want);
     EXPECT_EQ(desk.ClipboardBlock(), std::string("a neko", 7));
     // The write-back changed the block in place: nobody hears of it again.
     ASSERT_EQ(desk.ReceivedBy(viewer).size(), seen + 1);
@@ -102,17 +102,31 @@ TEST_P(WatcherFaults, EndAsTheyShould)
     EXPECT_EQ(desk.ClipboardText(), "the inu");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WatcherFaults,
-    testing::Values(
-        // A block that cannot be locked counts as a clipboard without text:
-        // nothing shown or raised, but the paste request still goes.
-        FaultCase{"LockFails", [](sim::Faults& f) { f.nextClipboardTextLock = true; }, "inu", "a cat", false, 1},
-        // A failed resize keeps the clipboard's text; the pane has the result.
-        FaultCase{"ReAllocFails", [](sim::Faults& f) { f.nextReAlloc = true; }, "a neko", "a cat", true, 1},
-        // No focus window: the request has no target and is not posted.
-        FaultCase{"NoFocusWindow", [](sim::Faults& f) { f.noFocus = true; }, "a neko", "a neko", true, 0}),
-    [](const testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WatcherFaults,
+                         testing::Values(
+                             // A block that cannot be locked counts as a clipboard without text:
+                             // nothing shown or raised, but the paste request still goes.
+                             FaultCase{.name = "LockFails",
+                                       .arm = [](sim::Faults& f) { f.nextClipboardTextLock = true; },
+                                       .pane = "inu",
+                                       .clipboard = "a cat",
+                                       .raised = false,
+                                       .pastes = 1},
+                             // A failed resize keeps the clipboard's text; the pane has the result.
+                             FaultCase{.name = "ReAllocFails",
+                                       .arm = [](sim::Faults& f) { f.nextReAlloc = true; },
+                                       .pane = "a neko",
+                                       .clipboard = "a cat",
+                                       .raised = true,
+                                       .pastes = 1},
+                             // No focus window: the request has no target and is not posted.
+                             FaultCase{.name = "NoFocusWindow",
+                                       .arm = [](sim::Faults& f) { f.noFocus = true; },
+                                       .pane = "a neko",
+                                       .clipboard = "a neko",
+                                       .raised = true,
+                                       .pastes = 0}),
+                         [](const testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
 
 // A text block that another program left without its NUL, or with no bytes at
 // all, is not read past its end: it counts as a clipboard without text.
@@ -198,7 +212,7 @@ TEST_F(Chain, NextViewerLeavingIsFollowedAndNotPassedOn)
     EXPECT_EQ(Count(b, WM_CHANGECBCHAIN), bBefore);
     EXPECT_EQ(Count(a, WM_CHANGECBCHAIN), 0);
     desk.PutClipboardText("cat");
-    EXPECT_EQ(CallsOf(copy, {"SendMessage"}), std::vector<std::string>{"SendMessage(a, WM_DRAWCLIPBOARD, 0, 0)"});
+    EXPECT_CALLS(CallsOf(copy, {"SendMessage"}), {"SendMessage(a, WM_DRAWCLIPBOARD, 0, 0)"});
     EXPECT_EQ(Count(a, WM_DRAWCLIPBOARD), aBefore + 1);
 }
 
@@ -206,7 +220,7 @@ TEST_F(Chain, AnotherWindowLeavingIsPassedOnUnchanged)
 {
     desk.LeaveViewerChain(a);  // the program is told: a leaves, none followed it
 
-    EXPECT_EQ(CallsOf(copy, {"SendMessage"}), std::vector<std::string>{"SendMessage(b, WM_CHANGECBCHAIN, a, NULL)"});
+    EXPECT_CALLS(CallsOf(copy, {"SendMessage"}), {"SendMessage(b, WM_CHANGECBCHAIN, a, NULL)"});
     ASSERT_FALSE(desk.ReceivedBy(b).empty());
     const sim::Received& last = desk.ReceivedBy(b).back();
     EXPECT_EQ(last.message, static_cast<UINT>(WM_CHANGECBCHAIN));
