@@ -7,6 +7,7 @@
 
 #include "core/escapes.h"
 #include "fuzz/harness.h"
+#include "tests/support/hex.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -18,15 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char* const result = DecodeEscapes(block.get());
     FUZZ_CHECK(result == block.get(), "the result is not the token itself");
     const std::size_t length = strnlen(result, token.size() + 1);
-    FUZZ_CHECK(length <= token.size(), "decoding lengthened " + harness::Hex(token));
+    FUZZ_CHECK(length <= token.size(), "decoding lengthened " + support::HexEscaped(token));
     const std::string want = ref::Decode(token);
-    FUZZ_CHECK(std::string(result, length) == want, harness::Hex(token) + " gave " +
-                                                        harness::Hex(std::string(result, length)) + ", expected " +
-                                                        harness::Hex(want));
+    FUZZ_CHECK(std::string(result, length) == want, support::HexEscaped(token) + " gave " +
+                                                        support::HexEscaped(std::string(result, length)) +
+                                                        ", expected " + support::HexEscaped(want));
 
     // Decoding what came out again never lengthens it either.
     const std::string once(result, length);
     DecodeEscapes(result);
-    FUZZ_CHECK(std::strlen(result) <= once.size(), "second decoding lengthened " + harness::Hex(once));
+    FUZZ_CHECK(std::strlen(result) <= once.size(), "second decoding lengthened " + support::HexEscaped(once));
     return 0;
 }

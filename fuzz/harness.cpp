@@ -1,12 +1,14 @@
 // The table check and the failure report.
 #include "fuzz/harness.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "core/dict_table.h"
+#include "tests/support/hex.h"
 
 namespace harness {
 
@@ -16,11 +18,11 @@ std::string CheckTable(const std::vector<ref::Pair>& added)
     std::map<std::string, std::size_t> order;
     for (std::size_t i = 0; i < added.size(); ++i) order.emplace(added[i].first, i);
     std::map<std::string, std::string> found;
-    for (WORD b = 0; b < kDictBuckets; ++b) {
+    for (std::uint16_t b = 0; b < kDictBuckets; ++b) {
         const DictEntry* previous = nullptr;
         for (const DictEntry* e = DictBucketHead(b); e; previous = e, e = e->next) {
             const std::string search = e->search;
-            const std::string where = " (bucket " + std::to_string(b) + ", " + Hex(search) + ")";
+            const std::string where = " (bucket " + std::to_string(b) + ", " + support::HexEscaped(search) + ")";
             if (search.empty()) return "empty search string" + where;
             if (search.size() != e->length) return "length differs from the string" + where;
             if (BucketOf(e->search) != b || ref::Bucket(search) != b) return "entry in the wrong bucket" + where;
@@ -43,7 +45,7 @@ std::size_t TableEntries()
 {
     std::size_t n = 0;
     if (DictTableExists())
-        for (WORD b = 0; b < kDictBuckets; ++b)
+        for (std::uint16_t b = 0; b < kDictBuckets; ++b)
             for (const DictEntry* e = DictBucketHead(b); e; e = e->next) ++n;
     return n;
 }
@@ -52,21 +54,6 @@ void Fail(const std::string& what)
 {
     std::fprintf(stderr, "FAULT: %s\n", what.c_str());
     std::abort();
-}
-
-std::string Hex(const std::string& bytes)
-{
-    std::string out;
-    char buffer[8];
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-            out += buffer;
-        }
-    }
-    return out;
 }
 
 }  // namespace harness

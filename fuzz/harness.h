@@ -1,41 +1,15 @@
-// What the fuzz targets and the hostile-input tests share: a record of the
-// loader's three window calls, a check of the table's invariants, and a
-// failure report that stops the run.
+// What the fuzz targets and the hostile-input tests share: a check of the
+// table's invariants, and a failure report that stops the run. The loader's
+// window calls are recorded by tests/support/window_calls.h.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "fuzz/reference.h"
-#include "platform/platform.h"
+#include "tests/support/reference.h"
 
 namespace harness {
-
-struct Box {
-    std::string text, caption;
-    UINT style;
-    bool ownerless;
-};
-struct Post {
-    HWND window;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-struct WindowLog {
-    std::vector<Box> boxes;
-    std::vector<std::string> captions;
-    std::vector<Post> posts;
-};
-
-// The calls since the last ClearLog (window_log.cpp, for programs without
-// the simulated desktop).
-WindowLog& Log();
-void ClearLog();
-// Runs while a box is "open", after it was recorded: lets a test act in the
-// middle of a load.
-std::function<void(const Box&)>& BoxHook();
 
 // Checks the current table against the invariants: every entry in its
 // string's bucket, no empty and no duplicate search string, length equal to
@@ -49,9 +23,6 @@ std::size_t TableEntries();
 
 // Prints the fault and aborts, so that the fuzzer keeps the input.
 [[noreturn]] void Fail(const std::string& what);
-
-// Shows bytes as hex escapes, for failure messages.
-std::string Hex(const std::string& bytes);
 
 }  // namespace harness
 

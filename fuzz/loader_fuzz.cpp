@@ -14,10 +14,12 @@
 #include "core/options.h"
 #include "core_texts.h"
 #include "fuzz/harness.h"
+#include "tests/support/hex.h"
+#include "tests/support/window_calls.h"
 
 namespace {
-using harness::Hex;
-using harness::Log;
+using support::HexEscaped;
+using support::Recorded;
 
 const char kTitle[] = "fuzz.dic";
 HWND const kWindow = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1234));
@@ -58,12 +60,12 @@ void CheckBoxes(const ref::Load& expected, long pairsLimit, const char* closing)
     for (const auto& w : expected.warnings)
         if (static_cast<long>(w.pairsBefore) <= pairsLimit) want.push_back(Warning(w.line));
     if (closing) want.push_back(closing);
-    const auto& boxes = Log().boxes;
+    const auto& boxes = Recorded().boxes;
     FUZZ_CHECK(boxes.size() == want.size(),
                std::to_string(boxes.size()) + " boxes, expected " + std::to_string(want.size()));
     for (std::size_t i = 0; i < want.size(); ++i) {
-        FUZZ_CHECK(boxes[i].text == want[i], "box " + Hex(boxes[i].text) + ", expected " + Hex(want[i]));
-        FUZZ_CHECK(boxes[i].ownerless && boxes[i].caption == kProgramTitle, "box owner or caption");
+        FUZZ_CHECK(boxes[i].text == want[i], "box " + HexEscaped(boxes[i].text) + ", expected " + HexEscaped(want[i]));
+        FUZZ_CHECK(boxes[i].owner == NULL && boxes[i].caption == kProgramTitle, "box owner or caption");
         const UINT icon = closing && i + 1 == want.size() ? MB_ICONHAND : MB_ICONEXCLAMATION;
         FUZZ_CHECK(boxes[i].style == icon, "box style " + std::to_string(boxes[i].style));
     }
@@ -71,11 +73,12 @@ void CheckBoxes(const ref::Load& expected, long pairsLimit, const char* closing)
 
 void CheckCompleted(bool posted)
 {
-    FUZZ_CHECK(Log().captions.size() == 1 && Log().captions[0] == std::string("Plimo for Windows - ") + kTitle,
-               "caption after a complete load");
-    FUZZ_CHECK(Log().posts.size() == (posted ? 1u : 0u), "posted notices");
+    FUZZ_CHECK(
+        Recorded().captions.size() == 1 && Recorded().captions[0].text == std::string("Plimo for Windows - ") + kTitle,
+        "caption after a complete load");
+    FUZZ_CHECK(Recorded().posts.size() == (posted ? 1u : 0u), "posted notices");
     if (posted) {
-        const harness::Post& p = Log().posts[0];
+        const support::RecordedPost& p = Recorded().posts[0];
         FUZZ_CHECK(p.window == kWindow && p.message == WM_DRAWCLIPBOARD && p.wParam == 0 && p.lParam == 0,
                    "the posted notice");
     }
@@ -83,8 +86,8 @@ void CheckCompleted(bool posted)
 
 void CheckIncomplete()
 {
-    FUZZ_CHECK(Log().captions.empty(), "caption set by a load that did not complete");
-    FUZZ_CHECK(Log().posts.empty(), "notice posted by a load that did not complete");
+    FUZZ_CHECK(Recorded().captions.empty(), "caption set by a load that did not complete");
+    FUZZ_CHECK(Recorded().posts.empty(), "notice posted by a load that did not complete");
 }
 
 void CheckTable(const std::vector<ref::Pair>& pairs)
@@ -110,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const long baseline = MemLiveBlocks();
 
     // First load, with nothing refused and ReplaceClip off.
-    harness::ClearLog();
+    support::ClearWindowCalls();
     MemResetCounts();
     ReplaceClip = 0;
     LoadDictionary(kWindow, kTitle, FilePath().c_str());
@@ -127,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Second load over the first, ReplaceClip on, one request refused (or,
     // for the last pick, none).
     const unsigned long failAt = 1 + Pick(data, size, requests + 1);
-    harness::ClearLog();
+    support::ClearWindowCalls();
     MemResetCounts();
     MemFailAt(failAt);
     ReplaceClip = 1;
@@ -161,18 +164,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // is the second load's, whole, with its caption and notice, and nothing
     // of the first comes after its box.
     if (!expected.warnings.empty()) {
-        harness::ClearLog();
+        support::ClearWindowCalls();
         ReplaceClip = 0;
         bool nested = false;
-        harness::BoxHook() = [&](const harness::Box&) {
+        support::WhileBoxOpen() = [&](const support::RecordedBox&) {
             if (nested) return;
             nested = true;
             LoadDictionary(kWindow, kTitle, FilePath().c_str());
         };
         LoadDictionary(kWindow, kTitle, FilePath().c_str());
-        harness::BoxHook() = nullptr;
+        support::WhileBoxOpen() = nullptr;
         CheckTable(pairs);
-        const auto& boxes = Log().boxes;
+        const auto& boxes = Recorded().boxes;
         FUZZ_CHECK(boxes.size() == 1 + expected.warnings.size(), std::to_string(boxes.size()) + " boxes");
         for (std::size_t i = 0; i < expected.warnings.size(); ++i)
             FUZZ_CHECK(boxes[i + 1].text == Warning(expected.warnings[i].line), "the second load's warnings");

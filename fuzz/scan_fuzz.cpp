@@ -15,9 +15,10 @@
 #include "core/memory.h"
 #include "core/scan.h"
 #include "fuzz/harness.h"
+#include "tests/support/hex.h"
 
 namespace {
-using harness::Hex;
+using support::HexEscaped;
 
 // Runs the scan into a block of exactly size bytes, so that a write past the
 // limit is caught, and checks the bounds rule.
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < parts.size(); i += 2) {
         const std::string& search = parts[i];
         const std::string replacement = i + 1 < parts.size() ? parts[i + 1] : std::string();
-        FUZZ_CHECK(AddDictEntry(search.c_str(), replacement.c_str()) == 1, "adding " + Hex(search));
+        FUZZ_CHECK(AddDictEntry(search.c_str(), replacement.c_str()) == 1, "adding " + HexEscaped(search));
         if (!search.empty() && seen.insert(search).second) added.emplace_back(search, replacement);
     }
     const std::string fault = harness::CheckTable(added);
@@ -60,19 +61,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string got = Scan(text, limit);
     const std::string want = ref::Scan(added, text, limit);
-    FUZZ_CHECK(got == want, "limit " + std::to_string(limit) + ", text " + Hex(text) + " gave " + Hex(got) +
-                                ", expected " + Hex(want));
+    FUZZ_CHECK(got == want, "limit " + std::to_string(limit) + ", text " + HexEscaped(text) + " gave " +
+                                HexEscaped(got) + ", expected " + HexEscaped(want));
 
     // Where no search string occurs at all, the text comes out unchanged, cut
     // at the limit; with an empty table that holds for every text.
     bool occurs = false;
     for (const ref::Pair& p : added) occurs = occurs || text.find(p.first) != std::string::npos;
     const std::string cut = ref::Cut(text, limit);
-    if (!occurs) FUZZ_CHECK(got == cut, "text without a match changed: " + Hex(text) + " gave " + Hex(got));
+    if (!occurs)
+        FUZZ_CHECK(got == cut, "text without a match changed: " + HexEscaped(text) + " gave " + HexEscaped(got));
     FreeDictTable();
     if (!AllocDictTable()) harness::Fail("no table");
     const std::string plain = Scan(text, limit);
-    FUZZ_CHECK(plain == cut, "empty table changed " + Hex(text) + " into " + Hex(plain));
+    FUZZ_CHECK(plain == cut, "empty table changed " + HexEscaped(text) + " into " + HexEscaped(plain));
     // The cut keeps whole characters: all of the text, the limit filled, or
     // one byte short where a double-byte character did not fit.
     FUZZ_CHECK(text.compare(0, cut.size(), cut) == 0 &&

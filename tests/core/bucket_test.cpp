@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bytes.h"
 #include "core/dict_table.h"
+#include "tests/support/bytes.h"
 
 namespace {
 struct BucketCase {
@@ -35,7 +35,7 @@ const BucketCase kBucketCases[] = {
 TEST(BucketOf, MapsTheFirstCharacter)
 {
     for (const BucketCase& c : kBucketCases) {
-        EXPECT_EQ(BucketOf(c.text.c_str()), c.bucket) << c.name << " (bytes " << testbytes::Hex(c.text) << ")";
+        EXPECT_EQ(BucketOf(c.text.c_str()), c.bucket) << c.name << " (bytes " << support::HexPairs(c.text) << ")";
     }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "bytes.h"
 #include "core/dict_line.h"
+#include "tests/support/bytes.h"
 
 namespace {
 struct SkipCase {
@@ -15,25 +15,25 @@ struct SkipCase {
 };
 
 const SkipCase kSkipCases[] = {
-    {"number sign", "#a b\n", true},
-    {"apostrophe", "'a b\n", true},
-    {"semicolon", ";a b\n", true},
-    {"carriage return", "\ra b\n", true},
-    {"line feed alone", "\n", true},
-    {"0x00 first", std::string("\0a b\n", 5), true},
-    {"space then number sign is no comment", " #a b\n", false},
-    {"tab then semicolon is no comment", "\t;a\n", false},
-    {"letter", "a b\n", false},
-    {"slash", "/a/b/\n", false},
-    {"double quote", "\"a\" \"b\"\n", false},
-    {"space and tab only", " \t\n", false},
-    {"double-byte character", "\x82\xA0 a\n", false},
+    {.name = "number sign", .piece = "#a b\n", .skipped = true},
+    {.name = "apostrophe", .piece = "'a b\n", .skipped = true},
+    {.name = "semicolon", .piece = ";a b\n", .skipped = true},
+    {.name = "carriage return", .piece = "\ra b\n", .skipped = true},
+    {.name = "line feed alone", .piece = "\n", .skipped = true},
+    {.name = "0x00 first", .piece = std::string("\0a b\n", 5), .skipped = true},
+    {.name = "space then number sign is no comment", .piece = " #a b\n", .skipped = false},
+    {.name = "tab then semicolon is no comment", .piece = "\t;a\n", .skipped = false},
+    {.name = "letter", .piece = "a b\n", .skipped = false},
+    {.name = "slash", .piece = "/a/b/\n", .skipped = false},
+    {.name = "double quote", .piece = "\"a\" \"b\"\n", .skipped = false},
+    {.name = "space and tab only", .piece = " \t\n", .skipped = false},
+    {.name = "double-byte character", .piece = "\x82\xA0 a\n", .skipped = false},
 };
 
 TEST(DictLine, SkippedPieces)
 {
     for (const SkipCase& c : kSkipCases) {
-        EXPECT_EQ(IsSkippedPiece(c.piece.c_str()), c.skipped) << c.name << " (" << testbytes::Hex(c.piece) << ")";
+        EXPECT_EQ(IsSkippedPiece(c.piece.c_str()), c.skipped) << c.name << " (" << support::HexPairs(c.piece) << ")";
     }
 }
 
@@ -49,7 +49,7 @@ TEST(DictLine, DelimiterChoice)
         ChooseDelimiters(piece, delimiters);
         const bool punct = punctuation.find(static_cast<char>(b)) != std::string::npos;
         const std::string wanted = punct ? std::string{static_cast<char>(b), '\n'} : std::string(" \t\r\n");
-        EXPECT_BYTES("first byte " + testbytes::Hex(std::string(1, static_cast<char>(b))), delimiters, wanted);
+        EXPECT_BYTES("first byte " + support::HexPairs(std::string(1, static_cast<char>(b))), delimiters, wanted);
     }
 }
 
@@ -114,7 +114,7 @@ TEST(DictLine, Tokens)
         char* search = nullptr;
         char* replacement = nullptr;
         const int tokens = CutPiece(piece.data(), &search, &replacement);
-        ASSERT_EQ(tokens, c.tokens) << c.name << " (" << testbytes::Hex(c.piece) << ")";
+        ASSERT_EQ(tokens, c.tokens) << c.name << " (" << support::HexPairs(c.piece) << ")";
         if (tokens == 0) continue;
         EXPECT_BYTES(std::string(c.name) + ": search", search, c.search);
         EXPECT_BYTES(std::string(c.name) + ": replacement", replacement, c.replacement);

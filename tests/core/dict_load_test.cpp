@@ -12,8 +12,8 @@
 #include "core/dict_table.h"
 #include "core/memory.h"
 #include "core/scan.h"
-#include "tests/core/bytes.h"
 #include "tests/core/message_bytes.h"
+#include "tests/support/bytes.h"
 
 namespace {
 // Everything a sink was told, as one line per event.
@@ -107,7 +107,7 @@ TEST(DictLoad, HowEachLoadEnds)
 {
     DropTable();
     const long level = MemLiveBlocks();
-    const std::string good = testbytes::WriteTempFile("dict_load_good.dic", "ab X\ncd Y\n");
+    const std::string good = support::WriteTempFile("dict_load_good.dic", "ab X\ncd Y\n");
     struct Row {
         const char* name;
         unsigned long refused;  // the allocation request that fails, or 0
@@ -118,11 +118,31 @@ TEST(DictLoad, HowEachLoadEnds)
     };
     const std::string missing = testing::TempDir() + "durevo-no-such.dic";
     const Row rows[] = {
-        {"line buffer", 1, good, kLoadNoLineBuffer, {"error " + kNoMemory}, false},
-        {"cannot open", 0, missing, kLoadCannotOpen, {"error " + missing + kCannotOpen}, false},
-        {"no table", 2, good, kLoadNoTable, {"error " + kNoTable}, false},
-        {"no memory for a pair", 3, good, kLoadCannotAdd, {"error " + kCannotAdd}, true},
-        {"completed", 0, good, kLoadCompleted, {}, true},
+        {.name = "line buffer",
+         .refused = 1,
+         .path = good,
+         .result = kLoadNoLineBuffer,
+         .messages = {"error " + kNoMemory},
+         .tableAfter = false},
+        {.name = "cannot open",
+         .refused = 0,
+         .path = missing,
+         .result = kLoadCannotOpen,
+         .messages = {"error " + missing + kCannotOpen},
+         .tableAfter = false},
+        {.name = "no table",
+         .refused = 2,
+         .path = good,
+         .result = kLoadNoTable,
+         .messages = {"error " + kNoTable},
+         .tableAfter = false},
+        {.name = "no memory for a pair",
+         .refused = 3,
+         .path = good,
+         .result = kLoadCannotAdd,
+         .messages = {"error " + kCannotAdd},
+         .tableAfter = true},
+        {.name = "completed", .refused = 0, .path = good, .result = kLoadCompleted, .messages = {}, .tableAfter = true},
     };
     for (const Row& row : rows) {
         DropTable();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bytes.h"
 #include "core/dict_stream.h"
+#include "tests/support/bytes.h"
 
 namespace {
 using Pieces = std::vector<std::string>;
@@ -86,7 +86,7 @@ TEST(DictStream, Pieces)
 {
     int n = 0;
     for (const StreamCase& c : kStreamCases) {
-        const std::string path = testbytes::WriteTempFile("stream" + std::to_string(++n) + ".dic", c.file);
+        const std::string path = support::WriteTempFile("stream" + std::to_string(++n) + ".dic", c.file);
         ExpectPieces(c.name, ReadPieces(path), c.wanted);
     }
 }
@@ -103,7 +103,7 @@ TEST(DictStream, ReadErrorEndsTheData)
 {
     // 50 lines of 100 bytes: the first read brings 40 lines and most of the 41st.
     const std::string line = std::string(99, 'z') + "\n";
-    const std::string path = testbytes::WriteTempFile("readerror.dic", Repeat(line, 50));
+    const std::string path = support::WriteTempFile("readerror.dic", Repeat(line, 50));
     DictStreamFailReadAt(2);
     ExpectPieces("second read fails", ReadPieces(path), Pieces(40, line));
     DictStreamFailReadAt(1);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "bytes.h"
 #include "core/dict_table.h"
 #include "core/memory.h"
-#include "fresh_table.h"
+#include "tests/core/fresh_table.h"
+#include "tests/support/bytes.h"
 
 namespace {
 using Strings = std::vector<std::string>;

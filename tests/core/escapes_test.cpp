@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "bytes.h"
 #include "core/escapes.h"
+#include "tests/support/bytes.h"
 
 namespace {
 struct EscapeCase {

@@ -16,11 +16,11 @@
 #include "core/dict_table.h"
 #include "core/memory.h"
 #include "core/scan.h"
-#include "tests/core/bytes.h"
 #include "tests/core/fresh_table.h"
+#include "tests/support/bytes.h"
 
 namespace {
-using testbytes::Hex;
+using support::HexPairs;
 
 // The obvious scan step: walk the bucket's list from its head and take the
 // first entry whose search string begins the text.
@@ -112,9 +112,9 @@ private:
         const ScanStep step = ScanStepAt(at);
         if (step.entry != want)
             return ::testing::AssertionFailure()
-                   << "at " << i << " of " << Hex(text) << ": took "
-                   << (step.entry ? Hex(step.entry->search) : std::string("nothing")) << ", the list gives "
-                   << (want ? Hex(want->search) : std::string("nothing"));
+                   << "at " << i << " of " << HexPairs(text) << ": took "
+                   << (step.entry ? HexPairs(step.entry->search) : std::string("nothing")) << ", the list gives "
+                   << (want ? HexPairs(want->search) : std::string("nothing"));
         if (want && step.consumed != want->length) return ::testing::AssertionFailure() << "length at " << i;
     }
     return ::testing::AssertionSuccess();
@@ -132,7 +132,7 @@ TEST(IndexDiff, RandomDictionariesMatchTheListWalk)
             ASSERT_EQ(AddDictEntry(s.c_str(), "r"), 1);
             model.Add(s);
             const std::uint16_t b = BucketOf(s.c_str());
-            ASSERT_EQ(ListOf(b), model.buckets[b]) << "after adding " << Hex(s);
+            ASSERT_EQ(ListOf(b), model.buckets[b]) << "after adding " << HexPairs(s);
         }
         ASSERT_TRUE(SameLists(model));
         for (int i = 0; i < 200; ++i) ASSERT_TRUE(SameChoiceEverywhere(gen.Word(24)));
@@ -175,10 +175,10 @@ TEST(IndexDiff, LoneLeadByteCountsOnlyInItsOwnBucket)
     for (const Case& c : cases) {
         const ScanStep step = ScanStepAt(c.text);
         if (c.taken) {
-            ASSERT_NE(step.entry, nullptr) << Hex(c.text);
-            EXPECT_BYTES(Hex(c.text), step.entry->search, c.taken);
+            ASSERT_NE(step.entry, nullptr) << HexPairs(c.text);
+            EXPECT_BYTES(HexPairs(c.text), step.entry->search, c.taken);
         } else {
-            EXPECT_EQ(step.entry, nullptr) << Hex(c.text);
+            EXPECT_EQ(step.entry, nullptr) << HexPairs(c.text);
         }
         EXPECT_TRUE(SameChoiceEverywhere(c.text));
     }
@@ -206,15 +206,15 @@ TEST(IndexDiff, RefusedRequestsLeaveTheTableAsItWas)
         MemResetCounts();
         if (refused) {
             ++refusals;
-            ASSERT_EQ(added, 0) << Hex(s);
-            ASSERT_EQ(MemLiveBlocks(), blocks) << Hex(s);
+            ASSERT_EQ(added, 0) << HexPairs(s);
+            ASSERT_EQ(MemLiveBlocks(), blocks) << HexPairs(s);
             if (i % 7 == 0 || i + 1 == searches.size()) {
-                ASSERT_TRUE(SameLists(model)) << "after refusing " << Hex(s);
+                ASSERT_TRUE(SameLists(model)) << "after refusing " << HexPairs(s);
                 for (const std::string& p : probes) ASSERT_TRUE(SameChoiceEverywhere(p));
             }
             ASSERT_EQ(AddDictEntry(s.c_str(), "r"), 1);
         } else {
-            ASSERT_EQ(added, 1) << Hex(s);
+            ASSERT_EQ(added, 1) << HexPairs(s);
         }
         model.Add(s);
     }

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "bytes.h"
 #include "core/dict_stream.h"
 #include "core/dict_table.h"
 #include "core/loader.h"
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/scan.h"
-#include "fresh_table.h"
-#include "message_bytes.h"
-#include "recording_platform.h"
+#include "tests/core/fresh_table.h"
+#include "tests/core/message_bytes.h"
+#include "tests/support/bytes.h"
+#include "tests/support/window_calls.h"
 
 namespace {
 HWND const kWindow = reinterpret_cast<HWND>(std::uintptr_t{0x1234});
@@ -46,7 +46,7 @@ std::string Translate(const std::string& text)
 void ExpectBoxesAndNotice(const std::string& name, const Outcome& got, const std::vector<Box>& boxes, bool complete,
                           const std::string& title = "t.dic")
 {
-    const Recording& r = Recorded();
+    const support::WindowCalls& r = support::Recorded();
     ASSERT_EQ(r.boxes.size(), boxes.size()) << name;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_EQ(r.boxes[i].owner, nullptr) << name;
@@ -57,8 +57,8 @@ void ExpectBoxesAndNotice(const std::string& name, const Outcome& got, const std
     EXPECT_EQ(got.captioned, complete) << name << ": caption set";
     if (got.captioned) {
         ASSERT_EQ(r.captions.size(), 1u) << name;
-        EXPECT_EQ(r.captions[0].first, kWindow) << name;
-        EXPECT_BYTES(name + ": window caption", r.captions[0].second, "Plimo for Windows - " + title);
+        EXPECT_EQ(r.captions[0].window, kWindow) << name;
+        EXPECT_BYTES(name + ": window caption", r.captions[0].text, "Plimo for Windows - " + title);
     }
     EXPECT_EQ(got.posted, complete && ReplaceClip == 0) << name << ": notice posted";
     if (got.posted) {
@@ -72,18 +72,18 @@ void ExpectBoxesAndNotice(const std::string& name, const Outcome& got, const std
 
 Outcome LoadPath(const std::string& path, const std::string& title = "t.dic")
 {
-    ResetRecording();
+    support::ClearWindowCalls();
     LoadDictionary(kWindow, title.c_str(), path.c_str());
-    const Recording& r = Recorded();
-    Outcome o{{}, !r.captions.empty(), !r.posts.empty()};
-    for (const RecordedBox& b : r.boxes) o.boxes.push_back({b.text, b.style});
+    const support::WindowCalls& r = support::Recorded();
+    Outcome o{.boxes = {}, .captioned = !r.captions.empty(), .posted = !r.posts.empty()};
+    for (const support::RecordedBox& b : r.boxes) o.boxes.push_back({b.text, b.style});
     return o;
 }
 
 int fileCount = 0;
 std::string NewFile(const std::string& bytes)
 {
-    return testbytes::WriteTempFile("load" + std::to_string(++fileCount) + ".dic", bytes);
+    return support::WriteTempFile("load" + std::to_string(++fileCount) + ".dic", bytes);
 }
 
 // The blocks held with no table: every load must end at this level plus its
@@ -182,8 +182,8 @@ TEST(Loader, WarningsAndLineNumbers)
     FreshTable table;
     const std::string path = NewFile("a b\n\n\t\nlast L\n");
     LoadPath(path);
-    ASSERT_EQ(Recorded().boxes.size(), 1u);
-    EXPECT_BYTES("warning for line 3", Recorded().boxes[0].text,
+    ASSERT_EQ(support::Recorded().boxes.size(), 1u);
+    EXPECT_BYTES("warning for line 3", support::Recorded().boxes[0].text,
                  path +
                      "\x20\x33\x3A\x20\x8C\x9F\x8D\xF5\x95\xB6\x8E\x9A\x97\xF1\x82\xAA\x91\xB6\x8D\xDD\x82\xB5\x82"
                      "\xDC\x82\xB9\x82\xF1");
@@ -200,7 +200,7 @@ TEST(Loader, EmptyDictionaries)
     for (const std::string& file : files) {
         FreshTable table(Pairs{{"ab", "OLD"}});
         const Outcome o = LoadPath(NewFile(file));
-        ExpectBoxesAndNotice("empty " + testbytes::Hex(file.substr(0, 4)), o, {}, true);
+        ExpectBoxesAndNotice("empty " + support::HexPairs(file.substr(0, 4)), o, {}, true);
         EXPECT_TRUE(DictTableExists());
         EXPECT_BYTES("text unchanged", Translate("ab"), "ab");
     }
@@ -228,9 +228,9 @@ TEST(Loader, CaptionAndNotice)
     }
     {
         FreshTable table;
-        const std::string path = testbytes::WriteTempFile("again.dic", "ab X\n");
+        const std::string path = support::WriteTempFile("again.dic", "ab X\n");
         LoadPath(path);
-        testbytes::WriteTempFile("again.dic", "ab Y\n");
+        support::WriteTempFile("again.dic", "ab Y\n");
         const Outcome o = LoadPath(path);
         EXPECT_TRUE(o.captioned);
         EXPECT_BYTES("the same file again is read afresh", Translate("ab"), "Y");
@@ -321,22 +321,23 @@ TEST(Loader, SecondLoadFromInsideTheWarningBox)
     const long level = MemLiveBlocks();
     const std::string first = NewFile("ab FIRST\n\t\ngh FIRST\n");
     const std::string second = NewFile("cd SECOND\nef SECOND\n");
-    ResetRecording();
+    support::ClearWindowCalls();
     bool inside = false;
     std::string seenInside;
-    Recorded().whileBoxOpen = [&](const RecordedBox&) {
+    support::WhileBoxOpen() = [&](const support::RecordedBox&) {
         if (inside) return;
         inside = true;
         seenInside = Translate("abcd");  // a clipboard change now sees the pairs so far
         LoadDictionary(kWindow, "second.dic", second.c_str());
     };
     LoadDictionary(kWindow, "first.dic", first.c_str());
-    const Recording& r = Recorded();
+    support::WhileBoxOpen() = nullptr;
+    const support::WindowCalls& r = support::Recorded();
     EXPECT_BYTES("translated inside the box", seenInside, "FIRSTcd");
     ASSERT_EQ(r.boxes.size(), 1u);
     EXPECT_BYTES("the first load's warning", r.boxes[0].text, first + " 2" + kNoSearch);
     ASSERT_EQ(r.captions.size(), 1u) << "only the second load retitles";
-    EXPECT_BYTES("caption", r.captions[0].second, "Plimo for Windows - second.dic");
+    EXPECT_BYTES("caption", r.captions[0].text, "Plimo for Windows - second.dic");
     EXPECT_EQ(r.posts.size(), 1u) << "only the second load posts";
     EXPECT_BYTES("the second dictionary alone", Translate("abcdefgh"), "abSECONDSECONDgh");
     ExpectNoLeak("two loads", level);

@@ -1,15 +1,17 @@
 // The translation scan: longest match, double-byte stepping, the output limit,
-// and the scan checked against a naive reference over all short texts.
+// and the scan checked against the slow, obvious reference over all short texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "bytes.h"
 #include "core/scan.h"
-#include "fresh_table.h"
+#include "tests/core/fresh_table.h"
+#include "tests/support/bytes.h"
+#include "tests/support/reference.h"
 
 namespace {
 struct ScanCase {
@@ -182,25 +184,6 @@ TEST(Scan, BoundedSizes)
     for (const BoundedCase& c : kBoundedCases) EXPECT_BYTES(c.name, Translate(c.input, c.size), c.wanted);
 }
 
-// The scan as the obvious reference: at each position try every pair of the
-// position's bucket, longest first; else copy one character.
-std::string NaiveScan(Pairs pairs, const std::string& in)
-{
-    std::stable_sort(pairs.begin(), pairs.end(), [](auto& x, auto& y) { return x.first.size() > y.first.size(); });
-    std::string out;
-    for (std::size_t at = 0, step; at < in.size(); at += step) {
-        const auto match = std::find_if(pairs.begin(), pairs.end(), [&](auto& p) {
-            return BucketOf(p.first.c_str()) == BucketOf(&in[at]) && in.compare(at, p.first.size(), p.first) == 0;
-        });
-        const unsigned char b0 = in[at], b1 = at + 1 < in.size() ? in[at + 1] : 0;
-        const bool dbcs =
-            ((b0 >= 0x81 && b0 <= 0x9F) || b0 >= 0xE0) && b0 <= 0xFC && b1 >= 0x40 && b1 <= 0xFC && b1 != 0x7F;
-        step = match != pairs.end() ? match->first.size() : dbcs ? 2 : 1;
-        out += match != pairs.end() ? match->second : in.substr(at, step);
-    }
-    return out;
-}
-
 // Every text of up to five bytes over ASCII, lead, trail and delimiter bytes.
 TEST(Scan, MatchesTheNaiveReferenceOnAllShortTexts)
 {
@@ -230,11 +213,11 @@ TEST(Scan, MatchesTheNaiveReferenceOnAllShortTexts)
             for (char b : alphabet) longer.push_back(t + b);
         texts = std::move(longer);
         for (const std::string& t : texts) {
-            const std::string wanted = NaiveScan(pairs, t);
-            ASSERT_TRUE(testbytes::SameBytes("text " + testbytes::Hex(t), Translate(t, 64), wanted));
+            const std::string wanted = ref::Scan(pairs, t, SIZE_MAX);  // no limit
+            ASSERT_TRUE(support::SameBytes("text " + support::HexPairs(t), Translate(t, 64), wanted));
             // A buffer just big enough for the result and its NUL holds it whole.
-            ASSERT_TRUE(testbytes::SameBytes("text " + testbytes::Hex(t) + " (exact buffer)",
-                                             Translate(t, wanted.size() + 1), wanted));
+            ASSERT_TRUE(support::SameBytes("text " + support::HexPairs(t) + " (exact buffer)",
+                                           Translate(t, wanted.size() + 1), wanted));
         }
     }
 }

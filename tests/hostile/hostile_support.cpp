@@ -36,11 +36,11 @@ std::string ScratchDir::Write(const std::string& name, const std::string& bytes)
 
 HWND TestWindow() { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x5150)); }
 
-harness::WindowLog Load(const std::string& path, const char* title)
+support::WindowCalls Load(const std::string& path, const char* title)
 {
-    harness::ClearLog();
+    support::ClearWindowCalls();
     LoadDictionary(TestWindow(), title, path.c_str());
-    return harness::Log();
+    return support::Recorded();
 }
 
 std::string CannotOpen(const std::string& path) { return path + (kFmtCannotOpen + 2); }

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "fuzz/harness.h"
-#include "fuzz/reference.h"
+#include "tests/support/reference.h"
+#include "tests/support/window_calls.h"
 
 namespace hostile {
 
@@ -31,7 +32,7 @@ private:
 HWND TestWindow();
 
 // Runs one load and returns its window calls.
-harness::WindowLog Load(const std::string& path, const char* title = "t.dic");
+support::WindowCalls Load(const std::string& path, const char* title = "t.dic");
 
 // The texts the loader shows, as it formats them.
 std::string CannotOpen(const std::string& path);

@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        harness::BoxHook() = nullptr;
+        support::WhileBoxOpen() = nullptr;
         DictStreamFailReadAt(0);
         MemResetCounts();
         DropTable();
@@ -77,11 +77,11 @@ TEST_F(LoaderHostile, RefusedFilesKeepTheDictionaryInUse)
         SCOPED_TRACE(c.name);
         LoadKnown();
         const long held = MemLiveBlocks();
-        const harness::WindowLog log = Load(c.path);
+        const support::WindowCalls log = Load(c.path);
         ASSERT_EQ(log.boxes.size(), 1u);
         EXPECT_EQ(log.boxes[0].text, CannotOpen(c.path));
         EXPECT_EQ(log.boxes[0].style, static_cast<UINT>(MB_ICONHAND));
-        EXPECT_TRUE(log.boxes[0].ownerless);
+        EXPECT_EQ(log.boxes[0].owner, nullptr);
         EXPECT_EQ(log.boxes[0].caption, kProgramTitle);
         EXPECT_TRUE(log.captions.empty());
         EXPECT_TRUE(log.posts.empty());
@@ -96,7 +96,7 @@ TEST_F(LoaderHostile, PipeWithoutWriterLoadsEmpty)
     LoadKnown();
     const std::string pipe = dir_.path() + "/pipe.dic";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    const harness::WindowLog log = Load(pipe);
+    const support::WindowCalls log = Load(pipe);
     EXPECT_TRUE(log.boxes.empty());
     EXPECT_EQ(log.captions.size(), 1u);
     ExpectTable({});
@@ -123,7 +123,7 @@ TEST_F(LoaderHostile, LongPathsLoadAndTheirMessagesFit)
             std::fputs("a b\n\t\n", out);
             std::fclose(out);
         }
-        const harness::WindowLog log = Load(file);
+        const support::WindowCalls log = Load(file);
         ASSERT_EQ(log.boxes.size(), 1u);
         const std::string full = NoSearch(file, 2);
         EXPECT_EQ(log.boxes[0].text, full.substr(0, kLineBufferSize - 1));
@@ -132,7 +132,7 @@ TEST_F(LoaderHostile, LongPathsLoadAndTheirMessagesFit)
 
         // A long path that does not exist: the open error, cut the same way.
         const std::string missing = file + ".missing";
-        const harness::WindowLog refused = Load(missing);
+        const support::WindowCalls refused = Load(missing);
         ASSERT_EQ(refused.boxes.size(), 1u);
         EXPECT_EQ(refused.boxes[0].text, CannotOpen(missing).substr(0, kLineBufferSize - 1));
         ExpectTable({{"a", "b"}});
@@ -150,7 +150,7 @@ TEST_F(LoaderHostile, ReadFailureInTheMiddleKeepsWhatWasRead)
         SCOPED_TRACE(failing);
         LoadKnown();
         DictStreamFailReadAt(failing);
-        const harness::WindowLog log = Load(file);
+        const support::WindowCalls log = Load(file);
         DictStreamFailReadAt(0);
         EXPECT_TRUE(log.boxes.empty());
         EXPECT_EQ(log.captions.size(), 1u);
@@ -169,9 +169,9 @@ TEST_F(LoaderHostile, FileThatShrinksWhileBeingRead)
     std::string bytes = "\t\n";  // line 1 draws a warning
     for (int i = 0; bytes.size() < 20000; ++i) bytes += "k" + std::to_string(i) + " v\n";
     const std::string file = dir_.Write("shrinks.dic", bytes);
-    harness::BoxHook() = [&](const harness::Box&) { ASSERT_EQ(truncate(file.c_str(), 0), 0); };
-    const harness::WindowLog log = Load(file);
-    harness::BoxHook() = nullptr;
+    support::WhileBoxOpen() = [&](const support::RecordedBox&) { ASSERT_EQ(truncate(file.c_str(), 0), 0); };
+    const support::WindowCalls log = Load(file);
+    support::WhileBoxOpen() = nullptr;
     EXPECT_EQ(log.boxes.size(), 1u);
     EXPECT_EQ(log.captions.size(), 1u);
     // The data ends where the file did, after the first 4,096 bytes read.
@@ -179,9 +179,9 @@ TEST_F(LoaderHostile, FileThatShrinksWhileBeingRead)
 
     // And one removed while a box is open: the open file reads to its end.
     const std::string gone = dir_.Write("gone.dic", bytes);
-    harness::BoxHook() = [&](const harness::Box&) { ASSERT_EQ(unlink(gone.c_str()), 0); };
+    support::WhileBoxOpen() = [&](const support::RecordedBox&) { ASSERT_EQ(unlink(gone.c_str()), 0); };
     EXPECT_EQ(Load(gone).captions.size(), 1u);
-    harness::BoxHook() = nullptr;
+    support::WhileBoxOpen() = nullptr;
     ExpectTable(ref::LoadBytes(bytes).pairs);
 }
 
@@ -200,7 +200,7 @@ TEST_F(LoaderHostile, BinaryFilesFollowTheOrdinaryRules)
         }
         const std::string file = dir_.Write("binary.dic", bytes);
         const ref::Load expected = ref::LoadBytes(bytes);
-        const harness::WindowLog log = Load(file);
+        const support::WindowCalls log = Load(file);
         ExpectTable(expected.pairs);
         ASSERT_EQ(log.boxes.size(), expected.warnings.size());
         for (std::size_t i = 0; i < log.boxes.size(); ++i)
@@ -225,7 +225,7 @@ TEST_F(LoaderHostile, HundredMegabyteLine)
         std::fputs("\n\t\n", out);
         std::fclose(out);
     }
-    const harness::WindowLog log = Load(file);
+    const support::WindowCalls log = Load(file);
     // 97,751 pieces of 1,023 bytes, then 727 bytes and the line feed, then
     // the tab line: piece 97,753, printed as 97,753 - 65,536.
     ASSERT_EQ(log.boxes.size(), 1u);
@@ -240,7 +240,7 @@ TEST_F(LoaderHostile, LineOfMaximumLengthEndingInALeadByte)
 {
     const std::string first = std::string(1022, 'a') + "\x82";
     const std::string file = dir_.Write("lead.dic", first + "\xA0 b\nnext N\n");
-    const harness::WindowLog log = Load(file);
+    const support::WindowCalls log = Load(file);
     EXPECT_TRUE(log.boxes.empty());
     ExpectTable({{first, ""}, {"\xA0", "b"}, {"next", "N"}});
     // The trail byte that lost its lead byte is a character of its own now.
@@ -273,7 +273,7 @@ TEST_F(LoaderHostile, MillionPairs)
         for (unsigned i = 0; i < 1'000'000; ++i)
             bytes += shape.prefix(i) + std::to_string(i) + " v" + std::to_string(i) + "\n";
         const std::string file = dir_.Write("million.dic", bytes);
-        const harness::WindowLog log = Load(file);
+        const support::WindowCalls log = Load(file);
         EXPECT_TRUE(log.boxes.empty());
         EXPECT_EQ(log.captions.size(), 1u);
         EXPECT_EQ(harness::TableEntries(), 1'000'000u);

@@ -1,6 +1,8 @@
 // The loader with memory running out at each of its requests in turn, the
 // first, the second and so on until a load makes no request that fails: every
 // run must end in the state its failure leaves, and hold no block too many.
+#include <cstdint>
+
 #include "core/dict_table.h"
 #include "core/memory.h"
 #include "core/options.h"
@@ -28,8 +30,9 @@ TEST(LoaderOutOfMemory, EveryRequestInTurn)
     ASSERT_EQ(expected.pairs.size(), 4u);
     ASSERT_EQ(expected.warnings.size(), 2u);
 
-    for (const Previous previous : {Previous{"no dictionary before", false}, Previous{"a dictionary before", true}}) {
-        for (WORD replaceClip : {WORD{0}, WORD{1}}) {
+    for (const Previous previous : {Previous{.name = "no dictionary before", .loaded = false},
+                                    Previous{.name = "a dictionary before", .loaded = true}}) {
+        for (std::uint16_t replaceClip : {std::uint16_t{0}, std::uint16_t{1}}) {
             unsigned long failAt = 1;
             std::size_t lastKept = 0;
             for (;; ++failAt) {
@@ -42,12 +45,12 @@ TEST(LoaderOutOfMemory, EveryRequestInTurn)
                 ReplaceClip = replaceClip;
                 MemResetCounts();
                 MemFailAt(failAt);
-                const harness::WindowLog log = Load(file);
+                const support::WindowCalls log = Load(file);
                 const bool failed = MemRequests() >= failAt;
                 MemResetCounts();
 
                 std::vector<std::string> boxes;
-                for (const harness::Box& b : log.boxes) boxes.push_back(b.text);
+                for (const support::RecordedBox& b : log.boxes) boxes.push_back(b.text);
                 auto warningsUpTo = [&](std::size_t pairs) {
                     std::vector<std::string> w;
                     for (const auto& warning : expected.warnings)
@@ -58,7 +61,8 @@ TEST(LoaderOutOfMemory, EveryRequestInTurn)
                     // Past the last request: the ordinary complete load.
                     EXPECT_EQ(boxes, warningsUpTo(expected.pairs.size()));
                     ExpectTable(expected.pairs);
-                    EXPECT_EQ(log.captions, std::vector<std::string>{"Plimo for Windows - t.dic"});
+                    ASSERT_EQ(log.captions.size(), 1u);
+                    EXPECT_EQ(log.captions[0].text, "Plimo for Windows - t.dic");
                     EXPECT_EQ(log.posts.size(), replaceClip ? 0u : 1u);
                     EXPECT_EQ(MemLiveBlocks(), empty + 1 + 3 * 4);
                     DropTable();
@@ -118,7 +122,7 @@ TEST(LoaderOutOfMemory, EveryRequestFromSomePointOn)
         const long empty = MemLiveBlocks();
         MemResetCounts();
         MemFailFrom(from);
-        const harness::WindowLog log = Load(file);
+        const support::WindowCalls log = Load(file);
         MemResetCounts();
         ASSERT_FALSE(log.boxes.empty());
         const std::string last = log.boxes.back().text;

@@ -8,9 +8,9 @@
 #include "core/memory.h"
 #include "core/scan.h"
 #include "core_texts.h"
-#include "fuzz/reference.h"
 #include "shell/resource.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/reference.h"
 
 namespace {
 

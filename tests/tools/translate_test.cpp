@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/bytes.h"
 #include "tests/core/message_bytes.h"
+#include "tests/support/bytes.h"
 
 #if defined(__has_feature)
 #define DUREVO_HAS_ASAN __has_feature(address_sanitizer)
@@ -47,7 +47,7 @@ std::string ReadFile(const std::string& path)
 std::string WorkDir()
 {
     static const std::string dir = [] {
-        const fs::path d = testbytes::TempFolder();
+        const fs::path d = support::TempFolder();
         for (const auto& f : fs::directory_iterator(kFixtures))
             fs::copy_file(f.path(), d / f.path().filename(), fs::copy_options::overwrite_existing);
         return d.string();

@@ -1,29 +1,20 @@
-// Hex display and temporary files for the byte-level tests.
-#include "bytes.h"
+// Byte comparisons and temporary files for the tests.
+#include "tests/support/bytes.h"
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-namespace testbytes {
-
-std::string Hex(std::string_view bytes)
-{
-    std::string out;
-    char pair[4];
-    for (unsigned char b : bytes) {
-        std::snprintf(pair, sizeof pair, out.empty() ? "%02X" : " %02X", b);
-        out += pair;
-    }
-    return out.empty() ? "(empty)" : out;
-}
+namespace support {
+namespace {
+std::string Shown(std::string_view bytes) { return bytes.empty() ? "(empty)" : HexPairs(bytes); }
+}  // namespace
 
 testing::AssertionResult SameBytes(std::string_view name, std::string_view got, std::string_view wanted)
 {
     if (got == wanted) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << name << "\n  got:    " << Hex(got) << "\n  wanted: " << Hex(wanted);
+    return testing::AssertionFailure() << name << "\n  got:    " << Shown(got) << "\n  wanted: " << Shown(wanted);
 }
 
 std::string TempFolder()
@@ -52,4 +43,4 @@ std::string WriteTempFile(const std::string& name, std::string_view bytes)
     return path;
 }
 
-}  // namespace testbytes
+}  // namespace support

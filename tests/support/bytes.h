@@ -1,4 +1,5 @@
-// Helpers for tests that compare byte strings: a failure shows both sides in hex.
+// Byte strings in tests: a comparison whose failure shows both sides in hex,
+// and files of given bytes in a folder of the test's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,10 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace testbytes {
+#include "tests/support/hex.h"
 
-// The bytes as space-separated hex pairs, e.g. "41 82 A0".
-std::string Hex(std::string_view bytes);
+namespace support {
 
 // Passes when got and wanted are the same bytes; the failure names the case.
 testing::AssertionResult SameBytes(std::string_view name, std::string_view got, std::string_view wanted);
@@ -20,6 +20,6 @@ std::string TempFolder();
 // Writes bytes to a file in TempFolder() and returns its path.
 std::string WriteTempFile(const std::string& name, std::string_view bytes);
 
-}  // namespace testbytes
+}  // namespace support
 
-#define EXPECT_BYTES(name, got, wanted) EXPECT_TRUE(::testbytes::SameBytes((name), (got), (wanted)))
+#define EXPECT_BYTES(name, got, wanted) EXPECT_TRUE(::support::SameBytes((name), (got), (wanted)))

@@ -1,6 +1,6 @@
 // The reference versions: plain strings, no in-place tricks, no shared code
 // with the core.
-#include "fuzz/reference.h"
+#include "tests/support/reference.h"
 
 #include <cstdint>
 #include <set>
