@@ -14,6 +14,7 @@
 #include "core/memory.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/profile.h"
+#include "tests/support/hex.h"
 
 namespace sim {
 namespace {
@@ -276,20 +277,7 @@ std::string Who()
     return self ? "copy" + std::to_string(self->id) : std::string("script");
 }
 
-std::string Hex(const std::string& bytes)
-{
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"') {
-            out += static_cast<char>(c);
-        } else {
-            char e[8];
-            std::snprintf(e, sizeof e, "\\x%02X", c);
-            out += e;
-        }
-    }
-    return out;
-}
+std::string Hex(const std::string& bytes) { return support::HexEscaped(bytes, "\\\""); }
 
 HWND NewHandle()
 {

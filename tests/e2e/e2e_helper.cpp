@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/hex.h"
+
 namespace {
 constexpr UINT kCodePage = 932;
 constexpr int kPaneId = 101;
@@ -27,16 +29,7 @@ std::string FromHex(const wchar_t* hex)
     return bytes;
 }
 
-std::string ToHex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex.push_back(digits[c >> 4]);
-        hex.push_back(digits[c & 15]);
-    }
-    return hex;
-}
+std::string ToHex(const std::string& bytes) { return support::HexPairs(bytes, "", true); }
 
 std::wstring Widen(const std::string& bytes)
 {

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/support/hex.h"
+
 void TempFolder::SetUp()
 {
     char pattern[] = "/tmp/durevo-settings-XXXXXX";
@@ -63,17 +65,4 @@ std::string TempFolder::Listing()
     return joined;
 }
 
-std::string Shown(const std::string& bytes)
-{
-    std::string out = "\"";
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
-}
+std::string Shown(const std::string& bytes) { return "\"" + support::HexEscaped(bytes, "\"\\") + "\""; }

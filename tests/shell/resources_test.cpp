@@ -3,11 +3,12 @@
 // the desktop reads it, in main_window_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/hex.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ std::string ReadScript()
 
 bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
-std::string Hex(const std::string& bytes)
-{
-    std::string out;
-    for (unsigned char c : bytes) {
-        char h[8];
-        std::snprintf(h, sizeof h, (c >= 0x20 && c < 0x7F && c != '\\') ? "%c" : "\\x%02X", c);
-        out += h;
-    }
-    return out;
-}
+std::string Hex(const std::string& bytes) { return support::HexEscaped(bytes); }
 
 // The string that starts at the quote at text[at], with "\010" turned into its
 // byte, the way the resource compiler reads it. Double-byte characters are

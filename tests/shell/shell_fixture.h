@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sim/desktop.h"
+#include "tests/support/hex.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 sim::ResourceSet DurevoResources();
@@ -93,18 +94,4 @@ inline std::string LogName(const void* handle, char kind = 'w')
 }
 
 // Bytes spelt as hex, so a failing check shows exactly what came out.
-inline std::string HexOf(const std::string& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
-}
+inline std::string HexOf(const std::string& bytes) { return support::HexEscaped(bytes); }

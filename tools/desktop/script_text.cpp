@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "tests/support/hex.h"
 #include "tools/encoding.h"
 
 std::string ScriptBytes(const std::string& text, bool escapes, const TextError& error)
@@ -117,17 +118,7 @@ std::string Show(const std::string& bytes)
     return out + Cp932ForDisplay(run) + "\"";
 }
 
-std::string HexBytes(const std::string& bytes)
-{
-    std::string out;
-    for (unsigned char c : bytes) {
-        char e[4];
-        std::snprintf(e, sizeof e, "%02X", c);
-        if (!out.empty()) out += ' ';
-        out += e;
-    }
-    return out;
-}
+std::string HexBytes(const std::string& bytes) { return support::HexPairs(bytes); }
 
 std::string HexNumber(unsigned long value)
 {
