@@ -6,6 +6,7 @@
 #include "tools/command_line.h"
 #include "tools/dict_check.h"
 #include "tools/io.h"
+#include "unicode/utf8.h"
 
 namespace {
 const char kUsage[] = "usage: durevo check --dict FILE [--encoding cp932|utf-8] [--format text|json]\n";
@@ -71,12 +72,8 @@ std::string Json(const std::string& text)
             ++i;
             continue;
         }
-        const std::size_t len = b >= 0xC2 && b <= 0xDF   ? 2
-                                : b >= 0xE0 && b <= 0xEF ? 3
-                                : b >= 0xF0 && b <= 0xF4 ? 4
-                                                         : 0;
-        bool ok = len != 0 && i + len <= n;
-        for (std::size_t k = 1; ok && k < len; ++k) ok = (p[i + k] & 0xC0) == 0x80;
+        const std::size_t len = Utf8Decode(text.data() + i, n - i).length;
+        const bool ok = len != 0;
         if (ok) {
             out.append(text, i, len);
             i += len;

@@ -116,6 +116,16 @@ status, out = run("check", "--dict", os.path.join(FIXTURES, "absent.dic"), "--fo
 doc = json.loads(out.decode("utf-8"))
 check(status == 1 and not doc["completed"] and doc["findings"][0]["kind"] == "loader-error", "a missing file")
 
+# A path that is not valid UTF-8 (an overlong form, a lone lead byte, an
+# encoded surrogate) still gives strict UTF-8 JSON, each bad byte as U+FFFD.
+bad = os.fsencode(FIXTURES) + b"/absent-\xe0\x80\xaf-\xc3-\xed\xa0\x80.dic"
+status, out = run("check", "--dict", bad, "--format", "json")
+try:
+    doc = json.loads(out.decode("utf-8", errors="strict"))
+    check(doc["file"].endswith("absent-\ufffd\ufffd\ufffd-\ufffd-\ufffd\ufffd\ufffd.dic"), "bad path: %r" % doc["file"])
+except (UnicodeDecodeError, ValueError) as e:
+    check(False, "a path that is not UTF-8 gives JSON that parses: %s" % e)
+
 for failure in FAILURES:
     print("FAIL:", failure)
 sys.exit(1 if FAILURES else 0)
