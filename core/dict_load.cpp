@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
+#include "core/core_texts.h"
 #include "core/dict_line.h"
 #include "core/dict_stream.h"
 #include "core/dict_table.h"
 #include "core/escapes.h"
 #include "core/memory.h"
 #include "core/task_local.h"
-#include "core_texts.h"
 
 namespace {
 // Counts loads started. The warning keeps the front end's menu usable, so a

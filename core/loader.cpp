@@ -3,9 +3,9 @@
 // clipboard to be translated again.
 #include "core/loader.h"
 
+#include "core/core_texts.h"
 #include "core/dict_load.h"
 #include "core/options.h"
-#include "core_texts.h"
 
 namespace {
 void ShowMessage(void*, const char* text, LoadSeverity severity, std::size_t)

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/core_texts.h"
 #include "core/dict_table.h"
 #include "core/loader.h"
 #include "core/memory.h"
 #include "core/options.h"
-#include "core_texts.h"
 #include "fuzz/harness.h"
 #include "tests/support/hex.h"
 #include "tests/support/window_calls.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/core_texts.h"
 #include "core/dict_table.h"
 #include "core/loader.h"
-#include "core_texts.h"
 
 namespace hostile {
 

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <random>
 
+#include "core/core_texts.h"
 #include "core/dict_stream.h"
 #include "core/dict_table.h"
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/scan.h"
-#include "core_texts.h"
 #include "tests/hostile/hostile_support.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // run must end in the state its failure leaves, and hold no block too many.
 #include <cstdint>
 
+#include "core/core_texts.h"
 #include "core/dict_table.h"
 #include "core/memory.h"
 #include "core/options.h"
-#include "core_texts.h"
 #include "tests/hostile/hostile_support.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <random>
 
+#include "core/core_texts.h"
 #include "core/memory.h"
 #include "core/scan.h"
-#include "core_texts.h"
 #include "shell/resource.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/reference.h"
