@@ -110,7 +110,8 @@ namespace {
 // the low word of wParam, the notification in the high word and itself in lParam.
 void Notify(Window* w, WORD code)
 {
-    if (FindLive(w->parent)) Deliver(w->parent, WM_COMMAND, MAKEWPARAM(w->controlId, code), reinterpret_cast<LPARAM>(w->hwnd));
+    if (FindLive(w->parent))
+        Deliver(w->parent, WM_COMMAND, MAKEWPARAM(w->controlId, code), reinterpret_cast<LPARAM>(w->hwnd));
 }
 
 // The user changed the text: EN_UPDATE before it is shown, EN_CHANGE after.
@@ -334,8 +335,7 @@ void MoveTabStop(Window* d, bool back)
 
 bool IsDialogKey(Task* t, const Posted& m)
 {
-    if (m.message != WM_KEYDOWN || (m.wParam != VK_ESCAPE && m.wParam != VK_RETURN && m.wParam != VK_TAB))
-        return false;
+    if (m.message != WM_KEYDOWN || (m.wParam != VK_ESCAPE && m.wParam != VK_RETURN && m.wParam != VK_TAB)) return false;
     HWND top = TopLevel(m.hwnd);
     Window* d = FindLive(top);
     if (!d || (d->kind != Kind::Dialog && d->kind != Kind::MessageBox && d->kind != Kind::Chooser)) return false;

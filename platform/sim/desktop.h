@@ -51,6 +51,7 @@ struct Received {
     WPARAM wParam;
     LPARAM lParam;
     bool posted;
+    unsigned long moment = 0;  // Desktop::Moment when it arrived
 };
 
 struct BoxRecord {
@@ -159,8 +160,6 @@ public:
     // Another program sends window a message and gets the reply, or posts it.
     LRESULT SendFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void PostFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // A recorder: another program's window in no chain and without the focus.
-    HWND AddRecorder(const std::string& name);
     // A viewer that, after passing a notice on, opens the clipboard and
     // records the text it sees ("(no text)", "(cannot open)").
     void SetReader(HWND viewer, bool reads);
@@ -250,6 +249,10 @@ public:
     // Texts set on edit controls (the pane's among them), in order; the
     // caption a window had when it was first shown.
     const std::vector<std::pair<HWND, std::string>>& EditTexts() const;
+    // A count of the messages every window received so far, to tell what
+    // arrived after a moment.
+    unsigned long Moment() const;
+    LRESULT LastSendResult() const;
     std::string FirstCaption(HWND window) const;
     // A registered class as one line: style, extra bytes, icon, cursor, brush, menu.
     std::string ClassLine(const std::string& name) const;

@@ -137,13 +137,6 @@ void Desktop::PostFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPA
     RunUntilIdle();
 }
 
-HWND Desktop::AddRecorder(const std::string& name)
-{
-    HWND h = AddForeignWindow(name, false);
-    Find(h)->visible = false;
-    return h;
-}
-
 void Desktop::SetReader(HWND viewer, bool reads) { Need(viewer, "read the clipboard")->reader = reads; }
 
 const std::vector<std::string>& Desktop::ReadsBy(HWND foreign) const
@@ -568,6 +561,8 @@ const std::vector<Received>& Desktop::ReceivedBy(HWND window) const
 }
 
 const std::vector<std::pair<HWND, std::string>>& Desktop::EditTexts() const { return state_->editTexts; }
+unsigned long Desktop::Moment() const { return state_->moment; }
+LRESULT Desktop::LastSendResult() const { return state_->lastResult; }
 std::string Desktop::FirstCaption(HWND window) const { return Need(window, "read")->firstCaption; }
 DWORD Desktop::Style(HWND window) const
 {
@@ -592,17 +587,15 @@ std::string Desktop::ClassLine(const std::string& name) const
     const WNDCLASS& wc = it->second.wc;
     const auto value = [](const void* h) { return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(h)); };
     const unsigned long icon = value(wc.hIcon), cursor = value(wc.hCursor), brush = value(wc.hbrBackground);
-    static const char* const kBrushes[] = {"WHITE_BRUSH", "LTGRAY_BRUSH", "GRAY_BRUSH",
+    static const char* const kBrushes[] = {"WHITE_BRUSH",  "LTGRAY_BRUSH", "GRAY_BRUSH",
                                            "DKGRAY_BRUSH", "BLACK_BRUSH",  "NULL_BRUSH"};
     const std::string iconName = icon >= 0x7E01 && icon - 0x7E01 < state_->icons.size() ? state_->icons[icon - 0x7E01]
                                  : icon == 0x7F00                                       ? "a system icon"
                                                                                         : Printf("%#lx", icon);
     const std::string cursorName = cursor == 0x7F10 ? "IDC_ARROW" : Printf("%#lx", cursor);
-    const std::string brushName =
-        brush >= 0x7D00 && brush <= 0x7D05 ? kBrushes[brush - 0x7D00] : Printf("%#lx", brush);
+    const std::string brushName = brush >= 0x7D00 && brush <= 0x7D05 ? kBrushes[brush - 0x7D00] : Printf("%#lx", brush);
     return Printf("style %#x, extra %d %d, icon %s, cursor %s, brush %s, menu %s", wc.style, wc.cbClsExtra,
-                  wc.cbWndExtra, iconName.c_str(), cursorName.c_str(), brushName.c_str(),
-                  it->second.menuName.c_str());
+                  wc.cbWndExtra, iconName.c_str(), cursorName.c_str(), brushName.c_str(), it->second.menuName.c_str());
 }
 
 std::vector<UINT> Desktop::ClipboardFormats() const

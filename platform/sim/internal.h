@@ -227,6 +227,7 @@ struct State {
     bool deliveringPosted = false;
     // The icons LoadIcon handed out, by handle from 0x7E01.
     std::vector<std::string> icons;
+    unsigned long moment = 0;  // messages received so far, by every window
     // What a send from the script returned last.
     LRESULT lastResult = 0;
 };

@@ -238,7 +238,7 @@ LRESULT CallProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
     if (message < 0x7F00) {
         RecordAlways(Printf("%s <- %s(%s)", Name(w->hwnd).c_str(), MessageName(message).c_str(),
                             Params(message, wParam, lParam).c_str()));
-        w->received.push_back(Received{message, wParam, lParam, posted});
+        w->received.push_back(Received{message, wParam, lParam, posted, ++s.moment});
     }
     // The desktop's quiet calls are its own; what a procedure does in them is
     // the program's, and shows in the log like everything else.

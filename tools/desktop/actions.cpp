@@ -51,6 +51,21 @@ void FailReAlloc(R& r, const Words&, std::size_t) { r.desktop.Fail().nextReAlloc
 void FailNoFocus(R& r, const Words&, std::size_t) { r.desktop.Fail().noFocus = true; }
 void FailClear(R& r, const Words&, std::size_t) { r.desktop.Fail() = sim::Faults{}; }
 
+unsigned long Later(R& r, const Words& w, std::size_t i)
+{
+    const long n = r.Number(w, i, "request count");
+    if (n < 1) r.Error("requests are counted from 1");
+    return r.desktop.AllocationRequests() + static_cast<unsigned long>(n);
+}
+void FailAlloc(R& r, const Words& w, std::size_t i) { r.desktop.Fail().allocAt = Later(r, w, i); }
+void FailAllocFrom(R& r, const Words& w, std::size_t i) { r.desktop.Fail().allocFrom = Later(r, w, i); }
+void FailAllocSize(R& r, const Words& w, std::size_t i)
+{
+    sim::Faults& f = r.desktop.Fail();
+    f.allocSize = static_cast<std::size_t>(r.Number(w, i, "size in bytes"));
+    f.allocSizeSkip = w.size() > i + 1 ? static_cast<int>(r.Number(w, i + 1, "requests to grant first")) : 0;
+}
+
 // -- The copies ----------------------------------------------------------------
 
 int ShowCommand(const R& r, const std::string& s)
@@ -75,38 +90,30 @@ void Start(R& r, const Words& w, std::size_t i)
 
 void RunAll(R& r, const Words&, std::size_t) { r.desktop.Run(); }
 
+void Together(R& r, const Words&, std::size_t)
+{
+    if (r.batching) r.Error("together inside together");
+    r.batching = true;
+    r.desktop.SetBatch(true);
+}
+
+void End(R& r, const Words&, std::size_t)
+{
+    if (!r.batching) r.Error("end without together");
+    r.batching = false;
+    r.desktop.SetBatch(false);
+}
+
+void Step(R& r, const Words& w, std::size_t i)
+{
+    if (!r.batching) r.Error("step belongs between together and end");
+    r.desktop.Step(r.Copy(w, i), w.size() > i + 1 ? static_cast<int>(r.Number(w, i + 1, "message count")) : 1);
+}
+
 void Shutdown(R& r, const Words&, std::size_t)
 {
     if (!r.desktop.EndSession()) r.out << "  the session goes on: a window refused to end it\n";
 }
-
-// -- Other programs --------------------------------------------------------------
-
-void ClipText(R& r, const Words& w, std::size_t i) { r.desktop.PutClipboardText(r.Arg(w, i, "text")); }
-void ClipBitmap(R& r, const Words& w, std::size_t i)
-{
-    r.desktop.PutClipboardData(CF_BITMAP, w.size() > i ? w[i].text : "picture");
-}
-void ClipData(R& r, const Words& w, std::size_t i)
-{
-    r.desktop.PutClipboardData(static_cast<UINT>(r.Number(w, i, "format")), r.Arg(w, i + 1, "bytes"));
-}
-void ClipHold(R& r, const Words&, std::size_t) { r.desktop.HoldClipboard(); }
-void ClipRelease(R& r, const Words&, std::size_t) { r.desktop.ReleaseClipboard(); }
-
-void Viewer(R& r, const Words& w, std::size_t i)
-{
-    const std::string& name = r.Arg(w, i, "viewer name");
-    HWND h = r.foreign.count(name) ? r.foreign[name] : r.NewForeign(name, false);
-    r.desktop.JoinViewerChain(h);
-}
-
-void ViewerLeave(R& r, const Words& w, std::size_t i)
-{
-    r.desktop.LeaveViewerChain(r.Foreign(r.Arg(w, i, "viewer name")));
-}
-
-void Editor(R& r, const Words& w, std::size_t i) { r.desktop.Focus(r.NewForeign(r.Arg(w, i, "editor name"), true)); }
 
 // -- The user ----------------------------------------------------------------------
 
@@ -127,10 +134,12 @@ void Menu(R& r, const Words& w, std::size_t i)
 void Key(R& r, const std::string& keyName)
 {
     std::string k = keyName;
-    bool ctrl = false, alt = false;
+    bool ctrl = false, alt = false, shift = false;
     for (;;) {
         if (k.compare(0, 5, "ctrl+") == 0)
             ctrl = true, k = k.substr(5);
+        else if (k.compare(0, 6, "shift+") == 0)
+            shift = true, k = k.substr(6);
         else if (k.compare(0, 4, "alt+") == 0)
             alt = true, k = k.substr(4);
         else
@@ -147,7 +156,7 @@ void Key(R& r, const std::string& keyName)
         vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(k[0])));
     else
         r.Error("unknown key " + keyName);
-    r.desktop.PressKey(vk, ctrl, alt);
+    r.desktop.PressKey(vk, ctrl, alt, shift);
 }
 
 void Keys(R& r, const Words& w, std::size_t i)
@@ -191,6 +200,11 @@ void DialogButton(R& r, const Words& w, std::size_t i)
     r.desktop.DialogButton(static_cast<int>(r.Number(w, i, "button id")));
 }
 
+void DialogMove(R& r, const Words& w, std::size_t i)
+{
+    r.desktop.MoveDialog(static_cast<int>(r.Number(w, i, "x")), static_cast<int>(r.Number(w, i + 1, "y")));
+}
+
 void Minimize(R& r, const Words& w, std::size_t i) { r.desktop.Minimize(r.Main(r.Copy(w, i))); }
 void Maximize(R& r, const Words& w, std::size_t i) { r.desktop.Maximize(r.Main(r.Copy(w, i))); }
 void Restore(R& r, const Words& w, std::size_t i) { r.desktop.Restore(r.Main(r.Copy(w, i))); }
@@ -225,7 +239,6 @@ void Expect(R& r, const Words& w, std::size_t i)
 
 constexpr const char* kMachine = "machine";
 constexpr const char* kCopies = "copies";
-constexpr const char* kOthers = "others";
 constexpr const char* kUser = "user";
 
 const Entry kTable[] = {
@@ -245,29 +258,30 @@ const Entry kTable[] = {
     {kMachine, "fail lock", "", FailLock, "the next GlobalLock of the clipboard's text block fails"},
     {kMachine, "fail realloc", "", FailReAlloc, "the next GlobalReAlloc fails"},
     {kMachine, "fail no-focus", "", FailNoFocus, "GetFocus reports no window from now on"},
+    {kMachine, "fail alloc", "N", FailAlloc,
+     "the N-th request of the program's allocation hook from now fails (`fail alloc 1`: the next one); the "
+     "call log names each refused request with its size"},
+    {kMachine, "fail alloc from", "N", FailAllocFrom, "that request and every later one fail"},
+    {kMachine, "fail alloc size", "BYTES [SKIP]", FailAllocSize,
+     "the next request of exactly BYTES fails, after SKIP more of that size have been granted: `fail alloc size "
+     "1024` is the loader's line buffer, `fail alloc size 64000` the TranslateBuffer"},
     {kMachine, "fail clear", "", FailClear, "no more failures"},
 
     {kCopies, "start", "[SHOW]", Start,
      "starts a copy with the show command `normal` (the default), `minimized`, `maximized`, `hidden`, "
      "`noactivate`, `minnoactive`, `show`, `default`, or a number; a second word is the command line"},
     {kCopies, "run", "", RunAll, "lets every copy work until all wait (every command does that already)"},
+    {kCopies, "together", "", Together,
+     "starts a batch: the commands up to `end` run as one step, with no copy taking a posted message from its "
+     "queue in between (messages sent still run at once, as on Windows)"},
+    {kCopies, "step", "N [COUNT]", Step,
+     "inside a batch, copy N takes the next COUNT (1) posted messages from its queue and handles them; what it "
+     "posts meanwhile waits"},
+    {kCopies, "end", "", End, "ends the batch: every copy works until all wait"},
     {kCopies, "shutdown", "", Shutdown,
      "Windows shuts down: every copy's top-level windows get WM_QUERYENDSESSION; if none refuses, WM_ENDSESSION "
      "(TRUE), and then every copy ends where it waits, its windows gone without WM_DESTROY (`expect ended N`; it "
      "has no exit code). If one refuses, they all get WM_ENDSESSION (FALSE) and the session goes on"},
-
-    {kOthers, "clip text", "TEXT", ClipText,
-     "another program puts TEXT on the clipboard (open, empty, set CF_TEXT, close): a clipboard change, the chain "
-     "is told. The block is the bytes and a NUL"},
-    {kOthers, "clip bitmap", "", ClipBitmap, "another program puts a picture (CF_BITMAP) on the clipboard, no text"},
-    {kOthers, "clip data", "FORMAT TEXT", ClipData, "another program puts TEXT as FORMAT (a number)"},
-    {kOthers, "clip hold", "", ClipHold, "another program opens the clipboard and keeps it open (no change)"},
-    {kOthers, "clip release", "", ClipRelease, "it closes the clipboard it held"},
-    {kOthers, "viewer", "NAME", Viewer,
-     "another program's window NAME joins the viewer chain; it passes every notice on, as a viewer should, and "
-     "records what it receives"},
-    {kOthers, "viewer-leave", "NAME", ViewerLeave, "it leaves the chain (ChangeClipboardChain)"},
-    {kOthers, "editor", "NAME", Editor, "another program's editor window appears and gets the focus"},
 
     {kUser, "focus", "WINDOW", Focus,
      "the user clicks WINDOW: it is activated and gets the focus (`focus notepad`, `focus 1`, `focus 1 pane`)"},
@@ -275,8 +289,9 @@ const Entry kTable[] = {
      "chooses a menu item of copy N by its identifier (`menu 1 IDM_COPY`); the window is activated first, as a "
      "click on its menu bar does. An item that is not in the menu is an error"},
     {kUser, "key", "KEY...", Keys,
-     "presses keys at the focus window: `ctrl+c`, `ctrl+insert`, `alt+f4`, `esc`, `enter`, `tab`, `space`, `f4`, "
-     "`insert`, `delete`, a letter or digit"},
+     "presses keys at the focus window: `ctrl+c`, `ctrl+insert`, `alt+f4`, `shift+tab`, `esc`, `enter`, `tab`, "
+     "`space`, `f4`, `insert`, `delete`, a letter or digit. `alt+o` opens the popup whose mnemonic is O; while it "
+     "is open, a letter chooses the item with that mnemonic and `esc` closes it"},
     {kUser, "type", "TEXT", Type, "types TEXT at the focus window, byte by byte"},
     {kUser, "select", "N START END", Select,
      "clicks into copy N's pane and selects bytes START to END (END -1: to the end)"},
@@ -294,6 +309,7 @@ const Entry kTable[] = {
     {kUser, "dialog enter", "", DialogEnter, "presses Enter in the open dialog box"},
     {kUser, "dialog close", "", DialogClose, "chooses Close on the open dialog box's system menu"},
     {kUser, "dialog button", "ID", DialogButton, "clicks a button of the open dialog box"},
+    {kUser, "dialog move", "X Y", DialogMove, "drags the open dialog box to a new place"},
     {kUser, "minimize", "N", Minimize, "Minimize on the system menu of copy N's main window"},
     {kUser, "maximize", "N", Maximize, "Maximize on its system menu"},
     {kUser, "restore", "N", Restore, "Restore on its system menu"},
@@ -306,4 +322,4 @@ const Entry kTable[] = {
 
 }  // namespace
 
-std::span<const Entry> Commands() { return kTable; }
+std::span<const Entry> ActionCommands() { return kTable; }

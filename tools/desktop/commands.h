@@ -21,8 +21,10 @@ struct Entry {
     const char* what;  // one line of the reference
 };
 
-std::span<const Entry> Commands();      // actions: script_machine.cpp, script_actions.cpp
-std::span<const Entry> Expectations();  // script_expect.cpp
+std::span<const Entry> Commands();              // every action: the two tables below
+std::span<const Entry> ActionCommands();        // the machine, the copies, the user: actions.cpp
+std::span<const Entry> OtherProgramCommands();  // other programs: others.cpp
+std::span<const Entry> Expectations();          // expect.cpp
 
 // The entry whose name's words begin w at `from`, the longest such name; sets
 // `next` to the first word after it. Null when there is none.

@@ -42,6 +42,44 @@ void PaneLength(R& r, const Words& w, std::size_t i)
                  static_cast<long>(r.desktop.Text(PaneOf(r, c)).size()), r.Number(w, i + 1, "length"));
 }
 
+void PaneTexts(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    HWND pane = PaneOf(r, c);
+    std::string got, want;
+    const auto& texts = r.desktop.EditTexts();
+    for (std::size_t k = r.step.editTexts; k < texts.size(); ++k)
+        if (texts[k].first == pane) got += (got.empty() ? "" : ", ") + Show(texts[k].second);
+    if (r.Has(w, i + 1, "none") && !w[i + 1].quoted) {
+        want = "";
+    } else {
+        for (std::size_t k = i + 1; k < w.size(); ++k) want += (want.empty() ? "" : ", ") + Show(w[k].text);
+        if (want.empty()) r.Error("expect pane-texts: the texts, or none");
+    }
+    r.SameText("texts set on the pane of " + Copy(c) + " during the last step", got.empty() ? "none" : got,
+               want.empty() ? "none" : want);
+}
+
+void FirstCaption(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    r.Same("caption of " + Copy(c) + "'s window when it was first shown", r.desktop.FirstCaption(r.Main(c)),
+           r.Arg(w, i + 1, "caption"));
+}
+
+void ClassLine(R& r, const Words& w, std::size_t i)
+{
+    r.SameText("class " + r.Arg(w, i, "class name"), r.desktop.ClassLine(w[i].text), r.Arg(w, i + 1, "class line"));
+}
+
+void TakenBack(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    if (r.desktop.Running(c)) throw Mismatch{Copy(c) + " is still running"};
+    r.SameNumber("blocks " + Copy(c) + " still held when it ended", static_cast<long>(r.desktop.BlocksTakenBack(c)),
+                 r.Number(w, i + 1, "count"));
+}
+
 void PaneSelection(R& r, const Words& w, std::size_t i)
 {
     const int c = r.Copy(w, i);
@@ -158,6 +196,35 @@ void ClipboardHas(R& r, const Words& w, std::size_t i)
     r.SameText("clipboard format " + f, r.desktop.ClipboardHas(format) ? "present" : "absent", "present");
 }
 
+void ClipboardOwner(R& r, const Words& w, std::size_t i)
+{
+    r.SameText("owner of the clipboard", r.WindowName(r.desktop.ClipboardOwner()), r.WindowName(r.WindowRef(w, i)));
+}
+
+std::string FormatName(UINT f) { return f == CF_TEXT ? "text" : f == CF_BITMAP ? "bitmap" : std::to_string(f); }
+
+void ClipboardFormats(R& r, const Words& w, std::size_t i)
+{
+    std::string got, want;
+    for (UINT f : r.desktop.ClipboardFormats()) got += (got.empty() ? "" : " ") + FormatName(f);
+    for (; i < w.size(); ++i) {
+        const std::string& f = w[i].text;
+        want +=
+            (want.empty() ? "" : " ") +
+            (f == "text" || f == "bitmap" || f == "none" ? f : FormatName(static_cast<UINT>(r.Number(w, i, "format"))));
+    }
+    r.SameText("formats on the clipboard", got.empty() ? "none" : got, want);
+}
+
+void ClipboardHandle(R& r, const Words& w, std::size_t i)
+{
+    const std::string& want = r.Arg(w, i, "same or changed");
+    if (want != "same" && want != "changed") r.Error("expect clipboard-handle: same or changed, not " + want);
+    HANDLE now = r.desktop.ClipboardHandle(CF_TEXT);
+    r.SameText("the clipboard's text block against the one before the last step",
+               now && now == r.step.clipText ? "same" : "changed", want);
+}
+
 // -- Boxes and requests --------------------------------------------------------------
 
 void CheckBox(R& r, const Words& w, std::size_t i, const sim::BoxRecord& box, const std::string& name)
@@ -259,7 +326,11 @@ void Help(R& r, const Words& w, std::size_t i)
             r.Same("keyword of help request " + n, h.key, w[i + 1].text);
         else if (w[i].text == "data")
             r.SameNumber("data of help request " + n, static_cast<long>(h.data), r.Number(w, i + 1, "data"));
-        else
+        else if (w[i].text == "window") {
+            std::size_t k = i + 1;
+            r.SameText("window of help request " + n, r.WindowName(h.window), r.WindowName(r.WindowRef(w, k)));
+            i = k - 2;
+        } else
             r.Error("expect help: unknown part " + w[i].text);
     }
 }
@@ -299,28 +370,82 @@ void NoFile(R& r, const Words& w, std::size_t i)
 
 // -- Other programs' windows ------------------------------------------------------------
 
-void Received(R& r, const Words& w, std::size_t i)
+// A window and a message: the window's words, then the message's name or number.
+struct Receiver {
+    HWND window;
+    std::string name;
+    UINT message;
+    std::size_t next;
+};
+
+Receiver ReadReceiver(R& r, const Words& w, std::size_t i)
 {
-    HWND h = r.Foreign(r.Arg(w, i, "window"));
-    const UINT m = r.Message(r.Arg(w, i + 1, "message"));
-    long count = 0;
-    for (const sim::Received& rec : r.desktop.ReceivedBy(h)) count += rec.message == m;
-    r.SameNumber(w[i + 1].text + " messages received by " + w[i].text, count, r.Number(w, i + 2, "count"));
+    const std::size_t first = i;
+    HWND h = r.WindowRef(w, i);
+    if (!h) r.Error("expect received needs a window");
+    std::string name;
+    for (std::size_t k = first; k < i; ++k) name += (k > first ? " " : "") + w[k].text;
+    const UINT m = r.Message(r.Arg(w, i, "message"));
+    return Receiver{h, name, m, i + 1};
 }
+
+void CountReceived(R& r, const Words& w, std::size_t i, unsigned long since)
+{
+    const Receiver x = ReadReceiver(r, w, i);
+    long count = 0;
+    for (const sim::Received& rec : r.desktop.ReceivedBy(x.window))
+        count += rec.message == x.message && rec.moment > since;
+    r.SameNumber(r.WindowName(x.window) + ": " + w[x.next - 1].text + " messages received" +
+                     (since ? " during the last step" : ""),
+                 count, r.Number(w, x.next, "count"));
+}
+void Received(R& r, const Words& w, std::size_t i) { CountReceived(r, w, i, 0); }
+void ReceivedInStep(R& r, const Words& w, std::size_t i) { CountReceived(r, w, i, r.step.moment); }
 
 void LastReceived(R& r, const Words& w, std::size_t i)
 {
-    HWND h = r.Foreign(r.Arg(w, i, "window"));
-    const UINT m = r.Message(r.Arg(w, i + 1, "message"));
+    const Receiver x = ReadReceiver(r, w, i);
     const sim::Received* last = nullptr;
-    for (const sim::Received& rec : r.desktop.ReceivedBy(h))
-        if (rec.message == m) last = &rec;
-    if (!last) throw Mismatch{w[i].text + " never received " + w[i + 1].text};
-    std::size_t k = i + 2;
+    for (const sim::Received& rec : r.desktop.ReceivedBy(x.window))
+        if (rec.message == x.message) last = &rec;
+    const std::string what = w[x.next - 1].text;
+    if (!last) throw Mismatch{r.WindowName(x.window) + " never received " + what};
+    std::size_t k = x.next;
     const std::string wp = r.ParamText(w, k);
     const std::string lp = r.ParamText(w, k);
-    r.SameText("parameters of the last " + w[i + 1].text + " received by " + w[i].text,
+    r.SameText("parameters of the last " + what + " received by " + r.WindowName(x.window),
                r.ParamOf(last->wParam) + " " + r.ParamOf(static_cast<WPARAM>(last->lParam)), wp + " " + lp);
+}
+
+void Result(R& r, const Words& w, std::size_t i)
+{
+    std::size_t k = i;
+    r.SameText("result of the last send", r.ParamOf(static_cast<WPARAM>(r.desktop.LastSendResult())),
+               r.ParamText(w, k));
+}
+
+void Read(R& r, const Words& w, std::size_t i)
+{
+    HWND h = r.Foreign(r.Arg(w, i, "window"));
+    const std::vector<std::string>& reads = r.desktop.ReadsBy(h);
+    if (reads.empty()) throw Mismatch{w[i].text + " never read the clipboard"};
+    const std::string& want = r.Arg(w, i + 1, "text, no-text or cannot-open");
+    const std::string& got = reads.back();
+    if (w[i + 1].quoted) {
+        if (got[0] != '=') throw Mismatch{w[i].text + " read no text: " + got + "; expected " + Show(want)};
+        r.Same("the text " + w[i].text + " read last", got.substr(1), want);
+    } else {
+        const std::string spelled = want == "no-text" ? "(no text)" : want == "cannot-open" ? "(cannot open)" : "";
+        if (spelled.empty()) r.Error("expect read: a quoted text, no-text or cannot-open, not " + want);
+        r.SameText("what " + w[i].text + " read last", R::ReadText(got), spelled);
+    }
+}
+
+void Reads(R& r, const Words& w, std::size_t i)
+{
+    r.SameNumber("reads of the clipboard by " + w[i].text,
+                 static_cast<long>(r.desktop.ReadsBy(r.Foreign(r.Arg(w, i, "window"))).size()),
+                 r.Number(w, i + 1, "count"));
 }
 
 // -- The file chooser -----------------------------------------------------------------------
@@ -410,6 +535,18 @@ void DialogFocus(R& r, const Words& w, std::size_t i)
                name + " button " + r.Arg(w, i, "control id"));
 }
 
+void DialogStyle(R& r, const Words& w, std::size_t i)
+{
+    r.SameText("style of the dialog box", HexNumber(r.desktop.Style(OpenDialog(r))),
+               HexNumber(static_cast<unsigned long>(r.Number(w, i, "style"))));
+}
+
+void DialogOwner(R& r, const Words& w, std::size_t i)
+{
+    r.SameText("owner of the dialog box", r.WindowName(r.desktop.Owner(OpenDialog(r))),
+               r.WindowName(r.WindowRef(w, i)));
+}
+
 void NoDialog(R& r, const Words&, std::size_t)
 {
     if (r.desktop.OpenDialog()) throw Mismatch{"a dialog box is open"};
@@ -441,6 +578,13 @@ const Entry kTable[] = {
     {kX, "pane", "N TEXT", Pane, "copy N's pane holds exactly TEXT"},
     {kX, "pane-length", "N BYTES", PaneLength, "the pane's text is that many bytes long"},
     {kX, "pane-selection", "N TEXT", PaneSelection, "the pane's selection is TEXT"},
+    {kX, "pane-texts", "N TEXT...\\|none", PaneTexts,
+     "the texts set on the pane during the last step, in order (a step: the last command that is not an "
+     "expectation, or a batch from `together` to `end`)"},
+    {kX, "first-caption", "N TEXT", FirstCaption, "the caption copy N's main window had when it was first shown"},
+    {kX, "class", "NAME TEXT", ClassLine,
+     "the registered class, as one line: `style 0, extra 0 0, icon ICON1, cursor IDC_ARROW, brush WHITE_BRUSH, "
+     "menu MainMenu`"},
     {kX, "checked", "N COMMAND", Checked, "the menu item bears a check mark"},
     {kX, "unchecked", "N COMMAND", Unchecked, "the menu item bears none"},
     {kX, "menu", "N TEXT", MenuLines,
@@ -450,6 +594,11 @@ const Entry kTable[] = {
     {kX, "clipboard-block", "TEXT", ClipboardBlock, "every byte of the text block, NUL included (`\"abc\\0\"`)"},
     {kX, "clipboard-size", "N", ClipboardSize, "the text block is N bytes"},
     {kX, "clipboard-has", "text\\|bitmap\\|N", ClipboardHas, "the clipboard holds that format"},
+    {kX, "clipboard-formats", "FORMAT...\\|none", ClipboardFormats,
+     "the formats on the clipboard, all of them, in rising order (`text`, `bitmap` or a number)"},
+    {kX, "clipboard-owner", "W", ClipboardOwner, "the window that emptied the clipboard last (or `none`)"},
+    {kX, "clipboard-handle", "same\\|changed", ClipboardHandle,
+     "the text block is the same handle as before the last step, or another (or none)"},
     {kX, "box", "TEXT [caption TEXT] [icon hand\\|exclamation\\|none] [owner none] [copy N]", OpenBox,
      "the open message box (the last opened) shows TEXT, and so on"},
     {kX, "shown-box", "I TEXT [caption ...] [icon ...] [owner ...] [copy N]", ShownBox,
@@ -460,7 +609,7 @@ const Entry kTable[] = {
      "the I-th paste request (WM_PASTE posted) went to TARGET (`notepad`, `copy 1 main window`, `copy 1 pane`, `no "
      "window`)"},
     {kX, "pastes", "N", Pastes, "N paste requests so far"},
-    {kX, "help", "I FILE\\|none COMMAND [key TEXT] [data N]", Help,
+    {kX, "help", "I FILE\\|none COMMAND [key TEXT] [data N] [window W]", Help,
      "the I-th help request (`HELP_QUIT`, `HELP_CONTENTS`, `HELP_HELPONHELP`, `HELP_PARTIALKEY` or a number)"},
     {kX, "helps", "N", Helps, "N help requests so far"},
     {kX, "ini", "FILE SECTION KEY TEXT\\|absent", Ini,
@@ -476,11 +625,20 @@ const Entry kTable[] = {
     {kX, "active", "W", Active, "the active window (a window as above, or `none`)"},
     {kX, "focus", "W", FocusW, "the focus window"},
     {kX, "front", "W", Front, "the window in front"},
-    {kX, "received", "NAME MESSAGE COUNT", Received,
-     "another program's window received that many of MESSAGE (`WM_DRAWCLIPBOARD`, `WM_CHANGECBCHAIN`, `WM_PASTE`, "
-     "`WM_ACTIVATE`, `WM_SETFOCUS`, `WM_KILLFOCUS`, `WM_KEYDOWN`, `WM_CHAR`, `WM_COMMAND`)"},
-    {kX, "last-received", "NAME MESSAGE WP LP", LastReceived,
+    {kX, "received", "W MESSAGE COUNT", Received,
+     "the window W (another program's, or a copy's: `1`, `1 pane`) received that many of MESSAGE so far, sent "
+     "or posted (a name such as `WM_DRAWCLIPBOARD`, `WM_INITMENUPOPUP`, or a number)"},
+    {kX, "received-in-step", "W MESSAGE COUNT", ReceivedInStep, "as many during the last step"},
+    {kX, "last-received", "W MESSAGE WP LP", LastReceived,
      "the parameters of the last one: numbers or windows (`0 0`, `copy 1 viewer2`)"},
+    {kX, "result", "VALUE", Result, "the last `send` returned VALUE (a number, or a window)"},
+    {kX, "read", "NAME TEXT\\|no-text\\|cannot-open", Read,
+     "what another program's window (a viewer that reads, an editor on WM_PASTE) found on the clipboard the last "
+     "time it looked: TEXT, no text, or a clipboard it could not open"},
+    {kX, "reads", "NAME N", Reads, "it looked N times"},
+    {kX, "taken-back", "N COUNT", TakenBack,
+     "copy N has ended, and the desktop took back COUNT blocks it still held (its table, its pairs' blocks, its "
+     "TranslateBuffer)"},
     {kX, "chooser", "FIELD VALUE", Chooser,
      "the record the last file chooser was given: `size`, `title`, `filter` (`label\\|pattern\\|...`), `index`, "
      "`max-file`, `max-title`, `flags`, `default-extension`, `first-byte`, `owner`, `deviations none`"},
@@ -489,6 +647,8 @@ const Entry kTable[] = {
     {kX, "dialog place", "X Y W H", DialogPlace, "its outer rectangle"},
     {kX, "dialog controls", "TEXT", DialogControls, "its controls, one line each: `class id style x,y,w,h text`"},
     {kX, "dialog focus", "ID", DialogFocus, "the control of the open dialog box that has the focus"},
+    {kX, "dialog style", "STYLE", DialogStyle, "its style, WS_VISIBLE included while it is shown"},
+    {kX, "dialog owner", "W", DialogOwner, "its owner window"},
     {kX, "no-dialog", "", NoDialog, "no dialog box is open"},
     {kX, "enabled", "N", Enabled, "copy N's main window takes input"},
     {kX, "disabled", "N", Disabled, "it takes none"},

@@ -55,6 +55,8 @@ int Runner::Run()
             if (words.empty()) continue;
             out << "> " << line.substr(first) << "\n";
             const std::size_t logMark = desktop.Log().size();
+            if (words[0].text != "expect" && (!batching || words[0].text == "together"))
+                step = Mark{desktop.EditTexts().size(), desktop.Moment(), desktop.ClipboardHandle(CF_TEXT)};
             try {
                 Command(words);
             } catch (const DesktopError& e) {
@@ -71,6 +73,10 @@ int Runner::Run()
     } catch (const Mismatch& e) {
         out << file_ << ":" << lineNo_ << ": expectation failed: " << e.what << "\n";
         return kScriptExpectationFailed;
+    }
+    if (batching) {
+        out << file_ << ": error: together without its end\n";
+        return kScriptError;
     }
     out << "All expectations held.\n";
     return kScriptPassed;
@@ -160,7 +166,8 @@ HWND Runner::WindowRef(const Words& w, std::size_t& i) const
         if (!p) Error("copy " + std::to_string(copy) + " has no pane");
         return p;
     }
-    return desktop.MainWindow(copy);
+    if (HWND main = desktop.MainWindow(copy)) return mains_[copy] = main;
+    return mains_.count(copy) ? mains_[copy] : nullptr;
 }
 
 HWND Runner::Foreign(const std::string& name) const

@@ -65,12 +65,22 @@ public:
     std::string StateOf(HWND h) const;
     static std::string Place(const RECT& r);
     static std::string Icon(UINT style);
+    // A read of the clipboard by another program: its text, "(no text)" or "(cannot open)".
+    static std::string ReadText(const std::string& read);
 
     sim::Desktop desktop;
     std::ostream& out;
     std::filesystem::path scriptDir;
     std::map<std::string, HWND> foreign;
     bool printLog = false;
+    bool batching = false;  // between together and end
+    // Where the last step began: the last command that was not an
+    // expectation, or the together of a batch.
+    struct Mark {
+        std::size_t editTexts = 0;
+        unsigned long moment = 0;
+        HANDLE clipText = nullptr;
+    } step;
 
 private:
     void Command(const Words& w);
@@ -83,4 +93,8 @@ private:
     std::size_t lineNo_ = 0;
     Items shown_;
     std::size_t pastes_ = 0, helps_ = 0, boxes_ = 0, choosers_ = 0, deviations_ = 0;
+    std::map<HWND, std::size_t> readsShown_;
+    // Each copy's main window as last seen, so that a window that is gone can
+    // still be named (the window of the help request made as it closed).
+    mutable std::map<int, HWND> mains_;
 };

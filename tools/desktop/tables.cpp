@@ -17,6 +17,16 @@ std::vector<std::string> NameWords(const char* name)
 
 }  // namespace
 
+std::span<const Entry> Commands()
+{
+    static const std::vector<Entry> all = [] {
+        std::vector<Entry> v(ActionCommands().begin(), ActionCommands().end());
+        v.insert(v.end(), OtherProgramCommands().begin(), OtherProgramCommands().end());
+        return v;
+    }();
+    return all;
+}
+
 const Entry* FindEntry(std::span<const Entry> table, const Words& w, std::size_t from, std::size_t& next)
 {
     const Entry* best = nullptr;

@@ -26,6 +26,11 @@ std::string Runner::Icon(UINT style)
     }
 }
 
+std::string Runner::ReadText(const std::string& read)
+{
+    return read.compare(0, 1, "=") == 0 ? Show(read.substr(1)) : read;
+}
+
 std::string Runner::StateOf(HWND h) const
 {
     if (!desktop.IsVisible(h)) return "hidden";
@@ -46,6 +51,7 @@ void Runner::Snapshot(Items& items) const
         items.push_back({copy, "running"});
         HWND main = desktop.MainWindow(c);
         if (!main) continue;
+        mains_[c] = main;
         const RECT r = desktop.Rect(main);
         items.push_back({copy + " window", Show(desktop.Text(main)) + ", " + StateOf(main) + " at " + Place(r) +
                                                (desktop.IsEnabled(main) ? "" : ", disabled")});
@@ -76,6 +82,7 @@ void Runner::Snapshot(Items& items) const
                                             std::to_string(box->copy)});
     if (HWND d = desktop.OpenDialog())
         items.push_back({"dialog box", Show(desktop.Text(d)) + " at " + Place(desktop.Rect(d))});
+    if (desktop.MenuOpen()) items.push_back({"menu", "a popup is open"});
     if (!desktop.Choosers().empty() && desktop.Choosers().back().open)
         items.push_back({"file chooser", Show(desktop.Choosers().back().title)});
 }
@@ -111,6 +118,11 @@ void Runner::PrintChanges()
     }
     for (; choosers_ < desktop.Choosers().size(); ++choosers_)
         for (const std::string& d : desktop.Choosers()[choosers_].deviations) out << "  file chooser: " << d << "\n";
+    for (auto& [name, hwnd] : foreign) {
+        const std::vector<std::string>& reads = desktop.ReadsBy(hwnd);
+        for (std::size_t& shown = readsShown_[hwnd]; shown < reads.size(); ++shown)
+            out << "  " << name << " read the clipboard: " << ReadText(reads[shown]) << "\n";
+    }
     for (; deviations_ < desktop.Deviations().size(); ++deviations_)
         out << "  desktop: " << desktop.Deviations()[deviations_] << "\n";
 }
