@@ -22,3 +22,28 @@ package_deb() {
     echo "lintian:" >&2
     lintian --fail-on error "$ROOT"/dist/durevo_*.deb >&2
 }
+
+# package_windows: the Windows download from the Windows build: a folder of
+# the program, its help, the samples, a short README and the licence, as
+# dist/durevo-VERSION-win64.zip and as the installer
+# dist/durevo-VERSION-win64-setup.exe (NSIS).
+package_windows() {
+    need_windows_build_packages
+    need_packages zip nsis
+    build_windows
+    local version name stage
+    version=$(durevo_version)
+    name=durevo-$version-win64
+    stage=$ROOT/build-win/package/$name
+    rm -rf "$ROOT/build-win/package"
+    mkdir -p "$stage"
+    x86_64-w64-mingw32-strip -o "$stage/durevo.exe" "$ROOT/build-win/platform/win32/durevo.exe"
+    cp "$ROOT"/packaging/windows/durevo-help*.html "$ROOT/samples/glossary.dic" "$ROOT/samples/sample.txt" "$stage/"
+    # Text files with Windows line ends, for Notepad.
+    sed "s/@VERSION@/$version/; s/\$/\r/" "$ROOT/packaging/windows/README.txt" >"$stage/README.txt"
+    sed 's/$/\r/' "$ROOT/LICENSE" >"$stage/LICENSE.txt"
+    rm -f "$ROOT/dist/$name.zip" "$ROOT/dist/$name-setup.exe"
+    (cd "$ROOT/build-win/package" && zip -q -r -X "$ROOT/dist/$name.zip" "$name")
+    makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$ROOT/dist/$name-setup.exe" \
+        "$ROOT/packaging/windows/durevo.nsi" >&2
+}

@@ -41,6 +41,18 @@ build_windows() {
     rm -f "$log"
 }
 
+# wine_add_marlett: puts Marlett, the symbol font of the title bars' buttons,
+# into the Windows fonts folder of the prefix WINEPREFIX. Debian's fonts-wine
+# ships it where this Wine does not look, and without it the minimize,
+# maximize and close buttons read "0 1 r". Wine reads the folder when it
+# starts, so a running wineserver sees the font only after a restart.
+wine_add_marlett() {
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts
+    [ -f "$fonts/marlett.ttf" ] && return 0
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+}
+
 # wine_binary: the wine launcher of this machine.
 wine_binary() {
     if command -v wine >/dev/null; then echo wine

@@ -9,7 +9,7 @@
 # without one, choose it from the program's File menu.
 #
 # Needs (Debian/Ubuntu): g++-mingw-w64-x86-64 cmake ninja-build python3 wine
-# wine64 fonts-ipafont-gothic, and the ja_JP.UTF-8 locale for Japanese menus on
+# wine64 fonts-ipafont-gothic fonts-wine, and the ja_JP.UTF-8 locale for Japanese menus on
 # any code page setting. The script installs what is missing when it can.
 set -euo pipefail
 source "$(dirname "$0")/wine-lib.sh"
@@ -18,7 +18,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 1
 fi
 need_windows_build_packages
-need_packages wine wine64 fonts-ipafont-gothic locales
+need_packages wine wine64 fonts-ipafont-gothic fonts-wine locales
 need_ja_locale
 build_windows
 
@@ -31,6 +31,11 @@ WINE=$(wine_binary)
 if [ ! -d "$WINEPREFIX" ]; then
     echo "Making the Wine prefix $WINEPREFIX (once)..." >&2
     WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >/dev/null 2>&1
+fi
+if [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ]; then
+    wine_add_marlett
+    # A wineserver of this prefix that still runs would not see the font.
+    timeout 30 wineserver -k >/dev/null 2>&1 || true
 fi
 if [ $# -ge 1 ]; then
     dict=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")

@@ -26,9 +26,9 @@ helper() { timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' "$@" | tr -d '\r'; }
 
 wine_start_bg 'C:\durevo.exe'
 for i in $(seq 100); do [ "$(helper panes 2>/dev/null | wc -l)" -ge 1 ] && break; sleep 0.2; done
-# The first change after the start is shown as it is; the second is translated.
-helper put 41
-sleep 1
+# The first change after the start is translated: the notice that comes while
+# the window joins the clipboard chain finds no dictionary yet and only ends
+# the start's pass-through.
 text=$(tr -d '\r\n' <"$ROOT/samples/sample.txt" | xxd -p | tr -d '\n')
 helper put "$text"
 sleep 1

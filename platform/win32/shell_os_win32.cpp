@@ -153,8 +153,3 @@ HWND PasteTarget(void)
 
 // Win32's chooser checks for its own record's size.
 DWORD ChooserRecordSize(void) { return sizeof(OPENFILENAME); }
-
-void CallHelpEngine(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data)
-{
-    WinHelp(window, helpFile, command, data);
-}

@@ -2,7 +2,8 @@
 # screenshot script. Source it, then call wine_env_start; wine_env_stop (set as
 # the EXIT trap) stops every process it started, by its id.
 #
-# Needs: Xvfb, wine, a Japanese locale (ja_JP.UTF-8) and the IPA fonts.
+# Needs: Xvfb, wine, a Japanese locale (ja_JP.UTF-8), the IPA fonts and fonts-wine
+# (scripts/wine-lib.sh, which also gives wine_add_marlett).
 
 WINE_ENV_PIDS=()
 
@@ -26,7 +27,8 @@ wine_env_start() {
     timeout 180 "$WINE" wineboot -i >"$WINE_ENV_DIR/wineboot.log" 2>&1 || { echo "wineboot failed" >&2; return 1; }
     wine_quiet reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
     wine_quiet reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
-    # The desktop process that wineboot started predates the setting.
+    wine_add_marlett
+    # The desktop process that wineboot started predates the setting (and the font).
     timeout 30 wineserver -k >/dev/null 2>&1 || true
     timeout 30 wineserver -w >/dev/null 2>&1 || true
     WINDOWS_DIR=$WINEPREFIX/drive_c/windows

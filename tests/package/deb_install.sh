@@ -13,19 +13,7 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 apt() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq "$@" >&2; }
 
-passed=0
-failed=0
-check() {
-    if [ "$2" = "$3" ]; then
-        passed=$((passed + 1))
-        echo "ok   $1"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $1"
-        echo "     got:  $2"
-        echo "     want: $3"
-    fi
-}
+source "$HERE/checks.sh"
 
 version=$(sed -n 's/^project(Durevo VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 # Whatever happens, the machine is left without the package.
@@ -60,5 +48,4 @@ left=$(for f in $files; do [ -e "$f" ] && echo "$f"; done)
 check "no file of the package left" "$left" ""
 check "durevo gone from the PATH" "$(command -v durevo || echo none)" "none"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done
