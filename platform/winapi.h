@@ -117,8 +117,9 @@ typedef struct tagCREATESTRUCT {
     DWORD dwExStyle;
 } CREATESTRUCT, *LPCREATESTRUCT;
 
-// The field names of OPENFILENAMEA. The program fills lStructSize with 72
-// itself; the simulated chooser checks that value, not sizeof.
+// The field names of OPENFILENAMEA. The program fills lStructSize with 72,
+// the 16-bit record's size (ChooserRecordSize); the simulated chooser checks
+// that value, not sizeof.
 typedef struct tagOFN {
     DWORD lStructSize;
     HWND hwndOwner;
