@@ -511,7 +511,9 @@ TEST_F(DesktopTest, MenuFromTheResourceScriptWithCheckMarksAndCommands)
               (std::vector<std::string>{"\x95\x5C(&T)",
                                         "\x95\x5C(&T)|One\x08"
                                         "Ctrl+1|201",
-                                        "\x95\x5C(&T)|-", "\x95\x5C(&T)|Two|202", "&More", "&More|Three|203"}));
+                                        "\x95\x5C(&T)|-", "\x95\x5C(&T)|Two|202", "&More", "&More|Three|203",
+                                        "&More|&Four|204 GRAYED", "&More|&Six|206", "&Help HELP",
+                                        "&Help|&Five|205 INACTIVE"}));
     EXPECT_TRUE(desktop.Checked(copy, 202));
     EXPECT_FALSE(desktop.Checked(copy, 203));
     desktop.ChooseMenu(copy, 203);

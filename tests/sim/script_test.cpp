@@ -91,6 +91,12 @@ TEST(Script, ScriptErrorsStopTheRunWithStatusTwo)
         {"file x <<END\nno end\n", "t.scn:1: error: the heredoc has no line END"},
         {"start\nbox\n", "t.scn:2: error: no message box is open"},
         {"file ../x \"a\"\n", "t.scn:1: error: file paths stay inside the desktop's folder"},
+        {"start\nminimize 1\nmenu 1 IDM_ONE\n", "t.scn:3: error: copy 1's window is minimized: it has no menu bar"},
+        {"end\n", "t.scn:1: error: end without together"},
+        {"start\ntogether\nmenu 1 IDM_ONE\n", "t.scn: error: together without its end"},
+        {"start\nstep 1\n", "t.scn:2: error: step belongs between together and end"},
+        {"start\nsend 1 WM_BOGUS 0 0\n", "t.scn:2: error: unknown message WM_BOGUS"},
+        {"clip empty\n", "t.scn:1: error: the script does not hold the clipboard open"},
     };
     for (const Case& c : cases) {
         const Outcome r = Play(c.script);

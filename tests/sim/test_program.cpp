@@ -70,13 +70,18 @@ sim::ResourceSet Resources()
         "TestMenu MENU DISCARDABLE\nBEGIN\n"
         "  POPUP \"\x95\x5C(&T)\"\n  BEGIN\n"
         "    MENUITEM \"One\\aCtrl+1\", IDM_ONE\n    MENUITEM SEPARATOR\n    MENUITEM \"Two\", IDM_TWO, CHECKED\n"
-        "  END\n  POPUP \"&More\"\n  BEGIN\n    MENUITEM \"Three\", IDM_THREE // trailing comment\n  END\nEND\n\n"
+        "  END\n  POPUP \"&More\"\n  BEGIN\n    MENUITEM \"Three\", IDM_THREE // trailing comment\n"
+        "    MENUITEM \"&Four\", 204, GRAYED\n    MENUITEM \"&Six\", 206\n  END\n"
+        "  POPUP \"&Help\", HELP\n  BEGIN\n    MENUITEM \"&Five\", 205, INACTIVE\n  END\nEND\n\n"
         "TestDialog DIALOG 6, 15, 100, 50\nSTYLE DS_MODALFRAME | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU\n"
         "CAPTION \"About \"\"it\"\"\"\nBEGIN\n"
         "  ICON \"APPICON\", -1, 6, 6, 16, 14\n"
         "  CONTROL \"Text\", -1, \"static\", WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 30, 6, 60, 10\n"
         "  LTEXT \"More\", -1, 30, 18, 60, 10, NOT WS_GROUP\n"
-        "  DEFPUSHBUTTON \"OK\", IDOK, 25, 30, 50, 14\nEND\n";
+        "  DEFPUSHBUTTON \"OK\", IDOK, 25, 30, 50, 14\nEND\n"
+        "TabDialog DIALOG 0, 0, 100, 50\nSTYLE DS_MODALFRAME | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU\n"
+        "BEGIN\n  DEFPUSHBUTTON \"OK\", IDOK, 5, 30, 40, 14\n  LTEXT \"Label\", -1, 5, 5, 40, 10\n"
+        "  PUSHBUTTON \"Other\", 3, 55, 30, 40, 14\nEND\n";
     return set;
 }
 
