@@ -41,6 +41,18 @@ else
     check "durevo(1) names the version" "$(MANWIDTH=80 man durevo 2>/dev/null | tail -n 1 | grep -o "Durevo $version")" "Durevo $version"
 fi
 
+# The desktop program, when the package holds it: on the PATH, in the
+# applications menu with its icon.
+if dpkg-query -L durevo | grep -qx /usr/bin/durevo-qt; then
+    check "durevo-qt --version" "$(env -i PATH=/usr/bin:/bin durevo-qt --version 2>&1)" "durevo-qt $version"
+    desktop=/usr/share/applications/durevo-qt.desktop
+    check "durevo-qt in the applications menu" "$(sed -n 's/^Exec=//p' "$desktop" 2>&1)" "durevo-qt"
+    icon=$(sed -n 's/^Icon=//p' "$desktop")
+    check "its icon is installed" "$(find /usr/share/icons/hicolor -name "$icon.png" | grep -c .)" 1
+    need_packages desktop-file-utils
+    check "the .desktop file is valid" "$(desktop-file-validate "$desktop" 2>&1)" ""
+fi
+
 files=$(dpkg-query -L durevo | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 apt purge durevo
 check "removed" "$(dpkg-query -W -f='${Status}' durevo 2>/dev/null | grep -c installed)" "0"
