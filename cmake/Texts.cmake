@@ -16,6 +16,5 @@ function(durevo_texts target source)
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/gen_cp932.py
     COMMENT "Generating CP932 texts ${folder}/${name}.h")
   target_sources(${target} PRIVATE ${out})
-  # The header's own folder first, for the includes that name it alone.
-  target_include_directories(${target} PUBLIC ${out_dir} ${CMAKE_BINARY_DIR}/generated)
+  target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
 endfunction()
