@@ -9,10 +9,11 @@
 #include "unicode/utf8.h"
 
 namespace {
-const char kUsage[] = "usage: durevo check --dict FILE [--encoding cp932|utf-8] [--format text|json]\n";
+const char kUsage[] =
+    "usage: durevo check --dict FILE [--encoding cp932|utf-8] [--format text|json] [--severity note|warning|error]\n";
 
 const char kHelp[] =
-    "durevo check --dict FILE [--encoding cp932|utf-8] [--format text|json]\n"
+    "durevo check --dict FILE [--encoding cp932|utf-8] [--format text|json] [--severity note|warning|error]\n"
     "\n"
     "Reads the dictionary FILE with the program's own loader and reports what it\n"
     "makes of each line: the loader's warning, pairs dropped as duplicates (and\n"
@@ -38,7 +39,11 @@ const char kHelp[] =
     "      summary: {pairs, lines, pieces, errors, warnings, notes, kinds: {KIND: count}}\n"
     "      table: {buckets, buckets_used, entries, entries_per_bucket: {SIZE: buckets},\n"
     "        longest_bucket: {bucket, entries},\n"
-    "        worst_step: {bucket, byte_comparisons}}\n"
+    "        longest_search: {bucket, bytes} (what one scan step reads at most),\n"
+    "        worst_step: {bucket, byte_comparisons} (a walk of that bucket's list)}\n"
+    "  --severity note    every finding (the default)\n"
+    "  --severity warning only warnings and errors; the summary still counts all\n"
+    "  --severity error   only errors\n"
     "\n"
     "Kinds: loader-warning, loader-error, unreadable, duplicate, long-line,\n"
     "comment-tail, third-token, delimiter, split-character, escape-cut,\n"
@@ -97,10 +102,15 @@ std::map<std::string, unsigned> Kinds(const CheckResult& r)
     return kinds;
 }
 
-std::string Text(const CheckResult& r, const std::string& path)
+std::string Text(const CheckResult& r, const std::string& path, Severity least)
 {
     std::string out;
+    unsigned long hidden = 0;
     for (const Finding& f : r.findings) {
+        if (f.severity < least) {
+            ++hidden;
+            continue;
+        }
         out += path;
         if (f.line) {
             out += ":" + std::to_string(f.line);
@@ -108,10 +118,11 @@ std::string Text(const CheckResult& r, const std::string& path)
         }
         out += std::string(": ") + SeverityName(f.severity) + ": " + f.message + " [" + f.kind + "]\n";
     }
-    if (!r.findings.empty()) out += "\n";
+    if (r.findings.size() > hidden) out += "\n";
     out += "Summary: " + Plural(r.table.entries, "pair", "pairs") + " loaded from " + Plural(r.lines, "line", "lines") +
            " (" + Plural(r.record.pieces.size(), "piece", "pieces") + "); " + Plural(r.errors, "error", "errors") +
            ", " + Plural(r.warnings, "warning", "warnings") + ", " + Plural(r.notes, "note", "notes") + "\n";
+    if (hidden) out += "  " + Plural(hidden, "finding", "findings") + " below " + SeverityName(least) + " not shown\n";
     if (!r.record.completed) out += "  the load did not reach the end of the file\n";
     if (r.record.completed && !r.record.fileBytes) {
         out +=
@@ -119,36 +130,25 @@ std::string Text(const CheckResult& r, const std::string& path)
             "0x1A checks were skipped\n";
     }
     for (const auto& [kind, count] : Kinds(r)) out += "  " + kind + ": " + std::to_string(count) + "\n";
-    const TableShape& t = r.table;
-    out += "Table: " + Plural(t.entries, "entry", "entries") + " in " + std::to_string(t.bucketsUsed) + " of " +
-           std::to_string(kDictBuckets) + " buckets";
-    if (t.entries != 0) {
-        out += "; entries per bucket:";
-        for (const auto& [size, buckets] : t.bucketsBySize) {
-            out += " " + std::to_string(size) + " in " + Plural(buckets, "bucket", "buckets") + ",";
-        }
-        out.back() = ';';
-        out += " the longest bucket (" + std::to_string(t.longestBucketIndex) + ") holds " +
-               Plural(t.longestBucket, "entry", "entries") + "; a scan step tries at most " +
-               Plural(t.longestBucket, "candidate", "candidates") + " and compares at most " +
-               Plural(t.worstByteComparisons, "byte", "bytes") + " (bucket " + std::to_string(t.worstByteBucket) + ")";
-    }
-    return out + "\n";
+    return out + TableShapeText(r.table);
 }
 
-std::string JsonOutput(const CheckResult& r, const std::string& path, const std::string& encoding)
+std::string JsonOutput(const CheckResult& r, const std::string& path, const std::string& encoding, Severity least)
 {
     std::string out = "{\n  \"file\": " + Json(path) + ",\n  \"encoding\": " + Json(encoding) +
                       ",\n  \"completed\": " + (r.record.completed ? "true" : "false") + ",\n  \"findings\": [";
     const char* sep = "\n";
+    bool listed = false;
     for (const Finding& f : r.findings) {
+        if (f.severity < least) continue;
+        listed = true;
         out += sep;
         sep = ",\n";
         out += "    {\"line\": " + std::to_string(f.line) + ", \"piece\": " + std::to_string(f.piece) +
                ", \"severity\": " + Json(SeverityName(f.severity)) + ", \"kind\": " + Json(f.kind) +
                ", \"message\": " + Json(f.message) + ", \"related_line\": " + std::to_string(f.relatedLine) + "}";
     }
-    out += r.findings.empty() ? "],\n" : "\n  ],\n";
+    out += listed ? "\n  ],\n" : "],\n";
     out += "  \"summary\": {\"pairs\": " + std::to_string(r.table.entries) + ", \"lines\": " + std::to_string(r.lines) +
            ", \"pieces\": " + std::to_string(r.record.pieces.size()) + ", \"errors\": " + std::to_string(r.errors) +
            ", \"warnings\": " + std::to_string(r.warnings) + ", \"notes\": " + std::to_string(r.notes) +
@@ -169,6 +169,8 @@ std::string JsonOutput(const CheckResult& r, const std::string& path, const std:
     }
     out += "}, \"longest_bucket\": {\"bucket\": " + std::to_string(t.longestBucketIndex) +
            ", \"entries\": " + std::to_string(t.longestBucket) +
+           "}, \"longest_search\": {\"bucket\": " + std::to_string(t.longestSearchBucket) +
+           ", \"bytes\": " + std::to_string(t.longestSearch) +
            "}, \"worst_step\": {\"bucket\": " + std::to_string(t.worstByteBucket) +
            ", \"byte_comparisons\": " + std::to_string(t.worstByteComparisons) + "}}\n}\n";
     return out;
@@ -178,7 +180,7 @@ std::string JsonOutput(const CheckResult& r, const std::string& path, const std:
 int CheckCommand(const Args& args)
 {
     CommandLine line;
-    const std::string problem = ReadCommandLine(args, {"--format"}, false, &line);
+    const std::string problem = ReadCommandLine(args, {"--format", "--severity"}, false, &line);
     if (line.help) {
         std::fputs(kHelp, stdout);
         return 0;
@@ -188,9 +190,15 @@ int CheckCommand(const Args& args)
     const std::string format = given == line.values.end() ? "text" : given->second;
     if (format != "text" && format != "json") return UsageError("check", "--format takes text or json", kUsage);
 
+    Severity least = Severity::Note;
+    given = line.values.find("--severity");
+    if (given != line.values.end() && !ParseSeverity(given->second, &least))
+        return UsageError("check", "--severity takes note, warning or error", kUsage);
+
     const CheckResult result = CheckDictionary(line.dict, line.encoding);
+    const std::string name = InputName(line.dict);
     const std::string out =
-        format == "json" ? JsonOutput(result, line.dict, line.encodingName) : Text(result, line.dict);
+        format == "json" ? JsonOutput(result, name, line.encodingName, least) : Text(result, name, least);
     if (!WriteAll(stdout, out)) return 1;
     return result.ExitStatus();
 }

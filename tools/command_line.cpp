@@ -1,22 +1,33 @@
 // The option reader of the dictionary subcommands.
 #include "tools/command_line.h"
 
+#include "tools/io.h"
+
 #include <cstdio>
+#include <optional>
 
 std::string ReadCommandLine(const Args& args, std::initializer_list<const char*> ownOptions, bool operandAllowed,
                             CommandLine* line)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // --name=VALUE is --name VALUE.
+        std::string a = args[i];
+        std::optional<std::string> attached;
+        const std::size_t equals = a.find('=');
+        if (a.starts_with("--") && equals != std::string::npos) {
+            attached = a.substr(equals + 1);
+            a.resize(equals);
+        }
         if (a == "--help" || a == "-h") {
+            if (attached) return a + " takes no value";
             line->help = true;
             return "";
         }
         bool own = false;
         for (const char* name : ownOptions) own = own || a == name;
         if (own || a == "--dict" || a == "--encoding") {
-            if (i + 1 >= args.size()) return a + " needs a value";
-            const std::string& value = args[++i];
+            if (!attached && i + 1 >= args.size()) return a + " needs a value";
+            const std::string value = attached ? *attached : args[++i];
             if (a == "--dict") {
                 line->dict = value;
                 line->haveDict = true;
@@ -27,7 +38,7 @@ std::string ReadCommandLine(const Args& args, std::initializer_list<const char*>
                 line->values[a] = value;
             }
         } else if (a.size() > 1 && a[0] == '-') {
-            return "unknown option " + a;
+            return "unknown option " + args[i];
         } else if (!operandAllowed) {
             return "unexpected argument " + a;
         } else if (line->haveOperand) {
@@ -39,6 +50,9 @@ std::string ReadCommandLine(const Args& args, std::initializer_list<const char*>
     }
     // An empty path is a file that cannot be opened, which the loader reports.
     if (!line->haveDict) return "--dict FILE is required";
+    // Standard input can be read once: the dictionary and the text cannot both come from it.
+    if (operandAllowed && line->dict == kStandardInput && (!line->haveOperand || line->operand == kStandardInput))
+        return "--dict - reads standard input: give INPUT as a file";
     return "";
 }
 

@@ -26,6 +26,17 @@ const char* SeverityName(Severity severity)
     return "note";
 }
 
+bool ParseSeverity(const std::string& name, Severity* severity)
+{
+    for (Severity s : {Severity::Note, Severity::Warning, Severity::Error}) {
+        if (name == SeverityName(s)) {
+            *severity = s;
+            return true;
+        }
+    }
+    return false;
+}
+
 int CheckResult::ExitStatus() const { return (errors || warnings || !record.completed) ? 1 : 0; }
 
 TableShape MeasureTable()
@@ -37,6 +48,10 @@ TableShape MeasureTable()
         for (const DictEntry* e = DictBucketHead(b); e; e = e->next) {
             ++count;
             bytes += e->length;
+            if (e->length > shape.longestSearch) {
+                shape.longestSearch = e->length;
+                shape.longestSearchBucket = b;
+            }
         }
         if (count == 0) continue;
         shape.entries += count;

@@ -13,6 +13,9 @@ enum class Severity { Note, Warning, Error };
 
 const char* SeverityName(Severity severity);
 
+// Parses "note", "warning" or "error"; false for anything else.
+bool ParseSeverity(const std::string& name, Severity* severity);
+
 struct Finding {
     unsigned long line = 0;   // the line of the file; 0 for the file as a whole
     unsigned long piece = 0;  // the piece the loader counts as that line; 0 with line 0
@@ -29,12 +32,21 @@ struct TableShape {
     std::map<unsigned long, unsigned> bucketsBySize;  // entries in a bucket -> buckets of that size
     unsigned long longestBucket = 0;                  // entries in the fullest bucket
     unsigned longestBucketIndex = 0;
-    // A scan step walks one bucket and compares each candidate until its first
-    // differing byte, so the sum of a bucket's search lengths bounds the bytes
-    // one step can compare.
+    // The scan's index reads the text two bytes at a time for as long as some
+    // search string may go on, so the longest search string bounds the bytes
+    // one scan step reads.
+    unsigned long longestSearch = 0;
+    unsigned longestSearchBucket = 0;
+    // A walk of one bucket's list, which the index stands in for, compares
+    // each candidate until its first differing byte: the sum of a bucket's
+    // search lengths bounds the bytes such a walk compares.
     unsigned long worstByteComparisons = 0;
     unsigned worstByteBucket = 0;
 };
+
+// The table's shape as lines for a person: entries, buckets, the sizes of the
+// buckets (in ranges when there are many) and what one scan step reads.
+std::string TableShapeText(const TableShape& shape);
 
 struct CheckResult {
     LoadRecord record;

@@ -88,26 +88,35 @@ bool LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, M
     Console console{display, watcher};
     const LoadSink sink{&console, OnPiece, OnTokens, OnPair, OnMessage};
     // An unreadable file is reported by the loader itself, as in CP932 mode.
+    // Standard input ("-") is read here in either encoding.
     std::optional<std::string> bytes;
-    if (encoding == Encoding::Utf8) bytes = ReadAll(path);
+    const bool standardInput = path == kStandardInput;
+    if (encoding == Encoding::Utf8 || standardInput) bytes = ReadAll(path);
     if (!bytes) return LoadDictionaryFromPath(path.c_str(), &sink) == kLoadCompleted;
+    const std::string name = InputName(path);
+    if (encoding == Encoding::Cp932) {
+        MemorySource memory{&*bytes};
+        ByteSource source{&memory, ReadMemory};
+        return LoadDictionaryFromSource(&source, name.c_str(), &sink) == kLoadCompleted;
+    }
 
     Conversion converted = Utf8ToCp932(*bytes);
     if (!converted.ok) {
-        ConversionError(path, converted.errorOffset, "UTF-8");
+        ConversionError(name, converted.errorOffset, "UTF-8");
         return false;
     }
     MemorySource memory{&converted.text};
     ByteSource source{&memory, ReadMemory};
-    return LoadDictionaryFromSource(&source, path.c_str(), &sink) == kLoadCompleted;
+    return LoadDictionaryFromSource(&source, name.c_str(), &sink) == kLoadCompleted;
 }
 
 bool ReadInputText(const std::string& path, Encoding encoding, std::string* text)
 {
-    std::optional<std::string> bytes = ReadAll(path);
-    const std::string name = path.empty() ? "standard input" : path;
+    std::string reason;
+    std::optional<std::string> bytes = ReadAll(path, &reason);
+    const std::string name = InputName(path);
     if (!bytes) {
-        std::fprintf(stderr, "error: %s: cannot read\n", name.c_str());
+        std::fprintf(stderr, "error: %s: cannot read: %s\n", name.c_str(), reason.c_str());
         return false;
     }
     // Clipboard text is a NUL-terminated string: it ends at the first 0x00.

@@ -14,7 +14,7 @@ const char kHelp[] =
     "  translate --dict FILE [--encoding cp932|utf-8] [--limit BYTES] [INPUT]\n"
     "      translate a text with a dictionary, as the clipboard translator does\n"
     "      example: durevo translate --dict samples/glossary.dic samples/sample.txt\n"
-    "  check --dict FILE [--encoding cp932|utf-8] [--format text|json]\n"
+    "  check --dict FILE [--encoding cp932|utf-8] [--format text|json] [--severity note|warning|error]\n"
     "      report what the loader makes of each line of a dictionary: duplicates,\n"
     "      long lines, delimiters, escapes, stray bytes, encodings; then a summary\n"
     "      example: durevo check --dict samples/glossary.dic --format json\n"
@@ -27,6 +27,8 @@ const char kHelp[] =
     "  --help, -h     show this help\n"
     "  --version      show the version of this build\n"
     "\n"
+    "INPUT '-' is standard input, as is no INPUT; --dict - reads the dictionary from it.\n"
+    "An option's value follows it or an equals sign: --dict FILE, --dict=FILE.\n"
     "'durevo COMMAND --help' describes a command.\n";
 }  // namespace
 

@@ -1,19 +1,48 @@
 // Whole-file reading and writing for the command-line tools.
 #include "tools/io.h"
 
-std::optional<std::string> ReadAll(const std::string& path)
+#include <cerrno>
+#include <cstring>
+
+namespace {
+bool IsStandardInput(const std::string& path) { return path.empty() || path == kStandardInput; }
+
+std::optional<std::string> ReadStream(std::FILE* in, std::string* error)
 {
-    std::FILE* in = path.empty() ? stdin : std::fopen(path.c_str(), "rb");
-    if (!in) return std::nullopt;
     std::string bytes;
     char chunk[65536];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, n);
-    const bool failed = std::ferror(in) != 0;
-    if (in != stdin) std::fclose(in);
-    if (failed) return std::nullopt;
+    if (std::ferror(in)) {
+        if (error) *error = std::strerror(errno);
+        return std::nullopt;
+    }
     return bytes;
 }
+}  // namespace
+
+std::optional<std::string> ReadAll(const std::string& path, std::string* error)
+{
+    if (IsStandardInput(path)) {
+        static bool read = false;
+        static std::optional<std::string> bytes;
+        static std::string reason;
+        if (!read) bytes = ReadStream(stdin, &reason);
+        read = true;
+        if (!bytes && error) *error = reason;
+        return bytes;
+    }
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) {
+        if (error) *error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = ReadStream(in, error);
+    std::fclose(in);
+    return bytes;
+}
+
+std::string InputName(const std::string& path) { return IsStandardInput(path) ? "standard input" : path; }
 
 bool WriteAll(std::FILE* out, const std::string& bytes)
 {

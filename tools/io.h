@@ -5,8 +5,16 @@
 #include <optional>
 #include <string>
 
-// The bytes of the file at path, or of standard input for an empty path.
-std::optional<std::string> ReadAll(const std::string& path);
+// The path that names standard input, as an INPUT or as --dict's value.
+inline constexpr char kStandardInput[] = "-";
+
+// The bytes of the file at path, or of standard input for an empty path or
+// "-". Standard input is read once; a second call gives the same bytes. When
+// the file cannot be read, *error (if given) gets the system's reason.
+std::optional<std::string> ReadAll(const std::string& path, std::string* error = nullptr);
+
+// How messages name the file at path: "standard input" for standard input.
+std::string InputName(const std::string& path);
 
 // Writes the bytes to a stream; false when the write failed.
 bool WriteAll(std::FILE* out, const std::string& bytes);

@@ -16,7 +16,7 @@ const char kUsage[] = "usage: durevo trace --dict FILE [--encoding cp932|utf-8] 
 const char kHelp[] =
     "durevo trace --dict FILE [--encoding cp932|utf-8] [INPUT]\n"
     "\n"
-    "Translates INPUT (a file; standard input when absent) as 'durevo translate'\n"
+    "Translates INPUT (a file; standard input when absent or -) as 'durevo translate'\n"
     "does and shows why the result came out as it did: for each replacement, its\n"
     "byte position in the input (from 0), the search string, the replacement and\n"
     "the dictionary line that added the pair (with the loader's piece number where\n"

@@ -16,7 +16,7 @@ const char kUsage[] = "usage: durevo translate --dict FILE [--encoding cp932|utf
 const char kHelp[] =
     "durevo translate --dict FILE [--encoding cp932|utf-8] [--limit BYTES] [INPUT]\n"
     "\n"
-    "Translates INPUT (a file; standard input when absent) with the dictionary FILE,\n"
+    "Translates INPUT (a file; standard input when absent or -) with the dictionary FILE,\n"
     "exactly as the clipboard translator does, and writes the result to standard\n"
     "output. The text is the input's bytes up to the first 0x00 byte.\n"
     "\n"

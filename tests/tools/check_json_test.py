@@ -33,7 +33,7 @@ check(len(KINDS) == 16, "the help lists 16 kinds: %s" % sorted(KINDS))
 TOP = {"file", "encoding", "completed", "findings", "summary", "table"}
 FINDING = {"line", "piece", "severity", "kind", "message", "related_line"}
 SUMMARY = {"pairs", "lines", "pieces", "errors", "warnings", "notes", "kinds"}
-TABLE = {"buckets", "buckets_used", "entries", "entries_per_bucket", "longest_bucket", "worst_step"}
+TABLE = {"buckets", "buckets_used", "entries", "entries_per_bucket", "longest_bucket", "longest_search", "worst_step"}
 TEXT_LINE = re.compile(r"^(?P<file>.*?)(?::(?P<line>\d+)(?: \(piece (?P<piece>\d+)\))?)?: "
                        r"(?P<severity>error|warning|note): (?P<message>.*) \[(?P<kind>[a-z-]+)\]$")
 
@@ -76,6 +76,9 @@ def check_file(path, encoding="cp932"):
     check(sum(k * v for k, v in per_bucket.items()) == t["entries"], "%s: entries per bucket" % name)
     check(sum(per_bucket.values()) == t["buckets_used"], "%s: buckets used" % name)
     check(t["longest_bucket"]["entries"] == max(per_bucket, default=0), "%s: longest bucket" % name)
+    # One step reads no more than the longest search string, which a walk of
+    # its bucket's list would compare too.
+    check(t["longest_search"]["bytes"] <= t["worst_step"]["byte_comparisons"], "%s: longest search" % name)
     check(status == (1 if worst or not doc["completed"] else 0), "%s: exit status %d" % (name, status))
 
     # The text output says the same, finding for finding.
@@ -125,6 +128,29 @@ try:
     check(doc["file"].endswith("absent-\ufffd\ufffd\ufffd-\ufffd-\ufffd\ufffd\ufffd.dic"), "bad path: %r" % doc["file"])
 except (UnicodeDecodeError, ValueError) as e:
     check(False, "a path that is not UTF-8 gives JSON that parses: %s" % e)
+
+# --severity leaves out the findings below it, in JSON and in text; the
+# summary still counts them all. --name=VALUE is --name VALUE.
+dup_path = os.path.join(FIXTURES, "duplicate.dic")
+status, out = run("check", "--dict=" + dup_path, "--format=json", "--severity", "warning")
+doc = json.loads(out.decode("utf-8"))
+check(status == 1 and [f["severity"] for f in doc["findings"]] == ["warning"], "--severity warning: %s" % doc["findings"])
+check(doc["summary"]["notes"] == 1 and doc["summary"]["warnings"] == 1, "--severity keeps the summary's counts")
+_, text = run("check", "--dict", dup_path, "--severity=error")
+text = text.decode("utf-8")
+check(not TEXT_LINE.match(text.splitlines()[0]) and "2 findings below error not shown" in text,
+      "--severity error in text: %r" % text)
+for bad_args in (["--severity", "loud"], ["--help=yes"], ["--format"]):
+    status, _ = run("check", "--dict", dup_path, *bad_args)
+    check(status == 2, "%s: usage error, status %d" % (" ".join(bad_args), status))
+
+# --dict - reads the dictionary from standard input: the same report, named so.
+with open(dup_path, "rb") as f:
+    piped = subprocess.run([DUREVO, "check", "--dict", "-", "--format", "json"], stdin=f, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE)
+doc = json.loads(piped.stdout.decode("utf-8"))
+check(doc["file"] == "standard input" and doc["findings"] == docs["duplicate.dic"]["findings"],
+      "--dict -: %s" % doc)
 
 for failure in FAILURES:
     print("FAIL:", failure)

@@ -118,6 +118,8 @@ TEST(Check, SummaryAndTableShape)
     EXPECT_EQ(r.table.longestBucket, 2u);
     EXPECT_EQ(r.table.longestBucketIndex, 97u);
     EXPECT_EQ(r.table.worstByteComparisons, 6u);
+    EXPECT_EQ(r.table.longestSearch, 3u);
+    EXPECT_EQ(r.table.longestSearchBucket, 97u);
     EXPECT_EQ(r.table.bucketsBySize.at(2), 1u);
 
     const CheckResult d = CheckDictionary(kFixtures + "duplicate.dic", Encoding::Cp932);
@@ -201,5 +203,40 @@ TEST(Check, LoadsExactlyWhatTheLoaderLoads)
         ASSERT_EQ(LoadDictionaryFromPath(file.c_str(), nullptr), kLoadCompleted);
         EXPECT_EQ(Snapshot(), checked);
     }
+}
+// The table's lines stay short for any dictionary: few bucket sizes are listed
+// one by one, many in ranges that double.
+TEST(Check, TableShapeInShortLines)
+{
+    TableShape few;
+    few.entries = 5;
+    few.bucketsUsed = 3;
+    few.bucketsBySize = {{1, 2}, {3, 1}};
+    few.longestBucket = 3;
+    few.longestBucketIndex = 97;
+    few.longestSearch = 12;
+    few.longestSearchBucket = 446;
+    EXPECT_EQ(TableShapeText(few),
+              "Table: 5 entries in 3 of 691 buckets\n"
+              "  entries per bucket: 1 in 2 buckets, 3 in 1 bucket\n"
+              "  the longest bucket: 97, with 3 entries\n"
+              "  a scan step reads at most 12 bytes (the longest search string, bucket 446),\n"
+              "  two at a time; it compares an entry only where the index says one may end\n");
+
+    TableShape many;
+    for (unsigned long size = 1; size <= 5000; size += 7) {
+        many.bucketsBySize[size] = 1;
+        many.entries += size;
+        ++many.bucketsUsed;
+    }
+    const std::string text = TableShapeText(many);
+    EXPECT_NE(text.find("  entries per bucket: 1 in 1 bucket, 8-15 in 2 buckets, 16-31 in 2 buckets,\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("4096-8191 in 130 buckets\n"), std::string::npos) << text;
+    std::size_t lines = 0;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++lines)
+        EXPECT_LE(end - start, 78u) << text.substr(start, end - start);
+    EXPECT_LE(lines, 10u) << text;
 }
 }  // namespace

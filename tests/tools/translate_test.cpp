@@ -116,6 +116,12 @@ TEST(DurevoTranslate, TranslatesAFile)
     ExpectRun("options after the input",
               Durevo({"translate", "text.txt", "--encoding", "cp932", "--dict", "glossary.dic"}), 0, kTranslated, "");
     ExpectRun("standard input", Durevo({"translate", "--dict", "glossary.dic"}, "text.txt"), 0, kTranslated, "");
+    ExpectRun("- is standard input", Durevo({"translate", "--dict", "glossary.dic", "-"}, "text.txt"), 0, kTranslated,
+              "");
+    ExpectRun("--name=VALUE", Durevo({"translate", "--dict=glossary.dic", "--encoding=cp932", "text.txt"}), 0,
+              kTranslated, "");
+    ExpectRun("the dictionary from standard input", Durevo({"translate", "--dict", "-", "text.txt"}, "glossary.dic"), 0,
+              kTranslated, "");
     ExpectRun("empty input", Durevo({"translate", "--dict", "glossary.dic"}), 0, "", "");
     const std::string withNul = WriteWorkFile("nul.txt", std::string("a b\0a b", 7));
     ExpectRun("a 0x00 ends the text", Durevo({"translate", "--dict", "glossary.dic", withNul}), 0, "A B", "");
@@ -136,8 +142,11 @@ TEST(DurevoTranslate, LoaderMessages)
               "error: ./sub/../missing.dic" + kCannotOpen + "\n");
     ExpectRun("a bad line warns and goes on", Durevo({"translate", "--dict", "bad_line.dic", "text.txt"}), 0,
               "dictionary\x82\xF0translation, a b\n", "warning: bad_line.dic 2" + kNoSearch + "\n");
+    // The system's reason, as strerror gives it in the C locale.
     ExpectRun("missing input", Durevo({"translate", "--dict", "glossary.dic", "no-input.txt"}), 1, "",
-              "error: no-input.txt: cannot read\n");
+              "error: no-input.txt: cannot read: No such file or directory\n");
+    ExpectRun("a folder as input", Durevo({"translate", "--dict", "glossary.dic", "."}), 1, "",
+              "error: .: cannot read: Is a directory\n");
 }
 
 TEST(DurevoTranslate, Limit)
@@ -240,6 +249,9 @@ TEST(DurevoTranslate, UsageAndHelp)
         {"translate", "--dict", "glossary.dic", "--encoding", "latin1", "text.txt"},
         {"translate", "--dict", "glossary.dic", "--verbose", "text.txt"},
         {"translate", "--dict", "glossary.dic", "text.txt", "text.txt"},
+        {"translate", "--dict=glossary.dic", "--help=yes", "text.txt"},
+        {"translate", "--dict", "-"},
+        {"translate", "--dict", "-", "-"},
     };
     for (const auto& args : usageErrors) {
         std::string name;
