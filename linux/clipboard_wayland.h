@@ -1,0 +1,49 @@
+// The clipboard on a Wayland compositor with the data-control protocol,
+// through wl-clipboard: `wl-paste --watch` sees every change, also while the
+// window is in the background, and `wl-copy` writes. Qt's own Wayland
+// clipboard sees nothing in the background and drops writes that do not
+// follow a key press in its window, so it is not used here.
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QProcess>
+
+#include "linux/clipboard_backend.h"
+
+// wl-copy offers one type per call; the mark therefore travels in the type's
+// name: "text/x-durevo-writeback;id=COPY-COUNT". Being a text type, wl-copy
+// also offers the usual text types with the same bytes.
+inline constexpr char kWaylandMarkPrefix[] = "text/x-durevo-writeback;id=";
+
+class WaylandClipboardBackend : public ClipboardBackend {
+    Q_OBJECT
+public:
+    explicit WaylandClipboardBackend(QObject* parent);
+    ~WaylandClipboardBackend() override;
+    bool WatchesInBackground() const override { return true; }
+    void Start() override;
+    void ReadCurrent(std::function<void(const ClipContent&)> done) override;
+    void WriteBack(const QString& text, const WriteBackMark& mark, std::function<void()> done) override;
+    void CopyText(const QString& text) override;
+
+    // Whether wl-paste and wl-copy are there and the compositor lets them
+    // watch: a short run of `wl-paste --list-types`, bounded.
+    static bool Usable();
+
+signals:
+    // The watcher could not run (the compositor refused it, or it ended).
+    void failed();
+
+private:
+    void OnWatchOutput();
+    void HandleRecord(const QList<QByteArray>& record);
+    ClipContent ContentOf(const QList<QByteArray>& types, const QByteArray& hint, const QByteArray& data);
+    void Copy(const QByteArray& type, const QString& text, std::function<void()> done);
+
+    QProcess watch_;
+    QByteArray pending_;           // watcher output not yet parsed
+    bool first_ = true;            // the report of the clipboard as it was at the start
+    // The texts of our own write-backs still expected, by count.
+    QMap<std::uint64_t, QByteArray> written_;
+};

@@ -1,0 +1,32 @@
+// The dictionary in use and the translation, over the portable core and the
+// Unicode translation: what the window needs of them, in its own terms.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// A message the loader shows: its text in UTF-8 (the Windows program's
+// words) and whether it is an error (hand) or a warning (exclamation).
+using LoaderMessage = std::function<void(const std::string& text, bool error)>;
+
+struct LoadOutcome {
+    bool completed = false;  // read to the end of its data: the caption names it
+    bool utf8 = false;       // the file was read as UTF-8 and converted
+};
+
+// Loads the file at path (the file system's bytes) in place of the
+// dictionary in use, reporting through message. A file that `durevo check`
+// would take for UTF-8 is converted first; one that cannot be converted is
+// refused with a message, never loaded as garbage.
+LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& message);
+
+// Whether a dictionary is loaded (even an empty one).
+bool DictionaryLoaded();
+
+// Translates UTF-8 text: runs of characters with an exact Shift-JIS form go
+// through the dictionary, every other character comes through as it was.
+// false when no dictionary is loaded.
+bool TranslateClipboardText(const std::string& text, std::string* result);
+
+// The window caption after a completed load of the file titled title (UTF-8).
+std::string LoadedCaption(const std::string& title);

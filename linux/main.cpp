@@ -1,0 +1,75 @@
+// durevo-qt: the clipboard translator on a Linux desktop, X11 or Wayland.
+#include <QApplication>
+#include <QPixmap>
+#include <cstdio>
+#include <cstring>
+
+#include "durevo_version.h"
+#include "icon_png.h"
+#include "linux/clipboard_wayland.h"
+#include "linux/clipboard_x11.h"
+#include "linux/main_window.h"
+#include "linux/paste_key.h"
+
+namespace {
+constexpr char kUsage[] =
+    "Usage: durevo-qt [--verbose]\n"
+    "Translates every text copied to the clipboard with the chosen dictionary.\n"
+    "  --verbose  tell each clipboard change and what became of it on standard error\n"
+    "  --version  print the version\n";
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--verbose") == 0) {
+            verbose = true;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("durevo-qt %s\n", DUREVO_VERSION);
+            return 0;
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "durevo-qt: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("durevo-qt");
+    QApplication::setDesktopFileName("durevo-qt");
+    QPixmap icon;
+    icon.loadFromData(kIconPng, sizeof kIconPng, "PNG");
+    QApplication::setWindowIcon(icon);
+
+    const QString platform = QGuiApplication::platformName();
+    const bool x11 = platform == "xcb";
+    const bool wayland = platform.startsWith("wayland");
+    std::unique_ptr<ClipboardBackend> clipboard;
+    WaylandClipboardBackend* watcher = nullptr;
+    if (wayland && WaylandClipboardBackend::Usable()) {
+        auto backend = std::make_unique<WaylandClipboardBackend>(nullptr);
+        watcher = backend.get();
+        clipboard = std::move(backend);
+    } else {
+        // X11 reports every change; anywhere else Qt sees the clipboard only
+        // while our window has the focus, and the window says so.
+        clipboard = std::make_unique<QtClipboardBackend>(nullptr, x11);
+    }
+    std::unique_ptr<PasteSender> paste =
+        x11 ? MakeX11PasteSender() : wayland ? MakeWaylandPasteSender() : MakeNoPasteSender();
+
+    MainWindow window(std::move(clipboard), std::move(paste), wayland, verbose);
+    if (watcher != nullptr) {
+        // A compositor without data-control refuses the watcher at once.
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(watcher, &WaylandClipboardBackend::failed, &window, [&window, connection] {
+            QObject::disconnect(*connection);
+            window.ReplaceClipboard(std::make_unique<QtClipboardBackend>(nullptr, false));
+        }, Qt::QueuedConnection);
+    }
+    window.Start();
+    return QApplication::exec();
+}

@@ -1,0 +1,72 @@
+// The paste key through wtype (the virtual-keyboard protocol), and the
+// sender for desktops that offer nothing.
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "linux/paste_key.h"
+
+namespace {
+constexpr int kProbeTimeoutMs = 2000;
+
+class WaylandPasteSender : public PasteSender {
+public:
+    WaylandPasteSender() : available_(Probe()) {}
+    bool Available() const override { return available_; }
+
+    void Send(PasteKey key) override
+    {
+        if (!available_) return;
+        // The compositor loses the first keys of a call that has only just
+        // set up its keyboard; a short wait first lets them through.
+        QStringList arguments = {"-s", "30"};
+        switch (key) {
+            case PasteKey::kCtrlV:
+                arguments << "-M" << "ctrl" << "-k" << "v" << "-m" << "ctrl";
+                break;
+            case PasteKey::kShiftInsert:
+                arguments << "-M" << "shift" << "-k" << "Insert" << "-m" << "shift";
+                break;
+            case PasteKey::kCtrlShiftV:
+                arguments << "-M" << "ctrl" << "-M" << "shift" << "-k" << "v" << "-m" << "shift" << "-m" << "ctrl";
+                break;
+        }
+        auto* process = new QProcess;
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) process->deleteLater();
+        });
+        process->start("wtype", arguments);
+    }
+
+private:
+    // wtype connects and sets up its virtual keyboard even when it has
+    // nothing to type, and fails where the compositor does not offer one.
+    static bool Probe()
+    {
+        if (QStandardPaths::findExecutable("wtype").isEmpty()) return false;
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start("wtype", {"-s", "1"});
+        if (!process.waitForFinished(kProbeTimeoutMs)) {
+            process.kill();
+            process.waitForFinished(kProbeTimeoutMs);
+            return false;
+        }
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    bool available_;
+};
+
+class NoPasteSender : public PasteSender {
+public:
+    bool Available() const override { return false; }
+    void Send(PasteKey) override {}
+};
+}  // namespace
+
+std::unique_ptr<PasteSender> MakeWaylandPasteSender() { return std::make_unique<WaylandPasteSender>(); }
+std::unique_ptr<PasteSender> MakeNoPasteSender() { return std::make_unique<NoPasteSender>(); }

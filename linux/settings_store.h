@@ -1,0 +1,37 @@
+// The program's settings file, $XDG_CONFIG_HOME/durevo/durevo.ini: the
+// sections, keys and reading rules of the Windows program's DUREVO.INI
+// (docs/settings.md), and one key of this program's own, PasteKey.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "linux/clip_rules.h"
+
+struct Placement {
+    int left = 0, top = 0, width = 0, height = 0;  // outer edges, as the keys hold them
+    // A Wayland window does not know where it is: its Left and Top are then
+    // neither used nor written.
+    bool hasPosition = true;
+};
+
+struct StoredSettings {
+    Placement placement;
+    Options options;
+    std::string dictPath;   // empty: no dictionary remembered
+    std::string dictTitle;
+    PasteKey pasteKey = PasteKey::kCtrlV;
+};
+
+// $XDG_CONFIG_HOME/durevo/durevo.ini, or ~/.config/durevo/durevo.ini when
+// XDG_CONFIG_HOME is unset, empty or not an absolute path.
+std::string SettingsPath();
+
+// Reads the file at path; screenWidth and screenHeight give the default size.
+StoredSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight);
+
+// Writes the keys as the Windows program does when its window is destroyed:
+// the placement unless it is absent (a minimized window), the dictionary keys
+// only while a dictionary is named, then the three options. Other keys and
+// bytes of the file stay. The folder is made when missing.
+void WriteSettings(const std::string& path, const std::optional<Placement>& placement, const StoredSettings& settings);
