@@ -60,8 +60,7 @@ std::optional<WriteBackMark> ParseMark(std::string_view text)
     return mark;
 }
 
-ChangeDecision DecideChange(WatchState* state, const Options& options, bool dictionaryLoaded,
-                            const ClipChange& change)
+ChangeDecision DecideChange(WatchState* state, const Options& options, bool dictionaryLoaded, const ClipChange& change)
 {
     ChangeDecision decision;
     if (change.mark && !change.reload) return decision;

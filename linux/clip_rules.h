@@ -37,8 +37,8 @@ std::optional<WriteBackMark> ParseMark(std::string_view text);
 
 // One clipboard change as the watcher saw it.
 struct ClipChange {
-    bool hasText = false;  // it offers text
-    bool secret = false;   // a password manager marked it secret: left alone
+    bool hasText = false;               // it offers text
+    bool secret = false;                // a password manager marked it secret: left alone
     std::optional<WriteBackMark> mark;  // it is some copy's write-back
     // Our own reading of the clipboard after a dictionary load, not a change:
     // the text is handled even when a write-back mark is still on it.
@@ -67,8 +67,7 @@ struct WatchState {
 // as it was: no copy translates a write-back, so two copies never take turns
 // translating each other's results. Every other change clears the
 // pass-through.
-ChangeDecision DecideChange(WatchState* state, const Options& options, bool dictionaryLoaded,
-                            const ClipChange& change);
+ChangeDecision DecideChange(WatchState* state, const Options& options, bool dictionaryLoaded, const ClipChange& change);
 
 // The result is written back only with ReplaceClip on, and only when it
 // differs from the text: an unchanged text is left with its owner.

@@ -63,6 +63,8 @@ void WaylandClipboardBackend::Start()
     connect(&watch_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) emit failed();
     });
+    QByteArray text;
+    if (RunWlPaste({"-n", "-t", "text"}, &text)) atStart_ = text;
     watch_.start("wl-paste", {"-n", "-t", "text", "--watch", "sh", "-c", kWatchScript});
 }
 
@@ -96,7 +98,6 @@ ClipContent WaylandClipboardBackend::ContentOf(const QList<QByteArray>& types, c
         if (mark->copy == ThisCopy()) {
             const auto written = written_.constFind(mark->count);
             if (written == written_.constEnd() || *written != data) continue;
-            written_.erase(written);
         }
         content.change.mark = mark;
     }
@@ -108,10 +109,10 @@ void WaylandClipboardBackend::HandleRecord(const QList<QByteArray>& record)
     const QByteArray data = Field(record[3]);
     const ClipContent content = ContentOf(Field(record[1]).split('\n'), Field(record[2]), data);
     if (first_) {
-        // The watcher reports the clipboard as it was when it began: that is no
-        // change (after a load the window reads it itself).
+        // The watcher reports the clipboard as it was when it began, if it held
+        // anything: that is no change (after a load the window reads it itself).
         first_ = false;
-        return;
+        if (atStart_ && *atStart_ == data) return;
     }
     // A change the watcher reports after the selection has moved on reads as
     // empty; the change that replaced it follows.

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QProcess>
+#include <optional>
 
 #include "linux/clipboard_backend.h"
 
@@ -42,8 +43,11 @@ private:
     void Copy(const QByteArray& type, const QString& text, std::function<void()> done);
 
     QProcess watch_;
-    QByteArray pending_;           // watcher output not yet parsed
-    bool first_ = true;            // the report of the clipboard as it was at the start
+    QByteArray pending_;  // watcher output not yet parsed
+    bool first_ = true;   // the next record is the watcher's first
+    // The text on the clipboard just before the watcher began, if any: the
+    // watcher's first record repeats it.
+    std::optional<QByteArray> atStart_;
     // The texts of our own write-backs still expected, by count.
     QMap<std::uint64_t, QByteArray> written_;
 };

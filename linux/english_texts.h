@@ -44,5 +44,6 @@ inline constexpr const char* kLimitedEn =
     "This desktop does not let programs watch the clipboard in the background (no data-control protocol). "
     "Durevo translates the clipboard whenever its window gets the focus.";
 // Appended to the paste option where no key can be sent to other programs.
-inline constexpr const char* kUnavailableJa = " (\344\275\277\347\224\250\343\201\247\343\201\215\343\201\276\343\201\233\343\202\223)";
+inline constexpr const char* kUnavailableJa =
+    " (\344\275\277\347\224\250\343\201\247\343\201\215\343\201\276\343\201\233\343\202\223)";
 inline constexpr const char* kUnavailableEn = " (unavailable here)";

@@ -4,7 +4,7 @@
 The texts are the Windows program's own: they are read from its resource
 script (code page 932), its identifiers from resource.h and the file chooser's
 texts from its text table, so the two programs cannot drift apart.
-Usage: gen_qt_texts.py durevo.rc resource.h work_texts.txt out.h
+Usage: gen_qt_texts.py durevo.rc resource.h chooser_texts.txt out.h
 """
 import re
 import sys

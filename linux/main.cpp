@@ -58,17 +58,21 @@ int main(int argc, char** argv)
         // while our window has the focus, and the window says so.
         clipboard = std::make_unique<QtClipboardBackend>(nullptr, x11);
     }
-    std::unique_ptr<PasteSender> paste =
-        x11 ? MakeX11PasteSender() : wayland ? MakeWaylandPasteSender() : MakeNoPasteSender();
+    std::unique_ptr<PasteSender> paste = x11       ? MakeX11PasteSender()
+                                         : wayland ? MakeWaylandPasteSender()
+                                                   : MakeNoPasteSender();
 
     MainWindow window(std::move(clipboard), std::move(paste), wayland, verbose);
     if (watcher != nullptr) {
         // A compositor without data-control refuses the watcher at once.
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(watcher, &WaylandClipboardBackend::failed, &window, [&window, connection] {
-            QObject::disconnect(*connection);
-            window.ReplaceClipboard(std::make_unique<QtClipboardBackend>(nullptr, false));
-        }, Qt::QueuedConnection);
+        *connection = QObject::connect(
+            watcher, &WaylandClipboardBackend::failed, &window,
+            [&window, connection] {
+                QObject::disconnect(*connection);
+                window.ReplaceClipboard(std::make_unique<QtClipboardBackend>(nullptr, false));
+            },
+            Qt::QueuedConnection);
     }
     window.Start();
     return QApplication::exec();

@@ -24,6 +24,7 @@
 #include "durevo_version.h"
 #include "linux/dictionary.h"
 #include "linux/english_texts.h"
+#include "linux/x11_selection.h"
 #include "qt_texts.h"
 
 namespace {
@@ -36,6 +37,9 @@ constexpr char kStartCaption[] = "Plimo for Window";
 // that the remembered outer size can be given back exactly.
 constexpr int kFrameCheckMs = 50;
 constexpr int kFrameChecks = 20;
+// How long a paste after a raise waits for the window to be active.
+constexpr int kActivationCheckMs = 10;
+constexpr int kActivationChecks = 50;
 
 bool Japanese() { return QLocale::system().language() == QLocale::Japanese; }
 
@@ -50,8 +54,8 @@ QString Quoted(const QString& text)
 }
 }  // namespace
 
-MainWindow::MainWindow(std::unique_ptr<ClipboardBackend> clipboard, std::unique_ptr<PasteSender> paste,
-                       bool wayland, bool verbose)
+MainWindow::MainWindow(std::unique_ptr<ClipboardBackend> clipboard, std::unique_ptr<PasteSender> paste, bool wayland,
+                       bool verbose)
     : clipboard_(std::move(clipboard)), paste_(std::move(paste)), wayland_(wayland), verbose_(verbose)
 {
     setWindowTitle(kStartCaption);
@@ -125,6 +129,7 @@ void MainWindow::Start()
 
     ConnectClipboard();
     Log(QString("watching the clipboard: %1").arg(clipboard_->WatchesInBackground() ? "background" : "focus only"));
+    Log(QString("paste: %1").arg(paste_->Available() ? "available" : "unavailable"));
     if (!settings_.dictPath.empty()) Load();
     show();
     frameTimer_ = new QTimer(this);
@@ -163,6 +168,7 @@ void MainWindow::ShowLimited()
 {
     notice_->setText(Utf8(Japanese() ? kLimitedJa : kLimitedEn));
     notice_->show();
+    Log("told: " + notice_->text());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -237,8 +243,7 @@ void MainWindow::Load()
         Log(QString("message %1: %2").arg(error ? "error" : "warning", message));
         // No owner, as in the Windows program: the window goes on handling
         // clipboard changes while the box is open.
-        QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, kProgramTitle, message,
-                        QMessageBox::Ok);
+        QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, kProgramTitle, message, QMessageBox::Ok);
         box.exec();
     });
     if (!outcome.completed) return;
@@ -249,9 +254,8 @@ void MainWindow::Load()
     // The clipboard's text is translated again with the new dictionary, once
     // the window is up, unless it is to be written back.
     if (settings_.options.replaceClip == 0) {
-        QTimer::singleShot(0, this, [this] {
-            clipboard_->ReadCurrent([this](const ClipContent& content) { OnChange(content); });
-        });
+        QTimer::singleShot(
+            0, this, [this] { clipboard_->ReadCurrent([this](const ClipContent& content) { OnChange(content); }); });
     }
 }
 
@@ -312,13 +316,14 @@ void MainWindow::OnChange(const ClipContent& content)
     const ChangeDecision decision = DecideChange(&watch_, settings_.options, DictionaryLoaded(), content.change);
     switch (decision.action) {
         case ChangeAction::kNothing:
-            Log(content.change.mark ? "change: a write-back, left alone"
-                                    : content.change.secret ? "change: secret, left alone" : "change: not handled");
+            Log(content.change.mark     ? "change: a write-back, left alone"
+                : content.change.secret ? "change: secret, left alone"
+                                        : "change: not handled");
             return;
         case ChangeAction::kShowUntranslated:
             pane_->setPlainText(content.text);
             Log("shown untranslated: " + Quoted(content.text));
-            if (decision.paste) Paste();
+            if (decision.paste) Paste(false);
             return;
         case ChangeAction::kTranslate:
             Translate(content, decision);
@@ -337,15 +342,16 @@ void MainWindow::Translate(const ClipContent& content, const ChangeDecision& dec
     pane_->clear();
     if (decision.raise) Raise();
     pane_->setPlainText(shown);
+    const bool raised = decision.raise;
     if (!writeBack) {
-        if (decision.paste) Paste();
+        if (decision.paste) Paste(raised);
         return;
     }
     const WriteBackMark mark = {ThisCopy(), ++writeBacks_};
     Log("write-back " + QString::fromStdString(FormatMark(mark)));
     const bool paste = decision.paste;
-    clipboard_->WriteBack(shown, mark, [this, paste] {
-        if (paste) Paste();
+    clipboard_->WriteBack(shown, mark, [this, paste, raised] {
+        if (paste) Paste(raised);
     });
 }
 
@@ -358,9 +364,24 @@ void MainWindow::Raise()
     activateWindow();
 }
 
-void MainWindow::Paste()
+bool MainWindow::HasKeyboardFocus()
+{
+    if (wayland_ || QGuiApplication::platformName() != "xcb") return isActiveWindow();
+    return X11InputFocus() == static_cast<std::uint64_t>(winId());
+}
+
+void MainWindow::Paste(bool raised)
 {
     if (!paste_->Available()) return;
+    // After a raise the key belongs to this window, as the option means; the
+    // window manager activates it a little later, if at all, so the key waits
+    // for that, within a bound.
+    if (raised && !HasKeyboardFocus() && activationChecks_ < kActivationChecks) {
+        ++activationChecks_;
+        QTimer::singleShot(kActivationCheckMs, this, [this] { Paste(true); });
+        return;
+    }
+    activationChecks_ = 0;
     paste_->Send(settings_.pasteKey);
     Log("paste key sent");
 }

@@ -52,7 +52,8 @@ private:
     void OnChange(const ClipContent& content);
     void Translate(const ClipContent& content, const ChangeDecision& decision);
     void Raise();
-    void Paste();
+    void Paste(bool raised);
+    bool HasKeyboardFocus();
     void ShowLimited();
     void FitFrame();
     void Log(const QString& line) const;
@@ -66,6 +67,7 @@ private:
     QMap<int, QAction*> commands_;
     QTimer* frameTimer_ = nullptr;
     int frameChecks_ = 0;
+    int activationChecks_ = 0;
 
     StoredSettings settings_;
     WatchState watch_;

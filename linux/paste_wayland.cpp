@@ -21,13 +21,32 @@ public:
         QStringList arguments = {"-s", "30"};
         switch (key) {
             case PasteKey::kCtrlV:
-                arguments << "-M" << "ctrl" << "-k" << "v" << "-m" << "ctrl";
+                arguments << "-M"
+                          << "ctrl"
+                          << "-k"
+                          << "v"
+                          << "-m"
+                          << "ctrl";
                 break;
             case PasteKey::kShiftInsert:
-                arguments << "-M" << "shift" << "-k" << "Insert" << "-m" << "shift";
+                arguments << "-M"
+                          << "shift"
+                          << "-k"
+                          << "Insert"
+                          << "-m"
+                          << "shift";
                 break;
             case PasteKey::kCtrlShiftV:
-                arguments << "-M" << "ctrl" << "-M" << "shift" << "-k" << "v" << "-m" << "shift" << "-m" << "ctrl";
+                arguments << "-M"
+                          << "ctrl"
+                          << "-M"
+                          << "shift"
+                          << "-k"
+                          << "v"
+                          << "-m"
+                          << "shift"
+                          << "-m"
+                          << "ctrl";
                 break;
         }
         auto* process = new QProcess;

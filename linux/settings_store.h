@@ -18,7 +18,7 @@ struct Placement {
 struct StoredSettings {
     Placement placement;
     Options options;
-    std::string dictPath;   // empty: no dictionary remembered
+    std::string dictPath;  // empty: no dictionary remembered
     std::string dictTitle;
     PasteKey pasteKey = PasteKey::kCtrlV;
 };

@@ -1,4 +1,5 @@
-// The CLIPBOARD selection through Xlib, apart from Qt's headers.
+// The CLIPBOARD selection and the input focus through Xlib, apart from
+// Qt's headers.
 #include "linux/x11_selection.h"
 
 #include <X11/Xatom.h>
@@ -77,4 +78,14 @@ X11Offer X11ClipboardOffers(const char* target)
     if (data != nullptr) XFree(data);
     offer.known = true;
     return offer;
+}
+
+std::uint64_t X11InputFocus()
+{
+    Connection& c = TheConnection();
+    if (c.display == nullptr) return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(c.display, &focus, &revert);
+    return focus;
 }

@@ -11,9 +11,9 @@
 #include <cstdint>
 
 struct X11Offer {
-    bool known = false;     // the X server answered (false without X or in time)
+    bool known = false;       // the X server answered (false without X or in time)
     std::uint64_t owner = 0;  // the window that owns the selection, 0 for none
-    bool offers = false;    // the owner offers the target asked for
+    bool offers = false;      // the owner offers the target asked for
 };
 
 // Asks the selection's owner for its targets, waiting at most a second.
@@ -21,3 +21,7 @@ X11Offer X11ClipboardOffers(const char* target);
 
 // The owner alone (0 for none or without X).
 std::uint64_t X11ClipboardOwner();
+
+// The window that has the keyboard focus now, as the X server says (0 for
+// none or without X). Qt learns of a focus change late, on purpose.
+std::uint64_t X11InputFocus();

@@ -81,8 +81,8 @@ TEST(ClipChanges, WhatEachChangeDoes)
         {"secret: left alone", true, false, Make(1, 1, 1), secret, ChangeAction::kNothing, false, false},
         {"after our Copy: shown as it is, not raised", true, true, Make(1, 1, 1), Text(),
          ChangeAction::kShowUntranslated, false, true},
-        {"a write-back not had yet: nothing", true, true, Make(1, 1, 1), Marked({9, 1}), ChangeAction::kNothing,
-         false, false},
+        {"a write-back not had yet: nothing", true, true, Make(1, 1, 1), Marked({9, 1}), ChangeAction::kNothing, false,
+         false},
     };
     for (const Case& c : cases) {
         WatchState state;
@@ -115,8 +115,7 @@ TEST(ClipChanges, EveryWriteBackIsLeftAloneWhoeverWroteIt)
     const Options options = Make(0, 1, 0);
     WatchState state;
     for (const WriteBackMark mark : {WriteBackMark{7, 1}, WriteBackMark{7, 1}, WriteBackMark{8, 1}}) {
-        EXPECT_EQ(DecideChange(&state, options, true, Marked(mark)).action, ChangeAction::kNothing)
-            << FormatMark(mark);
+        EXPECT_EQ(DecideChange(&state, options, true, Marked(mark)).action, ChangeAction::kNothing) << FormatMark(mark);
     }
     EXPECT_EQ(DecideChange(&state, options, true, Text()).action, ChangeAction::kTranslate);
 }
@@ -144,10 +143,14 @@ TEST(PasteKeySetting, NamesAndTheDefault)
         PasteKey key;
     };
     const Case cases[] = {
-        {"", PasteKey::kCtrlV},           {"Ctrl+V", PasteKey::kCtrlV},
-        {"Shift+Insert", PasteKey::kShiftInsert}, {" shift+insert\t", PasteKey::kShiftInsert},
-        {"CTRL+SHIFT+V", PasteKey::kCtrlShiftV},  {"Ctrl+Shift+V", PasteKey::kCtrlShiftV},
-        {"Alt+V", PasteKey::kCtrlV},      {"Shift + Insert", PasteKey::kCtrlV},
+        {"", PasteKey::kCtrlV},
+        {"Ctrl+V", PasteKey::kCtrlV},
+        {"Shift+Insert", PasteKey::kShiftInsert},
+        {" shift+insert\t", PasteKey::kShiftInsert},
+        {"CTRL+SHIFT+V", PasteKey::kCtrlShiftV},
+        {"Ctrl+Shift+V", PasteKey::kCtrlShiftV},
+        {"Alt+V", PasteKey::kCtrlV},
+        {"Shift + Insert", PasteKey::kCtrlV},
     };
     for (const Case& c : cases) EXPECT_EQ(ParsePasteKey(c.text), c.key) << '"' << c.text << '"';
 }

@@ -64,6 +64,12 @@ stop_all() {
 # count_lines FILE PATTERN: how many lines of FILE match (fixed string).
 count_lines() { grep -cF -- "$2" "$1" 2>/dev/null || true; }
 
+# About a program's log $work/NAME.log: whether it holds PATTERN (at least
+# COUNT times), and how many translations it tells of.
+logged() { [ "$(count_lines "$work/$1.log" "$2")" -ge "${3:-1}" ]; }
+translations() { count_lines "$work/$1.log" "durevo-qt: translated:"; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
 # pastes RECORD: how many pastes the paste target recorded.
 pastes() { count_lines "$1" "PASTE "; }
 
@@ -93,6 +99,65 @@ ini_value() {
     awk -v section="[$2]" -v key="$3" '
         /^\[/ { in_section = ($0 == section) }
         in_section && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$1"
+}
+
+# The checks of one copy with ReplaceClip and AutoReply on and a focused paste
+# target recording in $work/pastes, the same on every desktop. The caller
+# defines copy and clipboard_is.
+written_back_and_pasted() {
+    copy "辞書は用語集です。"
+    wait_for 5 test "$(pastes "$work/pastes")" -ge 1
+    check "another program reads back the translation" clipboard_is $'dictionary glossary.\n'
+    check "the paste target pasted the translation" same "$(pasted "$work/pastes"; printf .)" $'dictionary glossary.\n.'
+    sleep 1
+    check "it pasted once" same "$(pastes "$work/pastes")" 1
+    check "translated once" same "$(translations a)" 1
+    check "its own write-back came back once and was left alone" \
+        same "$(count_lines "$work/a.log" "a write-back, left alone")" 1
+
+    copy "辞書 😀 é 用語集"
+    wait_for 5 test "$(pastes "$work/pastes")" -ge 2
+    check "characters without Shift-JIS come through whole" clipboard_is "dictionary 😀 é glossary"
+    check "and are pasted whole" same "$(pasted "$work/pastes")" "dictionary 😀 é glossary"
+}
+
+# The two-copies checks, the same on every desktop. The caller defines copy,
+# clipboard_is, run_app (setting $pid_NAME), logged and translations, and the
+# dictionary $grow whose every translation adds a y after each x.
+two_copies() {
+    local b1 b2
+    echo "== two copies writing back do not translate each other's results"
+    write_settings "$work/b1/durevo/durevo.ini" "$grow" 0 1 0
+    write_settings "$work/b2/durevo/durevo.ini" "$grow" 0 1 0
+    run_app b1
+    run_app b2
+    wait_for 10 logged b1 "loaded:" && wait_for 10 logged b2 "loaded:"
+    sleep 0.5
+    copy "x"
+    wait_for 5 clipboard_is "xy"
+    sleep 1.5
+    check "the clipboard holds one translation" clipboard_is "xy"
+    b1=$(translations b1)
+    b2=$(translations b2)
+    check "each copy translated at most once, one of them did" test "$b1" -le 1 -a "$b2" -le 1 -a $((b1 + b2)) -ge 1
+    stop "$pid_b1"
+    stop "$pid_b2"
+
+    echo "== two copies showing: each translates once"
+    write_settings "$work/c1/durevo/durevo.ini" "$grow" 0 0 0
+    write_settings "$work/c2/durevo/durevo.ini" "$grow" 0 0 0
+    run_app c1
+    run_app c2
+    wait_for 10 logged c1 "loaded:" && wait_for 10 logged c2 "loaded:"
+    sleep 0.5
+    copy "xx"
+    wait_for 5 logged c1 'translated: "xyxy"' && wait_for 5 logged c2 'translated: "xyxy"'
+    sleep 1
+    check "the first copy translated it once" same "$(count_lines "$work/c1.log" 'translated: "xyxy"')" 1
+    check "the second copy translated it once" same "$(count_lines "$work/c2.log" 'translated: "xyxy"')" 1
+    check "the clipboard is left as it was" clipboard_is "xx"
+    stop "$pid_c1"
+    stop "$pid_c2"
 }
 
 finish() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests of durevo-qt on a private X server (Xvfb with openbox):
 # xclip and a paste target of our own (test_peer) play the other programs,
-# xdotool the person at the keyboard. Usage: e2e_x11.sh BUILD_DIR
+# xdotool the person at the keyboard. Usage: e2e_x11.sh BUILD_DIR (KEEP=1
+# keeps the work folder for a look at the logs).
 set -uo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -13,7 +14,8 @@ grow=$root/tests/linux/fixtures/grow.dic
 warning=$root/tests/linux/fixtures/warning_utf8.dic
 
 work=$(mktemp -d)
-trap 'stop_all; rm -rf "$work"' EXIT
+[ -n "${KEEP:-}" ] && echo "work folder: $work"
+trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8
 unset LC_ALL WAYLAND_DISPLAY
@@ -22,8 +24,9 @@ unset LC_ALL WAYLAND_DISPLAY
 start "$work/xvfb.log" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display"
 wait_for 10 test -s "$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=:$(head -1 "$work/display")
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 start "$work/openbox.log" openbox
-wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "openbox did not start"; exit 1; }
+wait_for 10 wm_running || { echo "openbox did not start"; exit 1; }
 
 # copy TEXT: another program owns the clipboard with TEXT (until the next copy).
 # It waits until the clipboard has changed (to the text, or already to what
@@ -48,8 +51,6 @@ run_app() {
     start "$work/$1.log" env XDG_CONFIG_HOME="$work/$1" "$app" --verbose
     eval "pid_$1=$last_pid"
 }
-logged() { [ "$(count_lines "$work/$1.log" "$2")" -ge "${3:-1}" ]; }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 
 echo "== one copy: written back and pasted once"
 write_settings "$work/a/durevo/durevo.ini" "$glossary" 0 1 1
@@ -60,20 +61,7 @@ start "$work/peer.log" "$peer" paste "$work/pastes"
 wait_for 10 active_is "durevo paste target"
 check "the paste target has the focus" active_is "durevo paste target"
 
-copy "辞書は用語集です。"
-wait_for 5 test "$(pastes "$work/pastes")" -ge 1
-check "another program reads back the translation" clipboard_is $'dictionary glossary.\n'
-check "the paste target pasted the translation" same "$(pasted "$work/pastes"; printf .)" $'dictionary glossary.\n.'
-sleep 1
-check "it pasted once" same "$(pastes "$work/pastes")" 1
-check "translated once" same "$(count_lines "$work/a.log" "translated:")" 1
-check "its own write-back came back once and was left alone" \
-    same "$(count_lines "$work/a.log" "a write-back, left alone")" 1
-
-copy "辞書 😀 é 用語集"
-wait_for 5 test "$(pastes "$work/pastes")" -ge 2
-check "characters without Shift-JIS come through whole" clipboard_is "dictionary 😀 é glossary"
-check "and are pasted whole" same "$(pasted "$work/pastes")" "dictionary 😀 é glossary"
+written_back_and_pasted
 
 stop "$copier"
 copier=
@@ -95,7 +83,7 @@ xdotool key c
 wait_for 5 logged a "shown untranslated:"
 check "the copy is shown untranslated" logged a 'shown untranslated: "glossary"'
 check "the clipboard holds the pane's text" clipboard_is "glossary"
-check "and it was not translated again" same "$(count_lines "$work/a.log" "translated:")" 3
+check "and it was not translated again" same "$(translations a)" 3
 
 echo "== raising, and the settings after closing"
 xdotool key alt+o
@@ -116,36 +104,7 @@ check "the dictionary kept" same "$(ini_value "$ini" Dictionary FileName)" "$glo
 check "the outer size kept exactly" same "$(ini_value "$ini" Position Width)x$(ini_value "$ini" Position Height)" 512x384
 check "the position kept" same "$(ini_value "$ini" Position Left),$(ini_value "$ini" Position Top)" 0,0
 
-echo "== two copies writing back do not translate each other's results"
-write_settings "$work/b1/durevo/durevo.ini" "$grow" 0 1 0
-write_settings "$work/b2/durevo/durevo.ini" "$grow" 0 1 0
-run_app b1
-run_app b2
-wait_for 10 logged b1 "loaded:" && wait_for 10 logged b2 "loaded:"
-copy "x"
-wait_for 5 clipboard_is "xy"
-sleep 1.5
-check "the clipboard holds one translation" clipboard_is "xy"
-b1=$(count_lines "$work/b1.log" "translated:")
-b2=$(count_lines "$work/b2.log" "translated:")
-check "each copy translated at most once, one of them did" test "$b1" -le 1 -a "$b2" -le 1 -a $((b1 + b2)) -ge 1
-stop "$pid_b1"
-stop "$pid_b2"
-
-echo "== two copies showing: each translates once"
-write_settings "$work/c1/durevo/durevo.ini" "$grow" 0 0 0
-write_settings "$work/c2/durevo/durevo.ini" "$grow" 0 0 0
-run_app c1
-run_app c2
-wait_for 10 logged c1 "loaded:" && wait_for 10 logged c2 "loaded:"
-copy "xx"
-wait_for 5 logged c1 'translated: "xyxy"' && wait_for 5 logged c2 'translated: "xyxy"'
-sleep 1
-check "the first copy translated it once" same "$(count_lines "$work/c1.log" 'translated: "xyxy"')" 1
-check "the second copy translated it once" same "$(count_lines "$work/c2.log" 'translated: "xyxy"')" 1
-check "the clipboard is left as it was" clipboard_is "xx"
-stop "$pid_c1"
-stop "$pid_c2"
+two_copies
 
 echo "== the loader's warning, and a UTF-8 dictionary"
 write_settings "$work/d/durevo/durevo.ini" "$warning" 1 0 0
@@ -159,7 +118,7 @@ xdotool key Return
 wait_for 10 visible '^Plimo for Windows - warning_utf8.dic \(UTF-8\)$'
 check "the caption names the UTF-8 dictionary" visible '^Plimo for Windows - warning_utf8.dic \(UTF-8\)$'
 copy "辞書と用語集"
-wait_for 5 logged d "translated:"
+wait_for 5 logged d 'translated: "dictionaryとglossary"'
 check "a UTF-8 dictionary translates" logged d 'translated: "dictionaryとglossary"'
 stop "$pid_d"
 

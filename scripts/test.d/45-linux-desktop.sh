@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# durevo-qt end to end: installs Qt and the desktops it runs on, builds the
+# default build again (it now finds Qt, so the program and its test peer are
+# in it), then runs the tests on a private X server and on headless sway.
+set -euo pipefail
+source "$(dirname "$0")/../linux-lib.sh"
+need_build_packages
+need_linux_desktop_packages
+
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+start=$SECONDS
+build_default "$ROOT/build" -DDUREVO_WERROR=$werror
+[ -x "$ROOT/build/linux/durevo-qt" ] || { echo "durevo-qt was not built: is Qt 6 found?"; exit 1; }
+echo "-- X11 (Xvfb, openbox)"
+bash "$ROOT/tests/linux/e2e_x11.sh" "$ROOT/build"
+echo "-- Wayland (headless sway)"
+bash "$ROOT/tests/linux/e2e_wayland.sh" "$ROOT/build"
+echo "Linux desktop stage: $((SECONDS - start)) s"

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# End-to-end tests of durevo-qt on a headless Wayland compositor (sway, which
+# offers data-control and the virtual keyboard): wl-copy and a paste target
+# of our own (test_peer) play the other programs. sway refuses to run as
+# root, so it runs as nobody with a runtime folder of its own; the clients
+# connect to it from here. Usage: e2e_wayland.sh BUILD_DIR (KEEP=1 keeps the
+# work folder for a look at the logs).
+set -uo pipefail
+build=$(cd "$1" && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/linux/e2e_lib.sh"
+app=$build/linux/durevo-qt
+peer=$build/tests/linux/test_peer
+glossary=$root/samples/glossary.dic
+grow=$root/tests/linux/fixtures/grow.dic
+
+work=$(mktemp -d)
+[ -n "${KEEP:-}" ] && echo "work folder: $work"
+runtime=$(mktemp -d /tmp/durevo-sway.XXXXXX)
+trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$work" "$runtime"' EXIT
+chmod 0700 "$runtime"
+printf 'output HEADLESS-1 resolution 1024x768\n' >"$work/sway.config"
+chmod 0755 "$work"
+chmod 0644 "$work/sway.config"
+# As root, sway runs as nobody; as anyone else, as that user.
+as_sway_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chown 65534:65534 "$runtime"
+    as_sway_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+start "$work/sway.log" "${as_sway_user[@]}" \
+    env -i HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_RENDERER=pixman PATH=/usr/bin:/bin sway -c "$work/sway.config"
+socket_up() { ls "$runtime"/wayland-* >/dev/null 2>&1 && ls "$runtime"/sway-ipc.*.sock >/dev/null 2>&1; }
+wait_for 15 socket_up || { echo "sway did not start"; cat "$work/sway.log"; exit 1; }
+export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=wayland LANG=ja_JP.UTF-8
+WAYLAND_DISPLAY=$(basename "$(ls "$runtime"/wayland-? | head -1)")
+SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock | head -1)
+export WAYLAND_DISPLAY SWAYSOCK
+unset LC_ALL DISPLAY
+
+# copy TEXT: another program owns the clipboard with TEXT.
+copy() { printf '%s' "$1" | timeout 5 wl-copy; }
+clipboard() { timeout 5 wl-paste -n 2>/dev/null; }
+clipboard_is() { [ "$(clipboard; printf .)" = "$1." ]; }
+focused_is() { swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("focused"): return node.get("name") or ""
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        found = walk(child)
+        if found is not None: return found
+print(walk(json.load(sys.stdin)) or "")' | grep -qx -- "$1"; }
+run_app() {  # run_app NAME [ENV...]: durevo-qt with the settings in $work/NAME
+    local name=$1
+    shift
+    start "$work/$name.log" env XDG_CONFIG_HOME="$work/$name" "$@" "$app" --verbose
+    eval "pid_$name=$last_pid"
+}
+
+echo "== one copy: written back and pasted once"
+write_settings "$work/a/durevo/durevo.ini" "$glossary" 0 1 1
+run_app a
+wait_for 10 logged a "loaded:"
+check "the watcher sees the background" logged a "watching the clipboard: background"
+start "$work/peer.log" "$peer" paste "$work/pastes"
+wait_for 10 focused_is "durevo paste target"
+check "the paste target has the focus" focused_is "durevo paste target"
+
+written_back_and_pasted
+
+copy "翻訳"
+wait_for 5 clipboard_is "translation"
+check "three copies, three translations" same "$(translations a)" 3
+
+echo "== the settings after closing"
+swaymsg '[title="^Plimo for Windows - glossary.dic$"] kill' >/dev/null
+wait_for 10 ended "$pid_a"
+ini=$work/a/durevo/durevo.ini
+check "closing writes the settings" logged a "settings written"
+check "the options kept" same "$(ini_value "$ini" Option AutoActive)$(ini_value "$ini" Option ReplaceClip)$(ini_value "$ini" Option AutoReply)" 011
+check "the dictionary kept" same "$(ini_value "$ini" Dictionary FileName)" "$glossary"
+check "the size written" test -n "$(ini_value "$ini" Position Width)" -a -n "$(ini_value "$ini" Position Height)"
+check "no position, which a Wayland window does not know" same "$(ini_value "$ini" Position Left)" ""
+
+two_copies
+
+echo "== without wl-clipboard the window says what it cannot do"
+mkdir -p "$work/bin"
+ln -s "$(command -v sh)" "$work/bin/sh"
+write_settings "$work/d/durevo/durevo.ini" "$glossary" 1 0 0
+run_app d PATH="$work/bin"
+wait_for 10 logged d "told:"
+check "it watches only while it has the focus" logged d "watching the clipboard: focus only"
+check "and says so in the window" logged d "told: このデスクトップではクリップボードの変化を背景で監視できません。"
+check "the paste option is shown unavailable" logged d "paste: unavailable"
+stop "$pid_d"
+
+finish
