@@ -21,16 +21,57 @@ HWND JoinClipboardViewers(HWND window);
 // 1 when a clipboard notice is only to be passed down the chain: nothing
 // translated, nothing shown, no paste request, PassThroughOnce left as it is.
 // Never on the 16-bit system. On Win32: the notice that this program's own
-// write-back caused, and a late notice nested inside this window's open of
-// the clipboard.
+// write-back caused, a late notice nested inside this window's open of the
+// clipboard, and a change marked as not to be read by clipboard tools (a
+// password manager's copy).
 WORD IsNoticeOnlyPassedOn(HWND window);
 
-// Writes result back into the clipboard, which window holds open, while its
-// text block clipText is locked at lockedText. The 16-bit system resizes the
-// clipboard's own block and copies the result in, so no second notice
-// follows; Win32 replaces the clipboard's contents, marked as a write-back.
-// When memory cannot be had the clipboard keeps its text, without a word.
-void WriteBackClipboardText(HANDLE clipText, char* lockedText, LPCSTR result);
+// The clipboard's text for one notice, taken while the window holds the
+// clipboard open. The 16-bit system hands the clipboard's own block, locked;
+// Win32 reads the Unicode text into a copy of the program's own, so nothing a
+// person copied is lost to code page 932 (platform/win32/clipboard_win32.cpp).
+struct ClipboardText {
+    HANDLE handle;  // the clipboard's text block (16-bit)
+    char* text;     // its locked text (16-bit)
+};
+
+// Takes the clipboard's text: 1, or 0 when it holds none, or none that can be
+// read (a block that cannot be locked or lacks its NUL).
+WORD TakeClipboardText(ClipboardText* clip);
+
+// Lets go of it again (the 16-bit unlock).
+void ReleaseClipboardText(ClipboardText* clip);
+
+// Translates it with the current table: into result, a block of
+// kTranslateBufferSize bytes, on the 16-bit system; on Win32 into a Unicode
+// result of its own, every character with no Shift-JIS form kept.
+void TranslateClipboardText(const ClipboardText* clip, char* result);
+
+// Writes the translation back into the clipboard, which the window holds
+// open. The 16-bit system resizes the clipboard's own block and copies result
+// in, so no second notice follows; Win32 replaces the clipboard's contents,
+// marked as a write-back, and only when the translation differs from the
+// text and is whole: a text that nothing matched keeps every format on the
+// clipboard and its owner, and causes no notice. When memory cannot be had
+// the clipboard keeps its text, without a word.
+void WriteBackClipboardText(ClipboardText* clip, LPCSTR result);
+
+// Puts into the pane (item id of window) the clipboard's text untranslated,
+// or the translation (result on the 16-bit system).
+void ShowClipboardText(HWND window, int id, const ClipboardText* clip);
+void ShowTranslation(HWND window, int id, LPCSTR result);
+
+// Closing the clipboard. The 16-bit system closes it after the pane is
+// filled, as the program always did (CloseClipboardAfterShowing). Win32 closes
+// it as soon as the text is read and written back (CloseClipboardAfterReading):
+// an edit control can take seconds to lay out a long line, and every other
+// program's copy would fail meanwhile. Each closes only once.
+void CloseClipboardAfterReading(void);
+void CloseClipboardAfterShowing(void);
+
+// The font of the result pane: the stock fixed-pitch font, or, on Win32 where
+// that font has no Japanese characters, one like it that has them.
+HFONT ResultPaneFont(void);
 
 // The window a paste request goes to: whichever window has the keyboard focus
 // now, in whichever program, or none (0).

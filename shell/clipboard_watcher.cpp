@@ -2,11 +2,8 @@
 // translate the clipboard's text, write it back, raise, show, ask for a paste.
 #include "shell/clipboard_watcher.h"
 
-#include <cstring>
-
 #include "core/dict_table.h"
 #include "core/options.h"
-#include "core/scan.h"
 #include "platform/shell_os.h"
 #include "shell/main_window.h"
 #include "shell/resource.h"
@@ -15,21 +12,6 @@ TASK_LOCAL HWND NextViewer = 0;
 TASK_LOCAL WORD PassThroughOnce = 0;
 
 namespace {
-// The clipboard's text, locked, or none. Another program may have put a block
-// there that ends without its NUL; read as a string it would take us past the
-// block's end, so such a block counts as a clipboard without text, as one that
-// cannot be locked does.
-char* LockClipboardText(HANDLE clipText)
-{
-    if (!clipText) return nullptr;
-    char* text = static_cast<char*>(GlobalLock(clipText));
-    if (text && !std::memchr(text, '\0', GlobalSize(clipText))) {
-        GlobalUnlock(clipText);
-        return nullptr;
-    }
-    return text;
-}
-
 // Steps 3 to 8 of a notice, run only while a dictionary and the buffer exist.
 // The options are read where each step runs, not once at the start: a toggle
 // handled while this window is raised must already count.
@@ -37,25 +19,27 @@ void TranslateClipboard(HWND window)
 {
     if (!OpenClipboard(window)) return;  // another window has it open: no paste request either
 
-    HANDLE clipText = GetClipboardData(CF_TEXT);
-    char* text = LockClipboardText(clipText);
-    if (text && PassThroughOnce == 1) {
+    ClipboardText clip;
+    const WORD hasText = TakeClipboardText(&clip);
+    if (hasText && PassThroughOnce == 1) {
         // The notice that follows our own Copy shows the copied text itself;
         // translating it again would turn a translation into nonsense.
-        SetDlgItemText(window, IDC_RESULT, text);
-        GlobalUnlock(clipText);
-    } else if (text) {
-        TranslateText(text, TranslateBuffer);
-        if (ReplaceClip != 0) WriteBackClipboardText(clipText, text, TranslateBuffer);
-        GlobalUnlock(clipText);
+        CloseClipboardAfterReading();
+        ShowClipboardText(window, IDC_RESULT, &clip);
+        ReleaseClipboardText(&clip);
+    } else if (hasText) {
+        TranslateClipboardText(&clip, TranslateBuffer);
+        if (ReplaceClip != 0) WriteBackClipboardText(&clip, TranslateBuffer);
+        ReleaseClipboardText(&clip);
+        CloseClipboardAfterReading();
         SetDlgItemText(window, IDC_RESULT, "");
         if (AutoActive != 0) {
             ShowWindow(window, SW_RESTORE);
             SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
         }
-        SetDlgItemText(window, IDC_RESULT, TranslateBuffer);
+        ShowTranslation(window, IDC_RESULT, TranslateBuffer);
     }
-    CloseClipboard();
+    CloseClipboardAfterShowing();
 
     // Posted, not sent, so the target pastes after the clipboard is closed and
     // reads what the write-back left. Looked up only now, after the raise: with

@@ -113,7 +113,7 @@ WORD CreateMainWindow(HINSTANCE instance, int showCommand)
         MoveWindow(pane, 0, 0, client.right, client.bottom, TRUE);
     }
 
-    ResultFont = static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
+    ResultFont = ResultPaneFont();
     SendMessage(pane, WM_SETFONT, reinterpret_cast<WPARAM>(ResultFont), 1);
 
     ShowWindow(window, showCommand);

@@ -2,20 +2,55 @@
 // program was written to make, and the ones the simulated desktop records.
 #include "platform/shell_os.h"
 
+#include <cstring>
+
+#include "core/scan.h"
+
 HWND JoinClipboardViewers(HWND window) { return SetClipboardViewer(window); }
 
 // The write-back changes the clipboard's block in place and causes no notice,
 // so every notice is one to handle.
 WORD IsNoticeOnlyPassedOn(HWND) { return 0; }
 
-void WriteBackClipboardText(HANDLE clipText, char* lockedText, LPCSTR result)
+WORD TakeClipboardText(ClipboardText* clip)
+{
+    clip->handle = GetClipboardData(CF_TEXT);
+    clip->text = nullptr;
+    if (!clip->handle) return 0;
+    // Another program may have put a block there that ends without its NUL;
+    // read as a string it would take us past the block's end, so such a block
+    // counts as a clipboard without text, as one that cannot be locked does.
+    char* text = static_cast<char*>(GlobalLock(clip->handle));
+    if (text && !std::memchr(text, '\0', GlobalSize(clip->handle))) {
+        GlobalUnlock(clip->handle);
+        return 0;
+    }
+    clip->text = text;
+    return text ? 1 : 0;
+}
+
+void ReleaseClipboardText(ClipboardText* clip) { GlobalUnlock(clip->handle); }
+
+void TranslateClipboardText(const ClipboardText* clip, char* result) { TranslateText(clip->text, result); }
+
+void WriteBackClipboardText(ClipboardText* clip, LPCSTR result)
 {
     // The clipboard's own block is resized to the result and the result
     // copied in through the address of the lock taken before: the clipboard
     // gets no new data, and no second notice follows.
     const int length = lstrlen(result);
-    if (GlobalReAlloc(clipText, static_cast<SIZE_T>(length) + 1, GMEM_ZEROINIT) != 0) lstrcpy(lockedText, result);
+    if (GlobalReAlloc(clip->handle, static_cast<SIZE_T>(length) + 1, GMEM_ZEROINIT) != 0) lstrcpy(clip->text, result);
 }
+
+void ShowClipboardText(HWND window, int id, const ClipboardText* clip) { SetDlgItemText(window, id, clip->text); }
+
+void ShowTranslation(HWND window, int id, LPCSTR result) { SetDlgItemText(window, id, result); }
+
+void CloseClipboardAfterReading(void) {}
+
+void CloseClipboardAfterShowing(void) { CloseClipboard(); }
+
+HFONT ResultPaneFont(void) { return static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT)); }
 
 HWND PasteTarget(void) { return GetFocus(); }
 
