@@ -7,6 +7,10 @@ converts and converts back to exactly itself; the codec's one-way mappings
 (U+00A2 to the bytes of U+FFE0, U+301C to those of U+FF5E, ...) are best
 fits and are left out.
 
+Python's codec also decodes the single bytes 0xA0 and 0xFD to 0xFF to private
+use characters (U+F8F0 to U+F8F3); Windows' own conversion (checked under
+Wine) has no character for them, so neither has this table.
+
 Some characters have two or three forms. Windows converts them to the first
 of: the JIS X 0208 rows, the NEC row 13 (lead 0x87), the IBM extensions (0xFA
 to 0xFC), the NEC-selected IBM extensions (0xED, 0xEE). Python's codec takes
@@ -42,6 +46,8 @@ def main():
     single = [decode(bytes([b])) for b in range(256)]
     for lead in LEADS:
         single[lead] = NONE  # a lead byte alone is no character
+    for b in (0xA0, 0xFD, 0xFE, 0xFF):
+        single[b] = NONE
     double = [decode(bytes([lead, trail])) for lead in LEADS for trail in TRAILS]
 
     forms = {}

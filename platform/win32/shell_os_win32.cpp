@@ -1,14 +1,16 @@
 // The shell's platform calls on Win32: the write-back that replaces the
-// clipboard's contents, the mark that tells its notice apart, joining the
-// chain past an earlier run's mark, the paste target in the foreground
-// program, and the chooser's own record size.
+// clipboard's contents, the mark that tells its notice apart, the marks of
+// what is not ours to read, joining the chain past an earlier run's mark, the
+// paste target in the foreground program, the pane's font and the chooser's
+// own record size.
 #include "platform/shell_os.h"
+
+#include "platform/win32/clipboard_win32.h"
 
 // The write-back mark is read as it is, not as text.
 #undef GetClipboardData
 
 namespace {
-constexpr UINT kProgramCodePage = 932;
 
 // Which write-back the clipboard holds: the writing process and its count.
 struct WriteBackMark {
@@ -65,6 +67,21 @@ void ForgetEarlierWriteBack(HWND window)
     if (mark.process != 0) LastNoticed = mark;
 }
 
+// The marks a program puts beside what it copies to keep clipboard tools from
+// reading it. Honoured: "ExcludeClipboardContentFromMonitorProcessing", the
+// mark clipboard monitors are documented to respect, and "Clipboard Viewer
+// Ignore", the older one that clipboard viewers respect. Not honoured:
+// "CanIncludeInClipboardHistory" and "CanUploadToCloudClipboard" holding 0,
+// which only keep the text out of the history and the cloud, and which
+// remote-desktop software sets on every copy: honouring them would turn the
+// program off in every remote session.
+bool IsMarkedNotToRead()
+{
+    static const UINT exclude = RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
+    static const UINT ignore = RegisterClipboardFormatW(L"Clipboard Viewer Ignore");
+    return IsClipboardFormatAvailable(exclude) || IsClipboardFormatAvailable(ignore);
+}
+
 }  // namespace
 
 HWND JoinClipboardViewers(HWND window)
@@ -77,6 +94,9 @@ HWND JoinClipboardViewers(HWND window)
 
 WORD IsNoticeOnlyPassedOn(HWND window)
 {
+    // A password manager marks what it copies so that clipboard tools leave
+    // it alone: such a change is passed on and nothing else, never read.
+    if (IsMarkedNotToRead()) return 1;
     const WriteBackMark mark = MarkOnClipboard(window);
     // A notice that comes while this window holds the clipboard open (inside
     // EmptyClipboard, which sends the previous owner WM_DESTROYCLIPBOARD) is a
@@ -95,47 +115,35 @@ WORD IsNoticeOnlyPassedOn(HWND window)
     return 1;
 }
 
-// The block the program has locked is its own copy of the clipboard's text
-// (clipboard_win32.cpp), so it is left alone.
-void WriteBackClipboardText(HANDLE, char*, LPCSTR text)
+void WriteBackClipboardText(ClipboardText*, LPCSTR)
 {
+    std::size_t length = 0;
+    const char16_t* text = ClipboardWriteBack(&length);
+    if (!text) return;
     // A block cannot be resized in place for other programs to see, so the
-    // clipboard gets new data: the translation as Unicode text, as ANSI text
-    // in the system's code page (the same bytes when that is 932), and the
-    // mark that tells every copy of the program the change is a write-back.
-    const int wideCount = MultiByteToWideChar(kProgramCodePage, 0, text, -1, nullptr, 0);
-    if (wideCount <= 0) return;
-    HGLOBAL wide = NewBlock(nullptr, static_cast<SIZE_T>(wideCount) * sizeof(wchar_t));
-    HGLOBAL ansi = nullptr;
+    // clipboard gets new data: the translation as Unicode text, from which
+    // the system derives the ANSI text in its own code page as for any
+    // program, and the mark that tells every copy of the program the change
+    // is a write-back.
+    HGLOBAL wide = NewBlock(nullptr, (length + 1) * sizeof(wchar_t));
     HGLOBAL mark = nullptr;
     if (wide) {
         wchar_t* w = static_cast<wchar_t*>(GlobalLock(wide));
-        MultiByteToWideChar(kProgramCodePage, 0, text, -1, w, wideCount);
-        if (GetACP() == kProgramCodePage) {
-            ansi = NewBlock(text, static_cast<SIZE_T>(lstrlenA(text)) + 1);
-        } else {
-            int n = WideCharToMultiByte(CP_ACP, 0, w, -1, nullptr, 0, nullptr, nullptr);
-            ansi = n > 0 ? NewBlock(nullptr, static_cast<SIZE_T>(n)) : nullptr;
-            if (ansi) {
-                WideCharToMultiByte(CP_ACP, 0, w, -1, static_cast<char*>(GlobalLock(ansi)), n, nullptr, nullptr);
-                GlobalUnlock(ansi);
-            }
-        }
+        CopyMemory(w, text, length * sizeof(wchar_t));
+        w[length] = 0;
         GlobalUnlock(wide);
         const WriteBackMark ours = {GetCurrentProcessId(), WriteBackCount + 1};
         mark = NewBlock(&ours, sizeof ours);
     }
-    if (!wide || !ansi || !mark || !EmptyClipboard()) {
+    if (!wide || !mark || !EmptyClipboard()) {
         // As when the block cannot be resized: the clipboard keeps its text.
         if (wide) GlobalFree(wide);
-        if (ansi) GlobalFree(ansi);
         if (mark) GlobalFree(mark);
         return;
     }
     ++WriteBackCount;
     // Once set, the blocks are the clipboard's.
     SetClipboardData(CF_UNICODETEXT, wide);
-    SetClipboardData(CF_TEXT, ansi);
     SetClipboardData(WriteBackFormat(), mark);
 }
 
@@ -150,6 +158,8 @@ HWND PasteTarget(void)
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info)) return nullptr;
     return info.hwndFocus;
 }
+
+HFONT ResultPaneFont(void) { return JapaneseFontLike(SYSTEM_FIXED_FONT); }
 
 // Win32's chooser checks for its own record's size.
 DWORD ChooserRecordSize(void) { return sizeof(OPENFILENAME); }

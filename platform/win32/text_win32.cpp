@@ -7,7 +7,8 @@
 
 // Not through platform.h: this file calls the real functions it wraps.
 #include "platform/win32/text_win32.h"
-#undef GetClipboardData
+#include "platform/win32/win32_texts.h"
+#include "unicode/cp932.h"
 
 namespace {
 constexpr UINT kProgramCodePage = 932;
@@ -58,29 +59,46 @@ private:
     bool failed_ = false;
 };
 
-// Wide text back to code page 932 into a buffer of size bytes, never cutting a
-// double-byte character: 1 when it fitted whole, 0 when it was shortened.
+// Wide text back to code page 932, exactly (unicode/cp932.h: no best fit, so
+// no path can turn into another file's) into a buffer of size bytes, never
+// cutting a double-byte character: 1 when it fitted whole, 0 when it was
+// shortened, -1 (buffer empty) when a character has no code page 932 form.
+bool HasCp932Form(LPCWSTR text)
+{
+    for (const wchar_t* p = text; *p; ++p) {
+        if (Cp932Length(*p) == 0) return false;  // surrogates included: nothing beyond U+FFFF has a form
+    }
+    return true;
+}
+
 int NarrowInto(LPCWSTR text, char* buffer, int size)
 {
     if (size <= 0) return 0;
-    int needed = WideCharToMultiByte(kProgramCodePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (needed > 0 && needed <= size) {
-        WideCharToMultiByte(kProgramCodePage, 0, text, -1, buffer, size, nullptr, nullptr);
-        return 1;
-    }
-    // Too long: as many whole characters as fit, and the NUL.
+    buffer[0] = '\0';
+    if (!HasCp932Form(text)) return -1;
     int used = 0;
     for (const wchar_t* p = text; *p; ++p) {
-        int units = (p[0] >= 0xD800 && p[0] <= 0xDBFF && p[1]) ? 2 : 1;
-        char bytes[8];
-        int n = WideCharToMultiByte(kProgramCodePage, 0, p, units, bytes, sizeof bytes, nullptr, nullptr);
-        if (used + n + 1 > size) break;
+        char bytes[2];
+        const int n = static_cast<int>(Cp932Encode(*p, bytes));
+        if (used + n + 1 > size) {
+            buffer[used] = '\0';
+            return 0;
+        }
         CopyMemory(buffer + used, bytes, static_cast<SIZE_T>(n));
         used += n;
-        p += units - 1;
     }
     buffer[used] = '\0';
-    return 0;
+    return 1;
+}
+
+// The last part of a path.
+LPCWSTR FileTitleOf(LPCWSTR path)
+{
+    LPCWSTR title = path;
+    for (LPCWSTR p = path; *p; ++p) {
+        if (*p == L'\\' || *p == L'/' || *p == L':') title = p + 1;
+    }
+    return title;
 }
 }  // namespace
 
@@ -94,12 +112,7 @@ BOOL DurevoSetWindowText(HWND window, LPCSTR text)
 {
     WideText wide(text);
     if (wide.failed()) return FALSE;
-    if (IsWindowUnicode(window)) return SetWindowTextW(window, wide.get());
-    // The main window's class is registered with ANSI names, so WM_SETTEXT
-    // sent to it would pass through the ANSI code page on the way. Its window
-    // procedure leaves WM_SETTEXT to the default procedure anyway; calling the
-    // wide default procedure directly keeps every character.
-    return static_cast<BOOL>(DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.get())));
+    return SetWindowTextW(window, wide.get());
 }
 
 BOOL DurevoSetDlgItemText(HWND dialog, int id, LPCSTR text)
@@ -112,20 +125,76 @@ BOOL DurevoSetDlgItemText(HWND dialog, int id, LPCSTR text)
 HWND DurevoCreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                           int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    // Created through the wide call, the system's edit control (the result
-    // pane) keeps its text as Unicode; the main window stays an ANSI window,
-    // since its class was registered with RegisterClassA.
+    // Created through the wide call, the main window (its class registered
+    // with the wide call) and the system's edit control, the result pane,
+    // are Unicode windows and keep their text as Unicode.
     WideText wideClass(className), wideName(windowName);
     return CreateWindowExW(exStyle, wideClass.get(), wideName.get(), style, x, y, width, height, parent, menu, instance,
                            param);
 }
+
+ATOM DurevoRegisterClass(const WNDCLASSA* windowClass)
+{
+    WideText wideMenu(windowClass->lpszMenuName), wideName(windowClass->lpszClassName);
+    WNDCLASSW wide = {};
+    wide.style = windowClass->style;
+    wide.lpfnWndProc = windowClass->lpfnWndProc;
+    wide.cbClsExtra = windowClass->cbClsExtra;
+    wide.cbWndExtra = windowClass->cbWndExtra;
+    wide.hInstance = windowClass->hInstance;
+    wide.hIcon = windowClass->hIcon;
+    wide.hCursor = windowClass->hCursor;
+    wide.hbrBackground = windowClass->hbrBackground;
+    wide.lpszMenuName = wideMenu.get();
+    wide.lpszClassName = wideName.get();
+    return RegisterClassW(&wide);
+}
+
+HFONT JapaneseFontLike(int stockFont)
+{
+    HGDIOBJ stock = GetStockObject(stockFont);
+    LOGFONTW font = {};
+    if (!GetObjectW(stock, sizeof font, &font) || font.lfCharSet == SHIFTJIS_CHARSET) return static_cast<HFONT>(stock);
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    font.lfFaceName[0] = 0;  // any face of that character set
+    HFONT japanese = CreateFontIndirectW(&font);
+    return japanese ? japanese : static_cast<HFONT>(stock);
+}
+
+namespace {
+// The dialog procedure DurevoDialogBox stands in front of, and the font its
+// box gets. Boxes are modal, one at a time.
+DLGPROC ShownProcedure = nullptr;
+HFONT DialogFont = nullptr;
+
+BOOL CALLBACK SetControlFont(HWND control, LPARAM font)
+{
+    SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+    return TRUE;
+}
+
+INT_PTR CALLBACK JapaneseDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The template names no font, so its controls get the system font, which
+    // has no Japanese characters unless the system is Japanese: they get one
+    // like it that has them before the box is shown.
+    if (message == WM_INITDIALOG) {
+        if (!DialogFont) DialogFont = JapaneseFontLike(SYSTEM_FONT);
+        if (DialogFont != GetStockObject(SYSTEM_FONT)) {
+            EnumChildWindows(dialog, SetControlFont, reinterpret_cast<LPARAM>(DialogFont));
+        }
+    }
+    return ShownProcedure(dialog, message, wParam, lParam);
+}
+}  // namespace
 
 INT_PTR DurevoDialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure)
 {
     // A wide dialog shows the template's texts as the resource compiler stored
     // them (Unicode); the About box's procedure handles no text messages.
     WideText wideName(templateName);
-    return DialogBoxParamW(instance, wideName.get(), owner, procedure, 0);
+    ShownProcedure = procedure;
+    return DialogBoxParamW(instance, wideName.get(), owner, JapaneseDialogProc, 0);
 }
 
 BOOL DurevoGetOpenFileName(OPENFILENAMEA* chooser)
@@ -162,10 +231,29 @@ BOOL DurevoGetOpenFileName(OPENFILENAMEA* chooser)
     wide.lpstrDefExt = defaultExt.get();
     if (!GetOpenFileNameW(&wide)) return FALSE;
 
+    // The program keeps its paths as code page 932 bytes, in memory and in the
+    // settings file. A path with a character that has none (a user folder
+    // C:\Users\Zoë) is taken in its short form, which the file system gives
+    // in plain letters, and the title too when its own has no form; without a
+    // short form the user is told, and nothing is opened.
+    int fitted = NarrowInto(file, chooser->lpstrFile, static_cast<int>(chooser->nMaxFile));
+    if (fitted < 0) {
+        wchar_t shortPath[MAX_PATH];
+        const DWORD n = GetShortPathNameW(file, shortPath, MAX_PATH);
+        fitted =
+            n > 0 && n < MAX_PATH ? NarrowInto(shortPath, chooser->lpstrFile, static_cast<int>(chooser->nMaxFile)) : -1;
+        if (fitted < 0) {
+            chooser->lpstrFile[0] = '\0';
+            MessageBoxW(nullptr, WideText(kPathWithoutShiftJis).get(), WideText(kProgramTitle).get(),
+                        MB_OK | MB_ICONHAND);
+            return FALSE;
+        }
+        if (!HasCp932Form(title)) lstrcpynW(title, FileTitleOf(shortPath), MAX_PATH);
+    }
     // A path that does not fit the program's buffer cannot be opened later:
     // refuse it as the ANSI dialog does. The title only names the dictionary
     // (caption, messages), so a long one is shortened at a character boundary.
-    if (!NarrowInto(file, chooser->lpstrFile, static_cast<int>(chooser->nMaxFile))) {
+    if (fitted == 0) {
         chooser->lpstrFile[0] = '\0';
         return FALSE;
     }

@@ -15,7 +15,13 @@ HWND DurevoCreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
                           int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 INT_PTR DurevoDialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure);
 BOOL DurevoGetOpenFileName(OPENFILENAMEA* chooser);
-HANDLE DurevoGetClipboardData(UINT format);
+ATOM DurevoRegisterClass(const WNDCLASSA* windowClass);
+
+// A font like the stock font stockFont that has Japanese characters: the
+// stock font itself when it has them (a Japanese system), else one the
+// system's font mapper finds for the Shift-JIS character set with the same
+// height and pitch.
+HFONT JapaneseFontLike(int stockFont);
 
 #undef MessageBox
 #define MessageBox DurevoMessageBox
@@ -30,5 +36,10 @@ HANDLE DurevoGetClipboardData(UINT format);
 #define DialogBox DurevoDialogBox
 #undef GetOpenFileName
 #define GetOpenFileName DurevoGetOpenFileName
-// CF_TEXT is read from the clipboard's Unicode text, converted to code page 932.
-#define GetClipboardData DurevoGetClipboardData
+// The main window is a Unicode window: its class is registered with the
+// wide call and its messages go to the wide default procedure, so its
+// caption reads back exactly and no text passes through the ANSI code page.
+#undef RegisterClass
+#define RegisterClass DurevoRegisterClass
+#undef DefWindowProc
+#define DefWindowProc DefWindowProcW

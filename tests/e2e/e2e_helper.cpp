@@ -3,7 +3,8 @@
 // its paste. Run under Wine by tests/e2e/run.sh, one step per command line.
 //
 // Text goes in and out as hex of its code page 932 bytes, so the shell script
-// compares bytes and no terminal encoding is involved.
+// compares bytes and no terminal encoding is involved; the "-utf16" verbs take
+// and give hex of UTF-16LE instead, for text that code page 932 cannot hold.
 #include <windows.h>
 
 #include <cstdio>
@@ -90,6 +91,51 @@ std::string PaneText(HWND main)
     return pane ? Narrow(WindowText(pane)) : std::string();
 }
 
+std::wstring FromHex16(const wchar_t* hex)
+{
+    const std::string bytes = FromHex(hex);
+    std::wstring wide;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        wide.push_back(
+            static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return wide;
+}
+
+std::string ToHex16(const std::wstring& wide)
+{
+    std::string bytes;
+    for (wchar_t c : wide) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return ToHex(bytes);
+}
+
+HGLOBAL Block(const void* data, std::size_t size)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(block), data, size);
+    GlobalUnlock(block);
+    return block;
+}
+
+// Unicode text only, as a current program copies it, with extra formats by
+// name beside it (each holding its own name as data: only being there counts).
+bool PutUnicode(const std::wstring& text, int extraCount, wchar_t** extra)
+{
+    bool opened = false;
+    for (int tries = 0; tries < 50 && !(opened = OpenClipboard(nullptr)); ++tries) Sleep(100);
+    if (!opened) return false;
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, Block(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
+    for (int i = 0; i < extraCount; ++i) {
+        const std::string name = Narrow(extra[i]);
+        SetClipboardData(RegisterClipboardFormatW(extra[i]), Block(name.c_str(), name.size() + 1));
+    }
+    CloseClipboard();
+    return true;
+}
+
 bool PutText(HWND owner, const std::string& bytes, bool unicode)
 {
     if (!OpenClipboard(owner)) return false;
@@ -124,6 +170,64 @@ std::string ClipText(UINT format)
     }
     CloseClipboard();
     return bytes;
+}
+
+// The clipboard's Unicode text exactly, as UTF-16LE hex; "-" when absent.
+std::string ClipUtf16()
+{
+    for (int tries = 0; tries < 50 && !OpenClipboard(nullptr); ++tries) Sleep(100);
+    std::string hex = "-";
+    HANDLE handle = GetClipboardData(CF_UNICODETEXT);
+    if (const wchar_t* data = handle ? static_cast<const wchar_t*>(GlobalLock(handle)) : nullptr) {
+        hex = ToHex16(data);
+        GlobalUnlock(handle);
+    }
+    CloseClipboard();
+    return hex;
+}
+
+// A hash of what a window shows on the screen, its client area's pixels.
+// (Another process's font cannot be asked for under Wine: WM_GETFONT comes
+// back empty across processes.) Two different Japanese texts drawn in a font
+// without Japanese characters are rows of the same box, so they look alike.
+std::string PixelHash(HWND window)
+{
+    RECT client;
+    if (!window || !GetClientRect(window, &client)) return "-";
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    const int width = client.right, height = client.bottom;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    unsigned long long hash = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char b : pixels) hash = (hash ^ b) * 1099511628211ull;
+    char text[32];
+    std::snprintf(text, sizeof text, "%016llx", hash);
+    return text;
+}
+
+LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    static int updates = 0;
+    if (message == WM_CLIPBOARDUPDATE) return ++updates, 0;
+    if (message == WM_USER) return updates;
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Pump(DWORD milliseconds)
@@ -166,7 +270,10 @@ int Usage()
     std::fputs(
         "usage: e2e_helper put|put-unicode HEX | acp | clip | clip-unicode | pane | panes | caption |\n"
         "       wait-pane HEX SECONDS | select-pane | minimize | state | command ID | box|dialog SECONDS |\n"
-        "       choose PATH_HEX SECONDS | editor HEX SECONDS | close SECONDS\n",
+        "       choose PATH_HEX SECONDS | editor HEX SECONDS | close SECONDS |\n"
+        "       put-utf16 HEX [FORMAT...] | clip-utf16 | pane-utf16 | wait-pane-utf16 HEX SECONDS |\n"
+        "       caption-asked | has-format NAME | listen SECONDS | pane-shot | dialog-shot SECONDS |\n"
+        "       choose-utf16 PATH_HEX SECONDS | short-path PATH_HEX | cp932-table\n",
         stderr);
     return 2;
 }
@@ -186,6 +293,84 @@ int wmain(int argc, wchar_t** argv)
     if ((verb == L"put" || verb == L"put-unicode") && argc == 3)
         return PutText(nullptr, FromHex(argv[2]), verb == L"put-unicode") ? 0 : 1;
     if (verb == L"acp") return std::printf("%u\n", GetACP()), 0;
+    if (verb == L"put-utf16" && argc >= 3) return PutUnicode(FromHex16(argv[2]), argc - 3, argv + 3) ? 0 : 1;
+    if (verb == L"cp932-table") {
+        // Every character the system converts to code page 932 without a best
+        // fit and back to exactly itself, as "CODE BYTES" in hex.
+        for (unsigned code = 1; code < 0x10000; ++code) {
+            if (code >= 0xD800 && code <= 0xDFFF) continue;
+            const wchar_t c = static_cast<wchar_t>(code);
+            char bytes[4];
+            BOOL usedDefault = FALSE;
+            const int n = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, &c, 1, bytes, 4, nullptr, &usedDefault);
+            if (n <= 0 || usedDefault) continue;
+            wchar_t back[2];
+            if (MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes, n, back, 2) != 1 || back[0] != c) continue;
+            unsigned value = static_cast<unsigned char>(bytes[0]);
+            if (n == 2) value = value << 8 | static_cast<unsigned char>(bytes[1]);
+            std::printf("%04X %04X\n", code, value);
+        }
+        return 0;
+    }
+    if (verb == L"measure-hold" && argc == 3) {
+        // Puts one line of the text given repeated to 64,000 characters, then
+        // measures how long the program holds the clipboard open and how long
+        // until its pane answers again: milliseconds, printed, never judged.
+        std::wstring unit = FromHex16(argv[2]), text;
+        while (text.size() + unit.size() <= 64000) text += unit;
+        HWND main = MainWindow();
+        HWND pane = main ? GetDlgItem(main, kPaneId) : nullptr;
+        if (!pane) return std::fputs("no pane\n", stderr), 1;
+        const DWORD start = GetTickCount();
+        PutUnicode(text, 0, nullptr);
+        DWORD firstHeld = 0, lastHeld = 0;
+        while (GetTickCount() - start < 3000 || (lastHeld && GetTickCount() - lastHeld < 3000)) {
+            HWND holder = GetOpenClipboardWindow();
+            if (holder == main) {
+                if (!firstHeld) firstHeld = GetTickCount();
+                lastHeld = GetTickCount();
+            }
+            if (GetTickCount() - start > 60000) break;
+            Sleep(1);
+        }
+        DWORD_PTR length = 0;
+        SendMessageTimeoutW(pane, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length);
+        const DWORD answered = GetTickCount();
+        std::printf("held %lu ms, pane answered after %lu ms, pane length %lu\n",
+                    firstHeld ? static_cast<unsigned long>(lastHeld - firstHeld) : 0ul,
+                    static_cast<unsigned long>(answered - start), static_cast<unsigned long>(length));
+        return 0;
+    }
+    if (verb == L"clip-utf16") return std::printf("%s\n", ClipUtf16().c_str()), 0;
+    if (verb == L"has-format" && argc == 3) {
+        const UINT format = RegisterClipboardFormatW(argv[2]);
+        return std::printf("%d\n", IsClipboardFormatAvailable(format) ? 1 : 0), 0;
+    }
+    if (verb == L"short-path" && argc == 3) {
+        // The short form of a path, as UTF-16LE hex, or "-" without one.
+        wchar_t shortPath[MAX_PATH];
+        const DWORD n = GetShortPathNameW(FromHex16(argv[2]).c_str(), shortPath, MAX_PATH);
+        return std::printf("%s\n", n && n < MAX_PATH ? ToHex16(shortPath).c_str() : "-"), 0;
+    }
+    if (verb == L"listen" && argc == 3) {
+        // Counts the clipboard's changes for the seconds given: prints
+        // "ready" once listening, then the count.
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = ListenerProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"DurevoE2EListener";
+        RegisterClassW(&windowClass);
+        HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      windowClass.hInstance, nullptr);
+        if (!window || !AddClipboardFormatListener(window)) return std::fputs("cannot listen\n", stderr), 1;
+        std::printf("ready\n");
+        std::fflush(stdout);
+        Pump(seconds(2));
+        std::printf("%d\n", static_cast<int>(SendMessageW(window, WM_USER, 0, 0)));
+        RemoveClipboardFormatListener(window);
+        DestroyWindow(window);
+        return 0;
+    }
     if (verb == L"select-pane") {
         // Selects the whole pane, as a person would before choosing Copy.
         HWND main = MainWindow();
@@ -206,6 +391,28 @@ int wmain(int argc, wchar_t** argv)
     }
     if (verb == L"clip") return std::printf("%s\n", ClipText(CF_TEXT).c_str()), 0;
     if (verb == L"clip-unicode") return std::printf("%s\n", ClipText(CF_UNICODETEXT).c_str()), 0;
+    if (verb == L"pane-utf16" || verb == L"caption-asked" || verb == L"pane-shot") {
+        HWND main = MainWindow();
+        if (!main) return std::fputs("no main window\n", stderr), 1;
+        HWND pane = GetDlgItem(main, kPaneId);
+        if (verb == L"pane-shot") return std::printf("%s\n", PixelHash(pane).c_str()), 0;
+        // caption-asked: the caption as another program reads it, by WM_GETTEXT.
+        return std::printf("%s\n", ToHex16(WindowText(verb == L"pane-utf16" ? pane : main)).c_str()), 0;
+    }
+    if (verb == L"wait-pane-utf16" && argc >= 3) {
+        const std::string want = argv[2] ? Narrow(argv[2]) : std::string();
+        std::string got;
+        DWORD end = GetTickCount() + seconds(3);
+        do {
+            HWND main = MainWindow();
+            HWND pane = main ? GetDlgItem(main, kPaneId) : nullptr;
+            got = pane ? ToHex16(WindowText(pane)) : std::string();
+            if (got == want) return 0;
+            Sleep(100);
+        } while (static_cast<LONG>(end - GetTickCount()) > 0);
+        std::printf("%s\n", got.c_str());
+        return 1;
+    }
     if (verb == L"caption" || verb == L"pane" || verb == L"panes") {
         std::vector<HWND> all = MainWindows();
         if (all.empty()) return std::fputs("no main window\n", stderr), 1;
@@ -235,7 +442,7 @@ int wmain(int argc, wchar_t** argv)
         if (!main) return std::fputs("no main window\n", stderr), 1;
         return PostMessageW(main, WM_COMMAND, std::wcstoul(argv[2], nullptr, 10), 0) ? 0 : 1;
     }
-    if (verb == L"box" || verb == L"dialog") {
+    if (verb == L"box" || verb == L"dialog" || verb == L"dialog-shot") {
         // Waits for a message box, prints its caption and text (for "dialog",
         // the text of every control in order), presses OK.
         DWORD end = GetTickCount() + seconds(2);
@@ -246,7 +453,9 @@ int wmain(int argc, wchar_t** argv)
         }
         Sleep(200);  // let the box finish laying itself out
         std::printf("%s\n", ToHex(Narrow(WindowText(box))).c_str());
-        if (verb == L"box")
+        if (verb == L"dialog-shot")
+            std::printf("%s\n", PixelHash(box).c_str());
+        else if (verb == L"box")
             std::printf("%s\n", ToHex(Narrow(WindowText(GetDlgItem(box, 0xFFFF)))).c_str());
         else
             EnumChildWindows(box, PrintChildText, 0);
@@ -256,7 +465,7 @@ int wmain(int argc, wchar_t** argv)
         for (int i = 0; i < 50 && IsWindow(box); ++i) Sleep(100);
         return IsWindow(box) ? 1 : 0;
     }
-    if (verb == L"choose" && argc >= 3) {
+    if ((verb == L"choose" || verb == L"choose-utf16") && argc >= 3) {
         // Waits for the file-open dialog, prints its caption, types the path
         // into its file name box and confirms.
         DWORD end = GetTickCount() + seconds(3);
@@ -268,7 +477,7 @@ int wmain(int argc, wchar_t** argv)
         Sleep(300);
         std::printf("%s\n", ToHex(Narrow(WindowText(dialog))).c_str());
         std::fflush(stdout);
-        std::wstring path = Widen(FromHex(argv[2]));
+        std::wstring path = verb == L"choose" ? Widen(FromHex(argv[2])) : FromHex16(argv[2]);
         DWORD_PTR ignored;
         SendMessageTimeoutW(GetDlgItem(dialog, kFileNameCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
                             SMTO_ABORTIFHUNG, 5000, &ignored);

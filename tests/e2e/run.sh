@@ -31,6 +31,8 @@ check() {
 }
 section() { echo "== [${SECONDS}s] $1"; }
 hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
+# UTF-16LE hex of UTF-8 text, for text code page 932 cannot hold.
+u16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | xxd -p | tr -d '\n'; }
 
 wine_env_start "$TMP"
 C=$WINEPREFIX/drive_c
@@ -41,6 +43,7 @@ helper() { timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' "$@" 2>>"$TMP/helper.lo
 JISHO=8eab8f91        # the word for dictionary
 HONYAKU=967c96f3      # the word for translation
 WO=82f0               # the particle between them
+DESU=82c582b7         # a polite ending the dictionary leaves as it is
 NO_SEARCH=8c9f8df595b68e9a97f182aa91b68ddd82b582dc82b982f1   # "no search string" warning
 CANNOT_OPEN=8eab8f91837483408343838b82f08349815b8376839382c582ab82dc82b982f1
 
@@ -52,6 +55,7 @@ mkdir -p "$C/dic"
     printf '%b\t%s\r\n' "$(printf '%s' $HONYAKU | sed 's/../\\x&/g')" translation
     printf '/%b/ /\r\n' "$(printf '%s' $WO | sed 's/../\\x&/g')"
     printf 'dic\tDIC\r\n'
+    printf '\x93\xfa\x96\x7b\x8c\xea\tJapanese\r\n'   # the word for Japanese
 } >"$C/dic/e2e.dic"
 # A dictionary whose second line has no search string: a warning, then the
 # load goes on.
@@ -92,6 +96,18 @@ start_durevo() {
     wine_start_bg 'C:\durevo.exe'
     wait_windows "$1"
 }
+# listen_start: a helper that counts the clipboard's changes for 6 s, once it
+# listens; listen_count: that count, when it has ended.
+listen_start() {
+    # Not through helper(), whose filter would hold "ready" back until the end.
+    timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' listen 6 >"$TMP/listen" 2>>"$TMP/helper.log" &
+    LISTENER=$!
+    local i
+    for i in $(seq 100); do grep -q ready "$TMP/listen" 2>/dev/null && return 0; sleep 0.1; done
+    echo "the listener did not start" >&2
+}
+# (The wait must run in this shell, not in a command substitution.)
+listen_count() { tr -d '\r' <"$TMP/listen" | sed -n 2p; }
 # wait_clip HEX: until the clipboard's text (CF_TEXT) is HEX, at most 10 s.
 wait_clip() {
     local i got
@@ -116,6 +132,13 @@ PY
 )
 check "menu item text with its 0x08 as UTF-16 in durevo.res" "$res_menu" found
 
+section "code page 932: the program's table is Windows' own conversion without best fit"
+python3 "$HERE/../../unicode/gen_cp932_table.py" "$TMP/cp932_table.h"
+sed -n 's/^ *{0x\([0-9A-F]*\), 0x\([0-9A-F]*\)}.*$/\1 \2/p' "$TMP/cp932_table.h" | grep -v '^0000 ' >"$TMP/ours.txt"
+helper cp932-table >"$TMP/windows.txt"
+check "characters with an exact form, and their bytes" "$(diff "$TMP/ours.txt" "$TMP/windows.txt" | grep -c '^[<>]')" 0
+check "a table of its full size" "$(wc -l <"$TMP/windows.txt")" "$(wc -l <"$TMP/ours.txt")"
+
 section "start with a remembered dictionary"
 write_ini e2e.dic 0 0 0
 start_durevo 1
@@ -135,6 +158,12 @@ check "the pane's text is on the clipboard" "$(wait_clip "$(hex 'dictionary tran
     "$(hex 'dictionary translation')"
 sleep 1
 check "and the pane shows it untranslated" "$(helper pane)" "$(hex 'dictionary translation')"
+
+# What the pane draws for Japanese text here, where the stock font has it,
+# to compare with a system whose stock font has no Japanese.
+helper put "$JISHO$DESU"
+helper wait-pane "$(hex dictionary)$DESU" 10
+PANE_SHOT_932=$(helper pane-shot)
 
 section "the About box, shown through the wide dialog call"
 helper command 102
@@ -158,6 +187,52 @@ check "X clipboard" "$(timeout 10 xclip -o -selection clipboard | xxd -p | tr -d
 sleep 1
 check "pane: translated once, not again" "$(helper pane)" "$(hex dictionary)"
 check "clipboard: translated once, not again" "$(helper clip)" "$(hex dictionary)"
+
+section "Unicode text: characters with no Shift-JIS form are kept (ReplaceClip on)"
+ROW1='日本語 café naïve — “quotes” 😀 한국어 ½'
+ROW1_DONE='Japanese café naïve — “quotes” 😀 한국어 ½'
+printf '%s' "$ROW1" | timeout 10 xclip -i -selection clipboard
+helper wait-pane-utf16 "$(u16 "$ROW1_DONE")" 10
+check "copied on the X side: the pane keeps every character" "$(helper pane-utf16)" "$(u16 "$ROW1_DONE")"
+check "copied on the X side: so does the write-back" "$(helper clip-utf16)" "$(u16 "$ROW1_DONE")"
+check "copied on the X side: and the X clipboard" \
+    "$(timeout 10 xclip -o -selection clipboard | xxd -p | tr -d '\n')" "$(hex "$ROW1_DONE")"
+helper put-utf16 "$(u16 "$ROW1 2")"
+helper wait-pane-utf16 "$(u16 "$ROW1_DONE 2")" 10
+check "copied as Unicode only by a Win32 program: the pane" "$(helper pane-utf16)" "$(u16 "$ROW1_DONE 2")"
+check "copied as Unicode only by a Win32 program: the clipboard" "$(helper clip-utf16)" "$(u16 "$ROW1_DONE 2")"
+# An unpaired surrogate (0xD800) after the word, and one before it.
+helper put-utf16 "00d8$(u16 '日本語')00d8"
+helper wait-pane-utf16 "00d8$(u16 Japanese)00d8" 10
+check "unpaired surrogates are kept" "$(helper clip-utf16)" "00d8$(u16 Japanese)00d8"
+
+section "a text that nothing changes: no write-back at all"
+ROW2='no Japanese here: café 😀'
+listen_start
+helper put-utf16 "$(u16 "$ROW2")" "HTML Format"
+helper wait-pane-utf16 "$(u16 "$ROW2")" 10
+check "the pane shows the text as it is" "$(helper pane-utf16)" "$(u16 "$ROW2")"
+check "the clipboard keeps the text" "$(helper clip-utf16)" "$(u16 "$ROW2")"
+check "and its HTML Format" "$(helper has-format 'HTML Format')" 1
+check "no write-back mark on it" "$(helper has-format 'Durevo write-back')" 0
+wait "$LISTENER"
+check "no change but the copy itself" "$(listen_count)" 1
+
+section "a copy marked as not for clipboard tools is left alone"
+for mark in ExcludeClipboardContentFromMonitorProcessing 'Clipboard Viewer Ignore'; do
+    before=$(helper pane-utf16)
+    listen_start
+    helper put-utf16 "$(u16 '日本語 s3cret')" "$mark"
+    sleep 2
+    check "$mark: the pane is not touched" "$(helper pane-utf16)" "$before"
+    check "$mark: the clipboard keeps the secret untranslated" "$(helper clip-utf16)" "$(u16 '日本語 s3cret')"
+    wait "$LISTENER"
+    check "$mark: no write-back" "$(listen_count)" 1
+done
+# The next ordinary copy is translated again.
+helper put "$JISHO"
+helper wait-pane "$(hex dictionary)" 10
+check "the next copy is translated" "$(helper pane)" "$(hex dictionary)"
 
 section "AutoReply on: the translation is pasted into the focused editor"
 helper command 111
@@ -231,7 +306,6 @@ for path in 'C:\dic\missing.dic' 'C:\dic' NUL; do
 done
 
 section "a system whose ANSI code page is not 932: texts converted at the edge"
-DESU=82c582b7         # a polite ending the dictionary leaves as it is
 check "the C locale gives code page 1252" "$(LC_ALL=C.UTF-8 helper acp)" 1252
 write_ini missing.dic 0 0 0
 LC_ALL=C.UTF-8 LANG=C.UTF-8 wine_start_bg 'C:\durevo.exe'
@@ -246,9 +320,13 @@ helper wait-pane 41 10
 helper put "$JISHO$DESU"
 helper wait-pane "$(hex dictionary)$DESU" 10
 check "Japanese in the pane on 1252" "$(helper pane)" "$(hex dictionary)$DESU"
+check "and drawn as on code page 932, not as boxes" "$(helper pane-shot)" "$PANE_SHOT_932"
 check "Unicode write-back on 1252" "$(helper clip-unicode)" "$(hex dictionary)$DESU"
 check "X clipboard on 1252" "$(timeout 10 xclip -o -selection clipboard | xxd -p | tr -d '\n')" \
     "$(hex dictionary)e381a7e38199"
+helper put-utf16 "$(u16 '日本語 café 😀')"
+helper wait-pane-utf16 "$(u16 'Japanese café 😀')" 10
+check "Unicode text kept on 1252" "$(helper clip-utf16)" "$(u16 'Japanese café 😀')"
 # A dictionary whose name is Japanese, chosen in the file dialog.
 cp "$C/dic/e2e.dic" "$C/dic/$(printf '\xe8\xbe\x9e\xe6\x9b\xb8').dic"
 helper command 104
@@ -256,12 +334,33 @@ check "file dialog title on 1252" "$(helper choose "$(hex 'C:\dic\')${JISHO}2e64
     8eab8f91837483408343838b82cc914991f0
 for i in $(seq 50); do [ "$(helper caption)" = "$(hex 'Plimo for Windows - ')${JISHO}2e646963" ] && break; sleep 0.2; done
 check "caption with the Japanese file title on 1252" "$(helper caption)" "$(hex 'Plimo for Windows - ')${JISHO}2e646963"
+check "the main window is a Unicode window: its caption asked by WM_GETTEXT on 1252" "$(helper caption-asked)" \
+    "$(u16 'Plimo for Windows - 辞書.dic')"
 helper put "$JISHO"
 helper wait-pane "$(hex dictionary)" 10
 check "the chosen dictionary translates" "$(helper pane)" "$(hex dictionary)"
 stop_durevo
 check "settings keep the code page 932 path on 1252" "$(ini_value FileName | xxd -p)" \
     "$(hex 'C:\dic\')${JISHO}2e6469630a"
+
+section "a dictionary in a folder whose name has no Shift-JIS form"
+mkdir -p "$C/dic/Zoë"
+cp "$C/dic/e2e.dic" "$C/dic/Zoë/zoe.dic"
+short=$(helper short-path "$(u16 'C:\dic\Zoë\zoe.dic')")
+write_ini e2e.dic 0 0 0
+start_durevo 1
+helper command 104
+helper choose-utf16 "$(u16 'C:\dic\Zoë\zoe.dic')" 20 >/dev/null
+for i in $(seq 50); do [ "$(helper caption)" = "$(hex 'Plimo for Windows - zoe.dic')" ] && break; sleep 0.2; done
+check "opened and named in the caption" "$(helper caption)" "$(hex 'Plimo for Windows - zoe.dic')"
+helper put "$JISHO"
+helper wait-pane "$(hex dictionary)" 10
+check "and it translates" "$(helper pane)" "$(hex dictionary)"
+stop_durevo
+check "remembered by its short form" "$(u16 "$(ini_value FileName)")" "$short"
+start_durevo 1
+check "and opened from it at the next start" "$(helper caption)" "$(hex 'Plimo for Windows - zoe.dic')"
+stop_durevo
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -38,8 +38,8 @@ const FormCase kForms[] = {
     {"not sign takes the JIS form", U'￢', "\x81\xCA"},
     {"user-defined area", 0xE000, "\xF0\x40"},
     {"single byte 0x80", 0x80, "\x80"},
-    {"single byte 0xA0", 0xF8F0, "\xA0"},
-    {"single byte 0xFF", 0xF8F3, "\xFF"},
+    {"private use U+F8F0 (0xA0 in some converters)", 0xF8F0, ""},
+    {"private use U+F8F3 (0xFF in some converters)", 0xF8F3, ""},
     // Best fits and characters the code page lacks.
     {"yen sign (best fit onto 0x5C)", 0xA5, ""},
     {"overline (best fit onto 0x7E)", 0x203E, ""},
@@ -106,6 +106,8 @@ TEST(Cp932, DecodePairsLeadAndTrailAsTheScanDoes)
         {"lead byte before a space", "\x82\x20", 0xFFFD, 1, false},
         {"unassigned pair", "\x85\x40", 0xFFFD, 2, false},
         {"single byte 0x80", "\x80", 0x80, 1, true},
+        {"single byte 0xA0", "\xA0", 0xFFFD, 1, false},
+        {"single byte 0xFD", "\xFD", 0xFFFD, 1, false},
     };
     for (const auto& c : cases) {
         const Cp932Decoded d = Cp932Decode(c.bytes.data(), c.bytes.size());
