@@ -13,10 +13,14 @@
 namespace {
 // The current table: the block of its bucket heads and their index.
 CORE_TASK_LOCAL DictIndex* currentTable = nullptr;
+// Its entries and their copies: each a block of its own to the allocation
+// hook, but side by side in the pool's pieces, so that the scan finds an
+// entry's strings beside it and the release is a handful of frees.
+CORE_TASK_LOCAL MemPool entryPool = {};
 
 char* CopyString(const char* text, std::size_t length)
 {
-    char* copy = static_cast<char*>(MemAlloc(length + 1));
+    char* copy = static_cast<char*>(MemPoolAlloc(&entryPool, length + 1, 1));
     if (copy) std::memcpy(copy, text, length + 1);
     return copy;
 }
@@ -37,17 +41,17 @@ std::uint16_t AddDictEntry(const char* search, const char* replacement)
     // Lengths are 16-bit; the loader's pieces are far shorter than this.
     if (length > 0xFFFF) return 0;
 
-    if (IndexFind(currentTable, search, length)) return 1;
+    IndexProbe probe;
+    if (IndexFind(currentTable, search, length, &probe)) return 1;
 
-    DictEntry* entry = static_cast<DictEntry*>(MemAlloc(sizeof(DictEntry)));
+    const MemPoolMark mark = MemPoolMarkNow(&entryPool);
+    DictEntry* entry = static_cast<DictEntry*>(MemPoolAlloc(&entryPool, sizeof(DictEntry), alignof(DictEntry)));
     char* searchCopy = entry ? CopyString(search, length) : nullptr;
     char* replacementCopy = searchCopy ? CopyString(replacement, std::strlen(replacement)) : nullptr;
     // The index makes its room last, so the entry's own blocks are always
     // the first three requests of an addition.
     if (!replacementCopy || !IndexReserve(&currentTable)) {
-        MemFree(replacementCopy);
-        MemFree(searchCopy);
-        MemFree(entry);
+        MemPoolUndo(&entryPool, mark);
         return 0;
     }
     entry->search = searchCopy;
@@ -55,21 +59,13 @@ std::uint16_t AddDictEntry(const char* search, const char* replacement)
     entry->length = static_cast<std::uint16_t>(length);
     // Before the first entry that is not longer: longest first, and of equal
     // lengths the later one nearer the head.
-    IndexInsert(currentTable, entry);
+    IndexInsert(currentTable, entry, &probe);
     return 1;
 }
 
 void FreeDictTable()
 {
-    for (DictEntry* head : IndexTable(currentTable)->heads) {
-        for (DictEntry* e = head; e;) {
-            DictEntry* next = e->next;
-            MemFree(e->search);
-            MemFree(e->replacement);
-            MemFree(e);
-            e = next;
-        }
-    }
+    MemPoolRelease(&entryPool);
     IndexDestroy(currentTable);
     currentTable = nullptr;
 }
@@ -79,3 +75,13 @@ bool DictTableExists() { return currentTable != nullptr; }
 const DictEntry* DictBucketHead(std::uint16_t bucket) { return IndexTable(currentTable)->heads[bucket]; }
 
 const DictEntry* DictLongestAt(const char* text) { return IndexLongestAt(currentTable, text); }
+
+const unsigned char* DictFirstBytes() { return IndexFirstBytes(currentTable); }
+
+bool DictIsEmpty() { return IndexEmpty(currentTable); }
+
+const DictEntry* DictFind(const char* search)
+{
+    IndexProbe probe;
+    return IndexFind(currentTable, search, std::strlen(search), &probe);
+}

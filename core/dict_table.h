@@ -24,8 +24,19 @@ void FreeDictTable();
 // A dictionary counts as loaded exactly while a table exists, even an empty one.
 bool DictTableExists();
 
+// The entry whose search string is search, or nullptr. Only while a table exists.
+const DictEntry* DictFind(const char* search);
+
 // The first entry of a bucket, or nullptr. Only while a table exists.
 const DictEntry* DictBucketHead(std::uint16_t bucket);
+
+// For the scan's runs of text that no entry can begin: 256 flags, 1 for
+// each byte some search string begins with, and for the NUL. Only while a
+// table exists; valid until the table next changes.
+const unsigned char* DictFirstBytes();
+
+// Whether the table holds no entry at all. Only while a table exists.
+bool DictIsEmpty();
 
 // The entry a scan step takes at text: of the entries in the bucket of text's
 // first character, the first in list order whose search string begins text,

@@ -3,8 +3,11 @@
 // counters need no lock.
 #include "core/memory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "core/task_local.h"
 
 namespace {
 unsigned long requests = 0;
@@ -12,6 +15,8 @@ unsigned long failAt = 0;
 unsigned long failFrom = 0;
 long liveBlocks = 0;
 const MemWatch* watch = nullptr;
+// The pools of this task that hold pieces.
+CORE_TASK_LOCAL MemPool* pools = nullptr;
 
 bool Refused()
 {
@@ -43,6 +48,96 @@ void MemFree(void* block)
     if (watch) watch->freed(block);
     --liveBlocks;
     std::free(block);
+}
+
+struct MemPiece {
+    MemPiece* next;
+    std::size_t size;
+};
+
+namespace {
+// Pieces double from 4 KB up to a megabyte: a small pool wastes little, a
+// large one asks the system rarely.
+constexpr std::size_t kFirstPiece = 4096;
+constexpr std::size_t kLargestPiece = std::size_t{1} << 20;
+
+bool NewPiece(MemPool* pool, std::size_t need)
+{
+    std::size_t size = pool->pieces ? 2 * pool->pieces->size : kFirstPiece;
+    if (size > kLargestPiece) size = kLargestPiece;
+    if (size < sizeof(MemPiece) + need) size = sizeof(MemPiece) + need;
+    MemPiece* piece = static_cast<MemPiece*>(std::malloc(size));
+    if (!piece) return false;
+    if (!pool->pieces) {
+        pool->next = pools;
+        pools = pool;
+    }
+    piece->next = pool->pieces;
+    piece->size = size;
+    pool->pieces = piece;
+    pool->free = reinterpret_cast<char*>(piece + 1);
+    pool->room = size - sizeof(MemPiece);
+    return true;
+}
+}  // namespace
+
+void* MemPoolAlloc(MemPool* pool, std::size_t size, std::size_t align)
+{
+    if (Refused() || (watch && !watch->allow(size))) return nullptr;
+    // align is a power of two.
+    std::size_t pad = (0 - reinterpret_cast<std::uintptr_t>(pool->free)) & (align - 1);
+    if (pad + size > pool->room) {
+        if (!NewPiece(pool, size + align)) return nullptr;
+        pad = (0 - reinterpret_cast<std::uintptr_t>(pool->free)) & (align - 1);
+    }
+    void* block = pool->free + pad;
+    pool->free += pad + size;
+    pool->room -= pad + size;
+    ++pool->blocks;
+    ++liveBlocks;
+    return block;
+}
+
+MemPoolMark MemPoolMarkNow(const MemPool* pool) { return {pool->pieces, pool->free, pool->room, pool->blocks}; }
+
+void MemPoolUndo(MemPool* pool, const MemPoolMark& mark)
+{
+    liveBlocks -= pool->blocks - mark.blocks;
+    pool->blocks = mark.blocks;
+    // A piece begun since the mark stays, empty, for the blocks to come.
+    if (pool->pieces == mark.piece) {
+        pool->free = mark.free;
+        pool->room = mark.room;
+    } else {
+        pool->free = reinterpret_cast<char*>(pool->pieces + 1);
+        pool->room = pool->pieces->size - sizeof(MemPiece);
+    }
+}
+
+void MemPoolRelease(MemPool* pool)
+{
+    if (pool->pieces) {
+        MemPool** link = &pools;
+        while (*link != pool) link = &(*link)->next;
+        *link = pool->next;
+    }
+    for (MemPiece* piece = pool->pieces; piece;) {
+        MemPiece* next = piece->next;
+        std::free(piece);
+        piece = next;
+    }
+    liveBlocks -= pool->blocks;
+    *pool = MemPool{};
+}
+
+long MemTakeBackPools()
+{
+    long blocks = 0;
+    while (pools) {
+        blocks += pools->blocks;
+        MemPoolRelease(pools);
+    }
+    return blocks;
 }
 
 void MemFailAt(unsigned long request) { failAt = request; }

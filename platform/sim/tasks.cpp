@@ -65,7 +65,7 @@ void TakeBack(Task* t)
     for (auto& [block, owner] : s.heldBlocks)
         if (owner == t->id) blocks.push_back(block);
     for (void* block : blocks) MemFree(block);
-    t->blocksTakenBack = blocks.size();
+    t->blocksTakenBack = blocks.size() + static_cast<std::size_t>(MemTakeBackPools());
 }
 
 void TaskMain(Task* t)

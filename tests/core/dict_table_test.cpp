@@ -109,6 +109,36 @@ TEST(DictTable, RefusedBlockLeavesTheTableUnchanged)
     }
 }
 
+// The entries and their copies lie side by side in large pieces of memory.
+// Long strings fill a piece after a few pairs: a pair refused at each of its
+// three requests, also where it would have begun a new piece, leaves nothing
+// held, and every pair before it keeps its bytes.
+TEST(DictTable, RefusedBlockAtEveryPieceLeavesNothingHeld)
+{
+    FreshTable table;
+    std::vector<std::pair<std::string, std::string>> added;
+    for (int i = 0; i < 60; ++i) {
+        const std::string search = std::string(700 + 37 * i, static_cast<char>('a' + i % 26)) + std::to_string(i);
+        const std::string replacement(300 + 11 * i, static_cast<char>('A' + i % 26));
+        for (unsigned long refused = 1; refused <= 3; ++refused) {
+            const long blocks = MemLiveBlocks();
+            MemResetCounts();
+            MemFailAt(refused);
+            EXPECT_EQ(AddDictEntry(search.c_str(), replacement.c_str()), 0) << "pair " << i << ", block " << refused;
+            MemResetCounts();
+            EXPECT_EQ(MemLiveBlocks(), blocks) << "pair " << i << ", block " << refused;
+        }
+        ASSERT_EQ(AddDictEntry(search.c_str(), replacement.c_str()), 1);
+        added.emplace_back(search, replacement);
+    }
+    for (const auto& [search, replacement] : added) {
+        const DictEntry* e = DictFind(search.c_str());
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(std::string(e->search), search);
+        EXPECT_EQ(std::string(e->replacement), replacement);
+    }
+}
+
 TEST(DictTable, LifecycleAndRelease)
 {
     if (DictTableExists()) FreeDictTable();

@@ -4,6 +4,7 @@
 // random dictionaries full of collisions and on the real corpus when present.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -221,6 +222,116 @@ TEST(IndexDiff, RefusedRequestsLeaveTheTableAsItWas)
     EXPECT_GT(refusals, 200u);
     ASSERT_TRUE(SameLists(model));
     for (const std::string& p : probes) ASSERT_TRUE(SameChoiceEverywhere(p));
+}
+
+// A dictionary large enough for every growth of the index: the slots, the
+// filter (fourfold, built again from the strings) and the table of all
+// two-byte entries that only a large index keeps, made while the dictionary
+// is in use.
+TEST(IndexDiff, LargeDictionaryMatchesTheListWalk)
+{
+    Generator gen(16);
+    FreshTable table;
+    ModelTable model;
+    const std::vector<std::string> searches = gen.Searches(24000);
+    std::vector<std::string> probes;
+    for (int i = 0; i < 40; ++i) probes.push_back(gen.Word(24));
+    for (std::size_t i = 0; i < searches.size(); ++i) {
+        ASSERT_EQ(AddDictEntry(searches[i].c_str(), "r"), 1);
+        model.Add(searches[i]);
+        if (i % 4000 == 0) {
+            for (const std::string& p : probes) ASSERT_TRUE(SameChoiceEverywhere(p)) << "after " << i << " pairs";
+        }
+    }
+    ASSERT_TRUE(SameLists(model));
+    for (const std::string& p : probes) ASSERT_TRUE(SameChoiceEverywhere(p));
+    for (std::size_t code = 0; code < sizeof kAlphabet * sizeof kAlphabet; ++code) {
+        const std::string text{static_cast<char>(kAlphabet[code % sizeof kAlphabet]),
+                               static_cast<char>(kAlphabet[code / sizeof kAlphabet])};
+        ASSERT_TRUE(SameChoiceEverywhere(text));
+    }
+}
+
+// The scan takes runs of text that no search string can begin in one go.
+// Against the plain step by step translation built from ScanStepAt, in every
+// form and with every output block size: the same bytes, the same input
+// consumed, no double-byte character cut, on tables whose search strings
+// begin with few bytes (so that runs are long), with none, and with many.
+struct Translation {
+    std::string out;
+    std::size_t consumed;
+};
+
+Translation StepByStep(const std::string& text, std::size_t room)
+{
+    Translation t{"", 0};
+    while (t.consumed < text.size() && t.out.size() < room) {
+        const ScanStep step = ScanStepAt(text.c_str() + t.consumed);
+        const std::string bytes =
+            step.entry ? std::string(step.entry->replacement) : text.substr(t.consumed, step.consumed);
+        if (bytes.size() > room - t.out.size()) break;
+        t.out += bytes;
+        t.consumed += step.consumed;
+    }
+    return t;
+}
+
+::testing::AssertionResult SameAsStepByStep(const std::string& text)
+{
+    std::vector<char> out(text.size() * 8 + 8);
+    for (std::size_t size = 1; size <= text.size() + 2; ++size) {
+        const Translation want = StepByStep(text, size - 1);
+        std::fill(out.begin(), out.end(), '\x55');
+        const ScanResult got = ScanBounded(text.c_str(), out.data(), size);
+        if (std::string(out.data(), got.written) != want.out || got.consumed != want.consumed ||
+            out[got.written] != '\0' || out[size] != '\x55')
+            return ::testing::AssertionFailure()
+                   << HexPairs(text) << " in " << size << " bytes: got "
+                   << HexPairs(std::string(out.data(), got.written)) << " for " << got.consumed << " bytes, want "
+                   << HexPairs(want.out) << " for " << want.consumed;
+    }
+    std::string whole;
+    ScanUnbounded(
+        text.c_str(),
+        [](void* context, const char* bytes, std::size_t count) {
+            static_cast<std::string*>(context)->append(bytes, count);
+        },
+        &whole);
+    if (whole != StepByStep(text, text.size() * 8).out)
+        return ::testing::AssertionFailure() << "unbounded " << HexPairs(text) << ": got " << HexPairs(whole);
+    return ::testing::AssertionSuccess();
+}
+
+TEST(IndexDiff, RunsOfCopiedTextMatchTheSteps)
+{
+    // Lead bytes that are trail bytes too (0x81, 0x82, 0x84, 0x90, 0xE0) in
+    // long runs, a lead byte before ASCII or the end, and the bytes the
+    // sparse tables begin with.
+    const unsigned char bytes[] = {'a', 'b', ' ', 0x40, 0x5C, 0x81, 0x82, 0x84, 0x90, 0xA0, 0xC7, 0xE0};
+    const std::vector<Pairs> tables = {
+        {},
+        {{"b", "B"}},
+        {{"\x82\xA0", "K"}, {"\x84", "L"}},
+        {{"@", "at"}, {"\x90\x81", ""}, {"a\x82", "Z"}},
+    };
+    std::mt19937 rng(16);
+    for (const Pairs& pairs : tables) {
+        SCOPED_TRACE(std::to_string(pairs.size()) + " pairs");
+        FreshTable table(pairs);
+        for (int i = 0; i < 400; ++i) {
+            std::string text(1 + rng() % 40, 'a');
+            for (char& c : text) c = static_cast<char>(bytes[rng() % sizeof bytes]);
+            ASSERT_TRUE(SameAsStepByStep(text));
+        }
+        const std::string runOfLeads(33, '\x81');
+        ASSERT_TRUE(SameAsStepByStep(runOfLeads));
+        ASSERT_TRUE(SameAsStepByStep(runOfLeads + "b"));
+        ASSERT_TRUE(SameAsStepByStep("b" + runOfLeads + "\x40"));
+    }
+    Generator gen(17);
+    FreshTable table;
+    for (const std::string& s : gen.Searches(300)) ASSERT_EQ(AddDictEntry(s.c_str(), "rr"), 1);
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(SameAsStepByStep(gen.Word(30)));
 }
 
 // bench/corpus of this source tree.
