@@ -75,7 +75,7 @@ using Bytes = const unsigned char*;
 std::string Number(unsigned long n) { return std::to_string(n); }
 
 // The bytes of a piece up to its first 0x00: what the loader cuts.
-std::string TextOf(const PieceRecord& piece) { return std::string(piece.bytes.c_str()); }
+std::string TextOf(const PieceRecord& piece) { return std::string(piece.bytes.data()); }
 
 std::string WithoutLineFeed(std::string text)
 {
@@ -175,10 +175,10 @@ private:
         if (data.compare(0, 3, "\xEF\xBB\xBF") == 0 && !record_.pieces.empty()) {
             const PieceRecord& first = record_.pieces.front();
             std::string effect = "it becomes the first bytes of line 1";
-            if (first.bytes.size() > 3 && IsSkippedPiece(first.bytes.c_str() + 3)) {
+            if (first.bytes.size() > 3 && IsSkippedPiece(first.bytes.data() + 3)) {
                 effect = "line 1 is therefore no comment";
                 if (first.outcome == PieceOutcome::Added || first.outcome == PieceOutcome::Duplicate) {
-                    effect += " and gives the pair " + Quoted(first.search) + " -> " + Quoted(first.replacement);
+                    effect += " and gives the pair " + Quoted(Search(first)) + " -> " + Quoted(Replacement(first));
                 }
             }
             Add(&first, Severity::Warning, "bom",
@@ -263,7 +263,7 @@ private:
         std::size_t length = 0;
         bool tailCounts = false;
         for (std::size_t k = begin; k < end; ++k) {
-            length += WithoutLineFeed(pieces[k].bytes).size();
+            length += WithoutLineFeed(std::string(pieces[k].bytes)).size();
             if (k > begin && pieces[k].outcome != PieceOutcome::Skipped) tailCounts = true;
         }
         const unsigned long drift = pieces[end - 1].index - first.line;
@@ -291,7 +291,7 @@ private:
             for (std::size_t j = begin; j < k; ++j) from += pieces[j].bytes.size();
             std::string what = tail.outcome == PieceOutcome::NoSearch ? "draw the loader's warning"
                                : tail.hasTokens
-                                   ? "give the pair " + Quoted(tail.search) + " -> " + Quoted(tail.replacement)
+                                   ? "give the pair " + Quoted(Search(tail)) + " -> " + Quoted(Replacement(tail))
                                    : "are read as a line";
             Add(&tail, Severity::Warning, "comment-tail",
                 "the comment goes on past 1,023 bytes: its bytes from " + Number(from) +
@@ -309,20 +309,20 @@ private:
         const unsigned char first = static_cast<unsigned char>(text[0]);
         const bool punctuation = sjis::IsPunct(first);
         const std::size_t tokensEnd =
-            piece.rawReplacement.empty() ? text.size() : piece.replacementOffset + piece.rawReplacement.size();
+            RawReplacement(piece).empty() ? text.size() : piece.replacementOffset + RawReplacement(piece).size();
 
-        if (punctuation && piece.rawReplacement.empty() &&
+        if (punctuation && RawReplacement(piece).empty() &&
             text.find(static_cast<char>(first), 1) == std::string::npos) {
             Add(&piece, Severity::Warning, "delimiter",
                 "the first byte '" + std::string(1, static_cast<char>(first)) +
                     "' becomes this line's delimiter and does not occur again, so spaces and tabs are ordinary "
                     "bytes: the pair is " +
-                    Quoted(piece.search) + " with an empty replacement");
+                    Quoted(Search(piece)) + " with an empty replacement");
         }
         if (punctuation && sjis::IsTrailByte(first)) SplitCharacter(piece, text, first, tokensEnd);
 
         // What follows the second token.
-        if (!piece.rawReplacement.empty()) {
+        if (!RawReplacement(piece).empty()) {
             std::size_t k = tokensEnd;
             while (k < text.size() && std::strchr(delimiters, text[k])) ++k;
             if (k < text.size()) {
@@ -333,35 +333,35 @@ private:
 
         if (piece.outcome == PieceOutcome::EmptySearch) {
             Add(&piece, Severity::Warning, "empty-search",
-                "the search string " + Quoted(piece.rawSearch) +
+                "the search string " + Quoted(RawSearch(piece)) +
                     " decodes to nothing (an escape of value 0 comes first): the pair is ignored");
-        } else if (EscapeCutsShort(piece.rawSearch)) {
+        } else if (EscapeCutsShort(RawSearch(piece))) {
             Add(&piece, Severity::Warning, "escape-cut",
-                "an escape of value 0 ends the search string: " + Quoted(piece.rawSearch) + " gives only " +
-                    Quoted(piece.search));
+                "an escape of value 0 ends the search string: " + Quoted(RawSearch(piece)) + " gives only " +
+                    Quoted(Search(piece)));
         }
-        if (EscapeCutsShort(piece.rawReplacement)) {
+        if (EscapeCutsShort(RawReplacement(piece))) {
             Add(&piece, Severity::Warning, "escape-cut",
-                "an escape of value 0 ends the replacement: " + Quoted(piece.rawReplacement) + " gives only " +
-                    Quoted(piece.replacement));
+                "an escape of value 0 ends the replacement: " + Quoted(RawReplacement(piece)) + " gives only " +
+                    Quoted(Replacement(piece)));
         }
 
-        if (piece.outcome == PieceOutcome::Added && EndsInLoneLead(piece.search)) {
+        if (piece.outcome == PieceOutcome::Added && EndsInLoneLead(Search(piece))) {
             Add(&piece, Severity::Warning, "lone-lead",
-                "the search string " + Quoted(piece.search) + " ends in the lead byte " +
-                    HexByte(static_cast<unsigned char>(piece.search.back())) +
+                "the search string " + Quoted(Search(piece)) + " ends in the lead byte " +
+                    HexByte(static_cast<unsigned char>(Search(piece).back())) +
                     " without its second byte: it also matches the first half of double-byte characters and "
                     "cuts them in two");
         }
 
         if (piece.outcome == PieceOutcome::Duplicate) {
             const PieceRecord& winner = record_.Piece(piece.firstIndex);
-            const bool same = winner.replacement == piece.replacement;
+            const bool same = Replacement(winner) == Replacement(piece);
             std::string message =
-                "the search string " + Quoted(piece.search) + " is already on line " + Number(winner.line) + ": ";
-            message += same ? "this line repeats the same pair " + Quoted(piece.replacement) + " and changes nothing"
-                            : "its replacement " + Quoted(winner.replacement) + " wins, and this line's " +
-                                  Quoted(piece.replacement) + " is dropped";
+                "the search string " + Quoted(Search(piece)) + " is already on line " + Number(winner.line) + ": ";
+            message += same ? "this line repeats the same pair " + Quoted(Replacement(piece)) + " and changes nothing"
+                            : "its replacement " + Quoted(Replacement(winner)) + " wins, and this line's " +
+                                  Quoted(Replacement(piece)) + " is dropped";
             Add(&piece, same ? Severity::Note : Severity::Warning, "duplicate", message, winner.line);
         }
     }
@@ -380,8 +380,8 @@ private:
                     "the delimiter '" + std::string(1, static_cast<char>(delimiter)) +
                         "' is also the second byte of the character " + Quoted(text.substr(i, 2)) + " (" +
                         HexByte(p[i]) + " " + HexByte(p[i + 1]) + ") at byte " + Number(i + 1) +
-                        ": the line is cut inside it, giving the pair " + Quoted(piece.search) + " -> " +
-                        Quoted(piece.replacement));
+                        ": the line is cut inside it, giving the pair " + Quoted(Search(piece)) + " -> " +
+                        Quoted(Replacement(piece)));
                 return;
             }
             i += 2;
@@ -392,7 +392,7 @@ private:
     {
         const std::size_t at = piece.bytes.find('\0');
         if (at == std::string::npos) return;
-        const std::string after = WithoutLineFeed(piece.bytes.substr(at + 1));
+        const std::string after = WithoutLineFeed(std::string(piece.bytes.substr(at + 1)));
         const bool blank = after.find_first_not_of(std::string(" \t\0", 3)) == std::string::npos;
         std::string message = at == 0 ? "the line begins with a 0x00 byte, so it is skipped"
                                       : "a 0x00 byte at byte " + Number(at + 1) + " ends the line's text";

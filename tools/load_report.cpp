@@ -1,6 +1,7 @@
 // Recording a dictionary load through the loader's sink.
 #include "tools/load_report.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/dict_table.h"
@@ -8,6 +9,8 @@
 #include "tools/io.h"
 
 namespace {
+constexpr std::size_t kPieceBlock = 1 << 20;
+
 struct Recorder {
     LoadRecord* record;
     const char* buffer = nullptr;  // the loader's line buffer, where the tokens point
@@ -23,7 +26,18 @@ void OnPiece(void* context, std::uint16_t lineNumber, const char* bytes, std::si
     piece.pieceNumber = lineNumber;
     piece.index = r->record->pieces.size() + 1;
     piece.line = r->nextLine;
-    piece.bytes.assign(bytes, length);
+    // The bytes go into the newest block, with a 0x00 after them; a block
+    // is never grown past its room, so the views stay where they point.
+    std::deque<std::string>& blocks = r->record->pieceBytes;
+    if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < length + 1) {
+        blocks.emplace_back();
+        blocks.back().reserve(std::max<std::size_t>(kPieceBlock, length + 1));
+    }
+    std::string& block = blocks.back();
+    const std::size_t at = block.size();
+    block.append(bytes, length);
+    block.push_back('\0');
+    piece.bytes = std::string_view(block.data() + at, length);
     // A piece that ends without a line feed was cut at 1,023 bytes (or ends
     // the data): the next piece continues the same line of the file.
     if (length > 0 && bytes[length - 1] == '\n') ++r->nextLine;
@@ -36,26 +50,20 @@ void OnTokens(void* context, const char* search, const char* replacement)
     Recorder* r = static_cast<Recorder*>(context);
     PieceRecord& piece = Current(r);
     piece.hasTokens = true;
-    piece.rawSearch = search;
-    piece.rawReplacement = replacement;
+    piece.rawSearchLength = static_cast<std::uint32_t>(std::strlen(search));
+    piece.rawReplacementLength = static_cast<std::uint32_t>(std::strlen(replacement));
     piece.searchOffset = static_cast<std::size_t>(search - r->buffer);
-    piece.replacementOffset = static_cast<std::size_t>(replacement - r->buffer);
-}
-
-const DictEntry* FindEntry(const char* search)
-{
-    for (const DictEntry* e = DictBucketHead(BucketOf(search)); e; e = e->next) {
-        if (std::strcmp(e->search, search) == 0) return e;
-    }
-    return nullptr;
+    piece.replacementOffset = piece.rawReplacementLength ? static_cast<std::size_t>(replacement - r->buffer) : 0;
 }
 
 void OnPair(void* context, const char* search, const char* replacement, bool added)
 {
     Recorder* r = static_cast<Recorder*>(context);
     PieceRecord& piece = Current(r);
-    piece.search = search;
-    piece.replacement = replacement;
+    if (RawSearch(piece) != search || RawReplacement(piece) != replacement) {
+        piece.decodedDiffers = true;
+        piece.decoded = std::string(search) + '\0' + replacement;
+    }
     if (!added) {
         piece.outcome = PieceOutcome::NoMemory;
         return;
@@ -64,7 +72,7 @@ void OnPair(void* context, const char* search, const char* replacement, bool add
         piece.outcome = PieceOutcome::EmptySearch;
         return;
     }
-    piece.entry = FindEntry(search);
+    piece.entry = DictFind(search);
     auto known = r->record->addedBy.find(piece.entry);
     if (known != r->record->addedBy.end()) {
         piece.outcome = PieceOutcome::Duplicate;
@@ -88,7 +96,7 @@ void OnMessage(void* context, const char* text, LoadSeverity severity, std::size
 }
 // The stream the loader reads from these bytes (carriage returns removed,
 // ending at the first 0x1A) is the concatenation of its pieces.
-bool SameStream(const std::string& bytes, const std::vector<PieceRecord>& pieces)
+bool SameStream(const std::string& bytes, const std::deque<PieceRecord>& pieces)
 {
     std::string stream;
     for (char b : bytes) {
@@ -103,6 +111,28 @@ bool SameStream(const std::string& bytes, const std::vector<PieceRecord>& pieces
     return at == stream.size();
 }
 }  // namespace
+
+std::string RawSearch(const PieceRecord& piece)
+{
+    return std::string(piece.bytes.substr(piece.searchOffset, piece.rawSearchLength));
+}
+
+std::string RawReplacement(const PieceRecord& piece)
+{
+    return piece.rawReplacementLength
+               ? std::string(piece.bytes.substr(piece.replacementOffset, piece.rawReplacementLength))
+               : std::string();
+}
+
+std::string Search(const PieceRecord& piece)
+{
+    return piece.decodedDiffers ? std::string(piece.decoded.c_str()) : RawSearch(piece);
+}
+
+std::string Replacement(const PieceRecord& piece)
+{
+    return piece.decodedDiffers ? piece.decoded.substr(piece.decoded.find('\0') + 1) : RawReplacement(piece);
+}
 
 LoadRecord RecordLoad(const std::string& path, Encoding encoding)
 {

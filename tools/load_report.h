@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/dict_entry.h"
@@ -25,18 +27,26 @@ struct PieceRecord {
     std::uint16_t pieceNumber = 0;  // the loader's own line number (16-bit, it wraps)
     unsigned long index = 0;        // the piece's place in the file, from 1, never wrapping
     unsigned long line = 0;         // the line of the file the piece begins in
-    std::string bytes;              // the piece as read, bytes after a 0x00 included
+    std::string_view bytes;         // the piece as read, bytes after a 0x00 included, and a 0x00 after it
     PieceOutcome outcome = PieceOutcome::Skipped;
-    // The tokens as cut, before decoding, and where they begin in bytes.
+    // The tokens as cut, before decoding: where they begin in bytes and how long they are.
     bool hasTokens = false;
-    std::string rawSearch, rawReplacement;
     std::size_t searchOffset = 0, replacementOffset = 0;
-    // The decoded pair handed to the table.
-    std::string search, replacement;
+    std::uint32_t rawSearchLength = 0, rawReplacementLength = 0;
+    // The decoded pair handed to the table, search, a 0x00 byte and the
+    // replacement, kept only where decoding changed a token: a dictionary of
+    // a million lines is recorded without a copy of each.
+    bool decodedDiffers = false;
+    std::string decoded;
     // Added: the new entry; Duplicate: the entry that was already there.
     const DictEntry* entry = nullptr;
     std::size_t firstIndex = 0;  // Duplicate: index of the piece that added entry
 };
+
+std::string RawSearch(const PieceRecord& piece);
+std::string RawReplacement(const PieceRecord& piece);
+std::string Search(const PieceRecord& piece);  // decoded
+std::string Replacement(const PieceRecord& piece);
 
 struct LoadMessage {
     std::size_t pieceIndex = 0;  // the piece being handled, 0 before the first
@@ -46,7 +56,9 @@ struct LoadMessage {
 };
 
 struct LoadRecord {
-    std::vector<PieceRecord> pieces;
+    std::deque<PieceRecord> pieces;
+    std::deque<std::string> pieceBytes;  // where the pieces' bytes are kept, in blocks that never move  // a deque: a
+                                         // large file is never copied to grow
     std::vector<LoadMessage> messages;
     bool completed = false;  // the load read its data to the end
     bool ran = false;        // the loader ran (false: the file could not be converted)
@@ -54,7 +66,7 @@ struct LoadRecord {
     // second reading gives exactly what the loader read.
     std::optional<std::string> fileBytes;
     // Which piece added each entry of the table.
-    std::map<const DictEntry*, std::size_t> addedBy;
+    std::unordered_map<const DictEntry*, std::size_t> addedBy;
 
     const PieceRecord& Piece(std::size_t index) const { return pieces[index - 1]; }
 };

@@ -192,7 +192,7 @@ TEST(Check, LoadsExactlyWhatTheLoaderLoads)
         Pairs recorded;
         for (const PieceRecord& p : r.record.pieces) {
             if (p.outcome == PieceOutcome::Added)
-                recorded.emplace_back(BucketOf(p.search.c_str()), p.search, p.replacement);
+                recorded.emplace_back(BucketOf(Search(p).c_str()), Search(p), Replacement(p));
         }
         Pairs sortedChecked = checked;
         std::sort(sortedChecked.begin(), sortedChecked.end());
