@@ -12,6 +12,15 @@ werror=OFF
 start=$SECONDS
 build_default "$ROOT/build" -DDUREVO_WERROR=$werror
 [ -x "$ROOT/build/linux/durevo-qt" ] || { echo "durevo-qt was not built: is Qt 6 found?"; exit 1; }
+echo "-- cmake --install"
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$ROOT/build" --prefix "$prefix" >/dev/null
+for file in bin/durevo-qt share/applications/durevo-qt.desktop share/icons/hicolor/32x32/apps/durevo-qt.png \
+    share/doc/durevo-qt/linux.md; do
+    [ -e "$prefix/$file" ] || { echo "cmake --install did not put $file in place"; exit 1; }
+done
+"$prefix/bin/durevo-qt" --version
 echo "-- X11 (Xvfb, openbox)"
 bash "$ROOT/tests/linux/e2e_x11.sh" "$ROOT/build"
 echo "-- Wayland (headless sway)"

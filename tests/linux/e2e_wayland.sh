@@ -85,15 +85,24 @@ check "no position, which a Wayland window does not know" same "$(ini_value "$in
 
 two_copies
 
-echo "== without wl-clipboard the window says what it cannot do"
-mkdir -p "$work/bin"
+echo "== where the clipboard cannot be watched the window says so"
+mkdir -p "$work/bin" "$work/refusing"
 ln -s "$(command -v sh)" "$work/bin/sh"
 write_settings "$work/d/durevo/durevo.ini" "$glossary" 1 0 0
 run_app d PATH="$work/bin"
 wait_for 10 logged d "told:"
-check "it watches only while it has the focus" logged d "watching the clipboard: focus only"
+check "without wl-clipboard it watches only while it has the focus" logged d "watching the clipboard: focus only"
 check "and says so in the window" logged d "told: このデスクトップではクリップボードの変化を背景で監視できません。"
 check "the paste option is shown unavailable" logged d "paste: unavailable"
 stop "$pid_d"
+# A compositor without data-control: wl-paste refuses to watch, as it does there.
+printf '#!/bin/sh\n[ "$1" = -n ] && [ "$4" = --watch ] && { echo "Watch mode requires a compositor that supports wlroots data-control protocol" >&2; exit 1; }\nexec /usr/bin/wl-paste "$@"\n' >"$work/refusing/wl-paste"
+chmod +x "$work/refusing/wl-paste"
+write_settings "$work/e/durevo/durevo.ini" "$glossary" 1 0 0
+run_app e PATH="$work/refusing:$PATH"
+wait_for 10 logged e "told:"
+check "a refused watcher: the window says so" logged e "told: このデスクトップではクリップボードの変化を背景で監視できません。"
+check "and watches while it has the focus" logged e "watching the clipboard: focus only"
+stop "$pid_e"
 
 finish
