@@ -39,7 +39,7 @@ package_windows() {
     stage=$ROOT/build-win/package/$name
     rm -rf "$ROOT/build-win/package"
     mkdir -p "$stage"
-    x86_64-w64-mingw32-strip -o "$stage/durevo.exe" "$ROOT/build-win/platform/win32/durevo.exe"
+    x86_64-w64-mingw32-strip -o "$stage/durevo.exe" "$ROOT/build-win/shell/durevo.exe"
     cp "$ROOT"/packaging/windows/durevo-help*.html "$ROOT/samples/glossary.dic" "$ROOT/samples/sample.txt" "$stage/"
     # Text files with Windows line ends, for Notepad.
     sed "s/@VERSION@/$version/; s/\$/\r/" "$ROOT/packaging/windows/README.txt" >"$stage/README.txt"
