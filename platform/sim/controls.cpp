@@ -289,6 +289,7 @@ LRESULT ForeignProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
     const Window* outer = acting;
     acting = w;
     LRESULT result = 0;
+    if (w->readOn && message == w->readOn) ReadClipboard(w);
     if (message == WM_DRAWCLIPBOARD && w->viewerMember) {
         if (w->foreignNext) SendMessage(w->foreignNext, message, wParam, lParam);
         if (w->reader) ReadClipboard(w);

@@ -163,6 +163,9 @@ public:
     // A viewer that, after passing a notice on, opens the clipboard and
     // records the text it sees ("(no text)", "(cannot open)").
     void SetReader(HWND viewer, bool reads);
+    // Another program's window that reads the clipboard whenever it receives
+    // message (0: never), as a program may when it loses the focus.
+    void ReadOn(HWND window, UINT message);
     // What another program's window read from the clipboard (a viewer that
     // reads, or an editor on WM_PASTE), in order.
     const std::vector<std::string>& ReadsBy(HWND foreign) const;

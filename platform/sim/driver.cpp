@@ -139,6 +139,13 @@ void Desktop::PostFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPA
 
 void Desktop::SetReader(HWND viewer, bool reads) { Need(viewer, "read the clipboard")->reader = reads; }
 
+void Desktop::ReadOn(HWND window, UINT message)
+{
+    Window* w = Need(window, "read the clipboard");
+    if (w->task) throw DesktopError("only another program's window reads the clipboard from the script");
+    w->readOn = message;
+}
+
 const std::vector<std::string>& Desktop::ReadsBy(HWND foreign) const
 {
     Window* w = Find(foreign);

@@ -144,6 +144,7 @@ struct Window {
     bool editor = false;
     std::vector<std::string> reads;  // what it read from the clipboard, in order
     bool reader = false;             // a viewer that reads the clipboard after passing a notice on
+    UINT readOn = 0;                 // a message on which it reads the clipboard, 0 none
     // Every window: what it received, and its caption when it was first shown.
     std::vector<Received> received;
     std::string firstCaption;

@@ -62,6 +62,12 @@ void Recorder(R& r, const Words& w, std::size_t i)
     r.NewForeign(r.Arg(w, i, "recorder name"), false);
 }
 
+void Reads(R& r, const Words& w, std::size_t i)
+{
+    HWND h = r.Foreign(r.Arg(w, i, "window"));
+    r.desktop.ReadOn(h, r.Message(r.Arg(w, i + 1, "message")));
+}
+
 // -- Messages ------------------------------------------------------------------
 
 struct Message {
@@ -124,6 +130,9 @@ const Entry kTable[] = {
      "records the text it pastes (`expect read`)"},
     {kOthers, "recorder", "NAME", Recorder,
      "another program's window in no chain, not shown and without the focus, that records every message it gets"},
+    {kOthers, "reads", "NAME MESSAGE", Reads,
+     "another program's window NAME opens the clipboard and records what it finds whenever it receives MESSAGE "
+     "(`reads notepad WM_KILLFOCUS`: when it loses the focus)"},
     {kOthers, "send", "WINDOW MESSAGE WPARAM LPARAM", Send,
      "another program sends WINDOW a message (a name such as `WM_COMMAND`, or a number) and waits for the result "
      "(`expect result`); a parameter is a number or a resource name, or a window (`copy 1`, `copy 1 pane`, a "
