@@ -7,7 +7,7 @@
 #
 # Usage: tests/package/windows_download.sh DIST_DIR BUILD_WIN_DIR
 # (DIST_DIR from scripts/package.sh windows; BUILD_WIN_DIR holds the tests'
-# helper program, platform/win32/durevo_e2e_helper.exe). A private X server
+# helper program, tests/e2e/durevo_e2e_helper.exe). A private X server
 # and Wine prefix (tests/e2e/wine_env.sh); every wait bounded, every process
 # stopped by its id.
 set -uo pipefail
@@ -36,7 +36,7 @@ check "durevo.exe carries the version" \
 
 wine_env_start "$TMP/wine"
 C=$WINEPREFIX/drive_c
-cp "$BUILD_WIN/platform/win32/durevo_e2e_helper.exe" "$C/"
+cp "$BUILD_WIN/tests/e2e/durevo_e2e_helper.exe" "$C/"
 helper() { timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' "$@" 2>>"$TMP/helper.log" | tr -d '\r'; }
 # A stand-in for the user's web browser: Wine hands .html files to the Unix
 # programs listed here; this one writes down what it was given.
