@@ -10,10 +10,12 @@
 
 namespace {
 const char kUsage[] =
-    "usage: durevo check --dict FILE [--encoding cp932|utf-8] [--format text|json] [--severity note|warning|error]\n";
+    "usage: durevo check --dict FILE [--encoding cp932|utf-8] [--messages locale|cp932] [--format text|json] "
+    "[--severity note|warning|error]\n";
 
 const char kHelp[] =
-    "durevo check --dict FILE [--encoding cp932|utf-8] [--format text|json] [--severity note|warning|error]\n"
+    "durevo check --dict FILE [--encoding cp932|utf-8] [--messages locale|cp932] [--format text|json] [--severity "
+    "note|warning|error]\n"
     "\n"
     "Reads the dictionary FILE with the program's own loader and reports what it\n"
     "makes of each line: the loader's warning, pairs dropped as duplicates (and\n"
@@ -29,6 +31,10 @@ const char kHelp[] =
     "\n"
     "  --encoding cp932   the file is Shift-JIS bytes, as the program reads it (default)\n"
     "  --encoding utf-8   the file is converted from UTF-8 to CP932 first\n"
+    "  --messages locale  the loader's messages on standard error converted for the\n"
+    "                     locale's character set: as they are when it is Shift-JIS,\n"
+    "                     else UTF-8 (the default)\n"
+    "  --messages cp932   those messages as their Shift-JIS bytes\n"
     "  --format text      one line per finding: FILE:LINE[ (piece N)]: SEVERITY: TEXT [KIND]\n"
     "  --format json      one JSON object (UTF-8) on standard output:\n"
     "      file, encoding, completed (the load read the data to its end),\n"
@@ -195,7 +201,7 @@ int CheckCommand(const Args& args)
     if (given != line.values.end() && !ParseSeverity(given->second, &least))
         return UsageError("check", "--severity takes note, warning or error", kUsage);
 
-    const CheckResult result = CheckDictionary(line.dict, line.encoding);
+    const CheckResult result = CheckDictionary(line.dict, line.encoding, line.messages);
     const std::string name = InputName(line.dict);
     const std::string out =
         format == "json" ? JsonOutput(result, name, line.encodingName, least) : Text(result, name, least);

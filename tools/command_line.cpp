@@ -9,6 +9,8 @@
 std::string ReadCommandLine(const Args& args, std::initializer_list<const char*> ownOptions, bool operandAllowed,
                             CommandLine* line)
 {
+    bool dictEncodingGiven = false, textEncodingGiven = false;
+    line->messages = LocaleMessageDisplay();
     for (std::size_t i = 0; i < args.size(); ++i) {
         // --name=VALUE is --name VALUE.
         std::string a = args[i];
@@ -25,15 +27,28 @@ std::string ReadCommandLine(const Args& args, std::initializer_list<const char*>
         }
         bool own = false;
         for (const char* name : ownOptions) own = own || a == name;
-        if (own || a == "--dict" || a == "--encoding") {
+        const bool text = operandAllowed && a == "--text-encoding";
+        if (own || text || a == "--dict" || a == "--encoding" || a == "--dict-encoding" || a == "--messages") {
             if (!attached && i + 1 >= args.size()) return a + " needs a value";
             const std::string value = attached ? *attached : args[++i];
             if (a == "--dict") {
                 line->dict = value;
                 line->haveDict = true;
-            } else if (a == "--encoding") {
-                if (!ParseEncoding(value, &line->encoding)) return "--encoding takes cp932 or utf-8";
-                line->encodingName = value;
+            } else if (a == "--encoding" || a == "--dict-encoding" || text) {
+                Encoding encoding;
+                if (!ParseEncoding(value, &encoding)) return a + " takes cp932 or utf-8";
+                // The one-sided options win over --encoding, in any order.
+                if (a != "--text-encoding" && (a == "--dict-encoding" || !dictEncodingGiven)) {
+                    line->encoding = encoding;
+                    line->encodingName = value;
+                    dictEncodingGiven = dictEncodingGiven || a == "--dict-encoding";
+                }
+                if (a != "--dict-encoding" && (text || !textEncodingGiven)) {
+                    line->textEncoding = encoding;
+                    textEncodingGiven = textEncodingGiven || text;
+                }
+            } else if (a == "--messages") {
+                if (!ParseMessageDisplay(value, &line->messages)) return "--messages takes locale or cp932";
             } else {
                 line->values[a] = value;
             }

@@ -1,5 +1,7 @@
-// Reading the options of the dictionary subcommands: --dict FILE, --encoding,
-// options of their own that take a value, and at most one operand.
+// Reading the options of the dictionary subcommands: --dict FILE, the
+// encodings (--encoding sets both the dictionary's and the text's,
+// --dict-encoding and --text-encoding one each), --messages, options of their
+// own that take a value, and at most one operand.
 #pragma once
 
 #include <map>
@@ -12,16 +14,18 @@ struct CommandLine {
     bool help = false;      // --help or -h was given
     bool haveDict = false;  // --dict was given, perhaps with an empty path
     std::string dict;
-    Encoding encoding = Encoding::Cp932;
+    Encoding encoding = Encoding::Cp932;  // the dictionary's
     std::string encodingName = "cp932";
-    std::map<std::string, std::string> values;  // the command's own options
+    Encoding textEncoding = Encoding::Cp932;         // the input text's and the output's
+    MessageDisplay messages = MessageDisplay::Utf8;  // --messages, resolved for the locale
+    std::map<std::string, std::string> values;       // the command's own options
     bool haveOperand = false;
     std::string operand;
 };
 
 // Fills line from args. ownOptions names the command's own options that take
-// a value; operandAllowed says whether one INPUT may follow. Returns the
-// problem to report, or the empty string.
+// a value; operandAllowed says whether one INPUT may follow (and with it
+// --text-encoding). Returns the problem to report, or the empty string.
 std::string ReadCommandLine(const Args& args, std::initializer_list<const char*> ownOptions, bool operandAllowed,
                             CommandLine* line);
 

@@ -405,10 +405,10 @@ private:
 };
 }  // namespace
 
-CheckResult CheckDictionary(const std::string& path, Encoding encoding)
+CheckResult CheckDictionary(const std::string& path, Encoding encoding, MessageDisplay display)
 {
     CheckResult result;
-    result.record = RecordLoad(path, encoding);
+    result.record = RecordLoad(path, encoding, display);
     Checker(&result).Run();
     return result;
 }

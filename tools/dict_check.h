@@ -62,7 +62,7 @@ struct CheckResult {
 
 // Loads the file with the program's loader and reports what it did. The table
 // stays loaded afterwards.
-CheckResult CheckDictionary(const std::string& path, Encoding encoding);
+CheckResult CheckDictionary(const std::string& path, Encoding encoding, MessageDisplay display = MessageDisplay::Utf8);
 
 // The shape of the current table.
 TableShape MeasureTable();

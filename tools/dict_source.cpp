@@ -6,8 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include <langinfo.h>
+
+#include <cctype>
+#include <clocale>
+
 #include "tools/encoding.h"
 #include "tools/io.h"
+#include "unicode/utf8.h"
 
 bool ParseEncoding(const std::string& name, Encoding* encoding)
 {
@@ -22,13 +28,40 @@ bool ParseEncoding(const std::string& name, Encoding* encoding)
     return false;
 }
 
-namespace {
-void ConversionError(const std::string& what, std::size_t offset, const char* from)
+bool ParseMessageDisplay(const std::string& name, MessageDisplay* display)
 {
-    std::fprintf(stderr, "error: %s: byte offset %zu: not convertible from %s to %s\n", what.c_str(), offset, from,
-                 std::strcmp(from, "UTF-8") == 0 ? "CP932" : "UTF-8");
+    if (name == "cp932") {
+        *display = MessageDisplay::Bytes;
+        return true;
+    }
+    if (name == "locale") {
+        *display = LocaleMessageDisplay();
+        return true;
+    }
+    return false;
 }
 
+MessageDisplay LocaleMessageDisplay()
+{
+    static const MessageDisplay display = [] {
+        std::setlocale(LC_CTYPE, "");
+        std::string codeset = nl_langinfo(CODESET);
+        for (char& c : codeset) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const char* shiftJis : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "CP932", "WINDOWS-31J", "MS_KANJI"}) {
+            if (codeset == shiftJis) return MessageDisplay::Bytes;
+        }
+        return MessageDisplay::Utf8;
+    }();
+    return display;
+}
+
+void PrintConversionError(const std::string& what, const TextConversion& failed)
+{
+    std::fprintf(stderr, "error: %s: %s at byte %zu\n", what.c_str(), TextConversionErrorText(failed.error),
+                 failed.errorOffset);
+}
+
+namespace {
 // The loader's sink on the command line: each message goes to standard
 // error, and everything to the watcher first.
 struct Console {
@@ -100,9 +133,10 @@ bool LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, M
         return LoadDictionaryFromSource(&source, name.c_str(), &sink) == kLoadCompleted;
     }
 
-    Conversion converted = Utf8ToCp932(*bytes);
-    if (!converted.ok) {
-        ConversionError(name, converted.errorOffset, "UTF-8");
+    // A character with no Shift-JIS form could never match Shift-JIS text.
+    TextConversion converted = ConvertUtf8ToCp932(*bytes);
+    if (!converted.ok()) {
+        PrintConversionError(name, converted);
         return false;
     }
     MemorySource memory{&converted.text};
@@ -122,26 +156,11 @@ bool ReadInputText(const std::string& path, Encoding encoding, std::string* text
     // Clipboard text is a NUL-terminated string: it ends at the first 0x00.
     const std::size_t nul = bytes->find('\0');
     if (nul != std::string::npos) bytes->resize(nul);
-    if (encoding == Encoding::Cp932) {
-        *text = std::move(*bytes);
-        return true;
-    }
-    Conversion converted = Utf8ToCp932(*bytes);
-    if (!converted.ok) {
-        ConversionError(name, converted.errorOffset, "UTF-8");
+    const std::size_t invalid = Utf8FirstInvalid(bytes->data(), bytes->size());
+    if (encoding == Encoding::Utf8 && invalid != bytes->size()) {
+        PrintConversionError(name, TextConversion{{}, kNotValidUtf8, invalid});
         return false;
     }
-    *text = std::move(converted.text);
+    *text = std::move(*bytes);
     return true;
-}
-
-bool WriteOutputText(const std::string& cp932, Encoding encoding)
-{
-    if (encoding == Encoding::Cp932) return WriteAll(stdout, cp932);
-    Conversion converted = Cp932ToUtf8(cp932);
-    if (!converted.ok) {
-        ConversionError("output", converted.errorOffset, "CP932");
-        return false;
-    }
-    return WriteAll(stdout, converted.text);
 }

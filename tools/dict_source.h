@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/dict_load.h"
+#include "unicode/cp932.h"
 
 enum class Encoding { Cp932, Utf8 };
 
@@ -18,6 +19,17 @@ enum class MessageDisplay {
     Utf8,   // the path as given, the rest converted for a UTF-8 terminal
 };
 
+// --messages locale (the default): converted for the locale's character set,
+// that is left as they are when it is Shift-JIS, else converted to UTF-8 (a
+// terminal of another character set gets UTF-8 too); --messages cp932: the
+// bytes as they are. False for any other name.
+bool ParseMessageDisplay(const std::string& name, MessageDisplay* display);
+MessageDisplay LocaleMessageDisplay();
+
+// Prints "error: WHAT: KIND at byte OFFSET" for a conversion that failed:
+// "not valid UTF-8", "no Shift-JIS form", "not valid Shift-JIS".
+void PrintConversionError(const std::string& what, const TextConversion& failed);
+
 // Loads the dictionary with the portable loader, the path as given. With
 // UTF-8 the file is converted to CP932 in memory first; a file that cannot be
 // read is left to the loader, which reports it as it always does. watcher, if
@@ -27,11 +39,8 @@ enum class MessageDisplay {
 bool LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
                                    const LoadSink* watcher = nullptr);
 
-// The text of a command-line input, up to its first 0x00 byte, converted to
-// CP932 when the encoding is UTF-8. Prints the error and returns false when
-// the input cannot be read or converted. An empty path reads standard input.
+// The text of a command-line input, up to its first 0x00 byte, as it is: in
+// UTF-8 it is translated as Unicode (unicode/translate_unicode.h), so it is
+// only checked to be valid UTF-8. Prints the error and returns false when the
+// input cannot be read or is not valid. An empty path reads standard input.
 bool ReadInputText(const std::string& path, Encoding encoding, std::string* text);
-
-// Writes translated CP932 bytes to standard output, converted back to UTF-8
-// when asked. Prints the error and returns false when that fails.
-bool WriteOutputText(const std::string& cp932, Encoding encoding);

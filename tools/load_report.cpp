@@ -134,14 +134,12 @@ std::string Replacement(const PieceRecord& piece)
     return piece.decodedDiffers ? piece.decoded.substr(piece.decoded.find('\0') + 1) : RawReplacement(piece);
 }
 
-LoadRecord RecordLoad(const std::string& path, Encoding encoding)
+LoadRecord RecordLoad(const std::string& path, Encoding encoding, MessageDisplay display)
 {
     LoadRecord record;
     Recorder recorder{&record};
     const LoadSink watcher{&recorder, OnPiece, OnTokens, OnPair, OnMessage};
-    // The recording tools are read on a UTF-8 terminal, so the messages are
-    // converted even for a CP932 dictionary.
-    record.completed = LoadDictionaryFromCommandLine(path, encoding, MessageDisplay::Utf8, &watcher);
+    record.completed = LoadDictionaryFromCommandLine(path, encoding, display, &watcher);
     record.ran = record.completed || !record.messages.empty();
 
     // The bytes are read again after the load, so a pipe is first read by

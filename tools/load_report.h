@@ -74,4 +74,4 @@ struct LoadRecord {
 // Loads the dictionary as the durevo commands do (LoadDictionaryFromCommandLine,
 // its messages converted for a UTF-8 terminal) and records what the loader
 // did. The table stays loaded afterwards.
-LoadRecord RecordLoad(const std::string& path, Encoding encoding);
+LoadRecord RecordLoad(const std::string& path, Encoding encoding, MessageDisplay display = MessageDisplay::Utf8);

@@ -9,12 +9,16 @@
 #include "tools/io.h"
 #include "tools/load_report.h"
 #include "tools/show_bytes.h"
+#include "unicode/translate_unicode.h"
 
 namespace {
-const char kUsage[] = "usage: durevo trace --dict FILE [--encoding cp932|utf-8] [INPUT]\n";
+const char kUsage[] =
+    "usage: durevo trace --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8] [--text-encoding "
+    "cp932|utf-8] [--messages locale|cp932] [INPUT]\n";
 
 const char kHelp[] =
-    "durevo trace --dict FILE [--encoding cp932|utf-8] [INPUT]\n"
+    "durevo trace --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8] [--text-encoding cp932|utf-8] "
+    "[--messages locale|cp932] [INPUT]\n"
     "\n"
     "Translates INPUT (a file; standard input when absent or -) as 'durevo translate'\n"
     "does and shows why the result came out as it did: for each replacement, its\n"
@@ -22,37 +26,21 @@ const char kHelp[] =
     "the dictionary line that added the pair (with the loader's piece number where\n"
     "it differs); then the translated text. Everything is shown in UTF-8, CP932\n"
     "converted for display, and bytes that are no character as \\xHH; the loader's\n"
-    "messages go to standard error, converted likewise.\n"
+    "messages go to standard error, converted for the locale (see --messages).\n"
     "\n"
-    "  --encoding cp932   the dictionary and the input are Shift-JIS (the default)\n"
-    "  --encoding utf-8   both are converted from UTF-8 first; positions still count\n"
-    "                     bytes of the input as given\n"
+    "  --dict-encoding E  the dictionary is cp932 (the default) or utf-8\n"
+    "  --text-encoding E  the input is cp932 (the default) or utf-8; in UTF-8 the\n"
+    "                     characters with no Shift-JIS form pass through unchanged,\n"
+    "                     and positions count bytes of the input as given\n"
+    "  --encoding E       sets both\n"
+    "  --messages locale  the loader's messages converted for the locale (default)\n"
+    "  --messages cp932   the loader's messages as their Shift-JIS bytes\n"
     "\n"
     "Exit status: 0 when the dictionary was read to its end and the text traced; 1\n"
-    "when the load ended early or a conversion failed; 2 for a usage error.\n"
+    "when the load ended early, the input could not be read or is not valid UTF-8;\n"
+    "2 for a usage error.\n"
     "\n"
     "Example: durevo trace --dict samples/glossary.dic samples/sample.txt\n";
-
-// Where a position of the CP932 text stands in the input as given: with UTF-8
-// input the text between two positions is converted back to count its bytes.
-struct InputOffsets {
-    bool utf8;
-    std::size_t cp932At = 0, inputAt = 0;
-    bool exact = true;
-
-    std::string At(const std::string& text, std::size_t pos)
-    {
-        if (!utf8) return "byte " + std::to_string(pos);
-        if (exact) {
-            Conversion c = Cp932ToUtf8(text.substr(cp932At, pos - cp932At));
-            exact = c.ok;
-            inputAt += c.text.size();
-            cp932At = pos;
-        }
-        if (exact) return "byte " + std::to_string(inputAt);
-        return "CP932 byte " + std::to_string(pos);
-    }
-};
 
 std::string Source(const LoadRecord& record, const DictEntry* entry)
 {
@@ -68,21 +56,29 @@ std::string Source(const LoadRecord& record, const DictEntry* entry)
 // translated text.
 struct Trace {
     const LoadRecord* record;
-    const std::string* text;
-    InputOffsets offsets;
     std::string out{}, result{};
     unsigned long replacements = 0;
 };
 
+void Replaced(Trace* t, std::size_t at, const DictEntry* entry)
+{
+    ++t->replacements;
+    t->out += "byte " + std::to_string(at) + ": " + Quoted(entry->search) + " -> " + Quoted(entry->replacement) + "  " +
+              Source(*t->record, entry) + "\n";
+}
+
 void TraceStep(void* context, std::size_t at, const ScanStep& step, const char* bytes, std::size_t count)
 {
     Trace* t = static_cast<Trace*>(context);
-    if (step.entry) {
-        ++t->replacements;
-        t->out += t->offsets.At(*t->text, at) + ": " + Quoted(step.entry->search) + " -> " +
-                  Quoted(step.entry->replacement) + "  " + Source(*t->record, step.entry) + "\n";
-    }
+    if (step.entry) Replaced(t, at, step.entry);
     t->result.append(bytes, count);
+}
+
+// The same for UTF-8 text, through the Unicode translation: positions are
+// those of the input as given.
+void TraceUnicodeStep(void* context, std::size_t at, std::size_t, const DictEntry* entry)
+{
+    Replaced(static_cast<Trace*>(context), at, entry);
 }
 }  // namespace
 
@@ -95,20 +91,27 @@ int TraceCommand(const Args& args)
         return 0;
     }
     if (!problem.empty()) return UsageError("trace", problem, kUsage);
-    const Encoding encoding = line.encoding;
-
-    const LoadRecord record = RecordLoad(line.dict, encoding);
+    const LoadRecord record = RecordLoad(line.dict, line.encoding, line.messages);
     if (!record.completed) return 1;
     std::string text;
-    if (!ReadInputText(line.operand, encoding, &text)) return 1;
+    if (!ReadInputText(line.operand, line.textEncoding, &text)) return 1;
 
-    Trace trace{.record = &record, .text = &text, .offsets = {.utf8 = encoding == Encoding::Utf8}};
-    ScanTraced(text.c_str(), TraceStep, &trace);
+    Trace trace{.record = &record};
+    std::string result;
+    if (line.textEncoding == Encoding::Utf8) {
+        const UnicodeStepSink sink{&trace, TraceUnicodeStep};
+        if (!TranslateUtf8Text(text, &result, 0, nullptr, &sink)) {
+            std::fputs("error: out of memory\n", stderr);
+            return 1;
+        }
+    } else {
+        ScanTraced(text.c_str(), TraceStep, &trace);
+        result = Cp932ForDisplay(trace.result);
+    }
     std::string& out = trace.out;
-    const std::string& result = trace.result;
     const unsigned long replacements = trace.replacements;
     out += std::to_string(replacements) + (replacements == 1 ? " replacement" : " replacements") + "; the output:\n";
-    out += Cp932ForDisplay(result);
+    out += result;
     if (!result.empty() && result.back() != '\n') out += "\n";
     return WriteAll(stdout, out) ? 0 : 1;
 }

@@ -8,32 +8,51 @@
 #include "core/scan.h"
 #include "tools/command_line.h"
 #include "tools/dict_source.h"
+#include "tools/io.h"
 #include "tools/subcommands.h"
+#include "unicode/translate_unicode.h"
 
 namespace {
-const char kUsage[] = "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--limit BYTES] [INPUT]\n";
+const char kUsage[] =
+    "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8] [--text-encoding "
+    "cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n";
 
 const char kHelp[] =
-    "durevo translate --dict FILE [--encoding cp932|utf-8] [--limit BYTES] [INPUT]\n"
+    "durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8] [--text-encoding cp932|utf-8] "
+    "[--messages locale|cp932] [--limit BYTES] [INPUT]\n"
     "\n"
     "Translates INPUT (a file; standard input when absent or -) with the dictionary FILE,\n"
     "exactly as the clipboard translator does, and writes the result to standard\n"
     "output. The text is the input's bytes up to the first 0x00 byte.\n"
     "\n"
-    "  --dict FILE        the dictionary file, read by the program's own loader; each\n"
-    "                     message it would show goes to standard error as a line\n"
-    "                     'warning: TEXT' or 'error: TEXT'\n"
-    "  --encoding cp932   bytes pass through unconverted (the default)\n"
-    "  --encoding utf-8   the dictionary and the input are converted from UTF-8 to\n"
-    "                     CP932 first, the output and messages back to UTF-8; a\n"
-    "                     character without a CP932 form is an error\n"
-    "  --limit BYTES      translate as into an output block of BYTES bytes (at least 1):\n"
-    "                     64000 gives what the clipboard translator shows; without it\n"
-    "                     the whole text is translated\n"
+    "  --dict FILE           the dictionary file, read by the program's own loader; each\n"
+    "                        message it would show goes to standard error as a line\n"
+    "                        'warning: TEXT' or 'error: TEXT'\n"
+    "  --dict-encoding cp932 the dictionary is Shift-JIS, the format's own (the default)\n"
+    "  --dict-encoding utf-8 the dictionary is converted from UTF-8 first; a character\n"
+    "                        with no Shift-JIS form is an error (no pair could match it)\n"
+    "  --text-encoding cp932 the input and the output are Shift-JIS bytes (the default)\n"
+    "  --text-encoding utf-8 the input and the output are UTF-8, translated as the\n"
+    "                        Windows program translates Unicode text: characters with\n"
+    "                        no Shift-JIS form pass through unchanged; input that is\n"
+    "                        not valid UTF-8 is an error\n"
+    "  --encoding E          sets both (--dict-encoding and --text-encoding win over it)\n"
+    "  --messages locale     the loader's messages converted for the locale's character\n"
+    "                        set: as they are when it is Shift-JIS, else UTF-8 (the\n"
+    "                        default)\n"
+    "  --messages cp932      the loader's messages as their Shift-JIS bytes\n"
+    "  --limit BYTES         translate as into an output block of BYTES bytes (at least 1):\n"
+    "                        64000 gives what the clipboard translator shows; without it\n"
+    "                        the whole text is translated. In UTF-8, the result counts\n"
+    "                        in Shift-JIS bytes, a character without a Shift-JIS form\n"
+    "                        as its UTF-8 bytes, and no character is ever cut\n"
+    "\n"
+    "Errors name the file and the byte: 'not valid UTF-8 at byte N' (the bytes are no\n"
+    "UTF-8), 'no Shift-JIS form at byte N' (a dictionary character Shift-JIS lacks).\n"
     "\n"
     "Exit status: 0 when the dictionary was read to its end and the text translated;\n"
-    "1 when the load ended early or a conversion failed (nothing is written to\n"
-    "standard output); 2 for a usage error.\n";
+    "1 when the load ended early, the input could not be read or a conversion failed\n"
+    "(nothing is written to standard output); 2 for a usage error.\n";
 
 bool ParseLimit(const std::string& text, std::size_t* limit)
 {
@@ -73,18 +92,23 @@ int TranslateCommand(const Args& args)
     const auto limitText = line.values.find("--limit");
     if (limitText != line.values.end() && !ParseLimit(limitText->second, &limit))
         return UsageError("translate", "--limit takes a number of bytes from 1 to 2147483648", kUsage);
-    const std::string& dict = line.dict;
-    const Encoding encoding = line.encoding;
-    const bool haveInput = line.haveOperand;
-    const std::string& input = line.operand;
-
-    const MessageDisplay display = encoding == Encoding::Utf8 ? MessageDisplay::Utf8 : MessageDisplay::Bytes;
-    if (!LoadDictionaryFromCommandLine(dict, encoding, display)) return 1;
+    if (!LoadDictionaryFromCommandLine(line.dict, line.encoding, line.messages)) return 1;
     std::string text;
-    if (!ReadInputText(haveInput ? input : std::string(), encoding, &text)) return 1;
+    if (!ReadInputText(line.haveOperand ? line.operand : std::string(), line.textEncoding, &text)) return 1;
 
     std::string result;
-    if (limit != 0) {
+    if (line.textEncoding == Encoding::Utf8) {
+        UnicodeTranslation r;
+        if (!TranslateUtf8Text(text, &result, limit, &r)) {
+            std::fputs("error: out of memory\n", stderr);
+            return 1;
+        }
+        // A replacement whose bytes form no Shift-JIS character has no UTF-8 form.
+        if (r.unmapped != 0) {
+            std::fprintf(stderr, "error: output: not valid Shift-JIS at byte %zu\n", r.firstUnmapped);
+            return 1;
+        }
+    } else if (limit != 0) {
         // The bounded result is never longer than the whole one, and a block
         // just big enough for the whole one and its NUL gives it unchanged: a
         // larger limit needs no larger block (--limit 2147483648 on a short
@@ -97,5 +121,5 @@ int TranslateCommand(const Args& args)
     } else {
         result = TranslateWhole(text);
     }
-    return WriteOutputText(result, encoding) ? 0 : 1;
+    return WriteAll(stdout, result) ? 0 : 1;
 }

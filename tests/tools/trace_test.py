@@ -51,6 +51,17 @@ expect("UTF-8 positions", (status, out), (0,
        "1 replacement; the output:\n"
        "のdictionary\n"))
 
+# Characters with no Shift-JIS form pass through; the positions still count the
+# bytes of the input: the emoji takes 4, 辞書 begins at byte 4, then é and ¥.
+status, out = trace("辞書 dictionary\n".encode("cp932"), "😀辞書é¥辞書".encode("utf-8"), "--text-encoding", "utf-8")
+expect("UTF-8 text with a Shift-JIS dictionary", (status, out), (0,
+       'byte 4: "辞書" -> "dictionary"  line 1\n'
+       'byte 14: "辞書" -> "dictionary"  line 1\n'
+       "2 replacements; the output:\n"
+       "😀dictionaryé¥dictionary\n"))
+status, _ = trace(b"a b\n", b"ab\xff", "--text-encoding", "utf-8")
+expect("invalid UTF-8 text", status, 1)
+
 # The output is what durevo translate writes, shown in UTF-8.
 glossary = os.path.join(SOURCE, "samples", "glossary.dic")
 sample = os.path.join(SOURCE, "samples", "sample.txt")

@@ -25,7 +25,22 @@
 namespace {
 namespace fs = std::filesystem;
 
-const std::string kUsageLine = "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--limit BYTES] [INPUT]\n";
+const std::string kUsageLine =
+    "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8] [--text-encoding "
+    "cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n";
+
+// The loader's messages as a UTF-8 locale shows them.
+// 検索文字列が存在しません in UTF-8.
+const std::string kNoSearchUtf8 =
+    ": \xE6\xA4\x9C\xE7\xB4\xA2\xE6\x96\x87\xE5\xAD\x97\xE5\x88\x97\xE3\x81\x8C\xE5\xAD\x98\xE5\x9C\xA8\xE3\x81\x97"
+    "\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93";
+// 辞書ファイルをオープンできません in UTF-8.
+const std::string kCannotOpenUtf8 =
+    ": \xE8\xBE\x9E\xE6\x9B\xB8\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xAA\xE3\x83\xBC"
+    "\xE3\x83\x97\xE3\x83\xB3\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93";
+
+// The locale the command runs in: a UTF-8 terminal unless a test says otherwise.
+std::string ChildLocale = "C.UTF-8";
 const std::string kFixtures = DUREVO_FIXTURES;
 
 struct Outcome {
@@ -71,6 +86,7 @@ Outcome Durevo(const std::vector<std::string>& args, const std::string& stdinFil
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(WorkDir().c_str()) != 0) _exit(127);
+        setenv("LC_ALL", ChildLocale.c_str(), 1);
 #if !defined(__SANITIZE_ADDRESS__) && !DUREVO_HAS_ASAN
         const rlimit cap{memoryCap, memoryCap};
         if (memoryCap != 0 && setrlimit(RLIMIT_AS, &cap) != 0) _exit(127);
@@ -132,16 +148,28 @@ TEST(DurevoTranslate, TranslatesAFile)
 
 TEST(DurevoTranslate, LoaderMessages)
 {
+    // The messages are converted for the UTF-8 terminal; the text stays Shift-JIS.
     ExpectRun("missing dictionary", Durevo({"translate", "--dict", "missing.dic", "text.txt"}), 1, "",
-              "error: missing.dic" + kCannotOpen + "\n");
+              "error: missing.dic" + kCannotOpenUtf8 + "\n");
     ExpectRun("a directory as dictionary", Durevo({"translate", "--dict", ".", "text.txt"}), 1, "",
-              "error: ." + kCannotOpen + "\n");
+              "error: ." + kCannotOpenUtf8 + "\n");
     ExpectRun("an empty path is a file that cannot be opened", Durevo({"translate", "--dict", "", "text.txt"}), 1, "",
-              "error: " + kCannotOpen + "\n");
+              "error: " + kCannotOpenUtf8 + "\n");
     ExpectRun("the path as given", Durevo({"translate", "--dict", "./sub/../missing.dic", "text.txt"}), 1, "",
-              "error: ./sub/../missing.dic" + kCannotOpen + "\n");
+              "error: ./sub/../missing.dic" + kCannotOpenUtf8 + "\n");
     ExpectRun("a bad line warns and goes on", Durevo({"translate", "--dict", "bad_line.dic", "text.txt"}), 0,
+              "dictionary\x82\xF0translation, a b\n", "warning: bad_line.dic 2" + kNoSearchUtf8 + "\n");
+    // For scripts that compare the bytes.
+    ExpectRun("--messages cp932", Durevo({"translate", "--messages", "cp932", "--dict", "missing.dic", "text.txt"}), 1,
+              "", "error: missing.dic" + kCannotOpen + "\n");
+    ExpectRun("--messages cp932 with a warning",
+              Durevo({"translate", "--dict", "bad_line.dic", "--messages=cp932", "text.txt"}), 0,
               "dictionary\x82\xF0translation, a b\n", "warning: bad_line.dic 2" + kNoSearch + "\n");
+    // A locale of another character set than Shift-JIS gets UTF-8 too.
+    ChildLocale = "C";
+    ExpectRun("the C locale", Durevo({"translate", "--dict", "missing.dic", "text.txt"}), 1, "",
+              "error: missing.dic" + kCannotOpenUtf8 + "\n");
+    ChildLocale = "C.UTF-8";
     // The system's reason, as strerror gives it in the C locale.
     ExpectRun("missing input", Durevo({"translate", "--dict", "glossary.dic", "no-input.txt"}), 1, "",
               "error: no-input.txt: cannot read: No such file or directory\n");
@@ -179,19 +207,23 @@ TEST(DurevoTranslate, Limit)
               0, kTranslated, "");
     ExpectRun("--limit with a bad dictionary still fails",
               Durevo({"translate", "--dict", "missing.dic", "--limit", "64000", "text.txt"}), 1, "",
-              "error: missing.dic" + kCannotOpen + "\n");
+              "error: missing.dic" + kCannotOpenUtf8 + "\n");
+    // In UTF-8 a character without a Shift-JIS form counts its UTF-8 bytes
+    // and is never cut.
+    const std::string dashes(63995, '-');
+    const std::string emoji = WriteWorkFile("emoji-edge.txt", dashes + "\xF0\x9F\x98\x80z");
+    ExpectRun("--limit 64000 in UTF-8: an emoji that just fits",
+              Durevo({"translate", "--text-encoding", "utf-8", "--dict", "glossary.dic", "--limit", "64000", emoji}), 0,
+              dashes + "\xF0\x9F\x98\x80", "");
+    const std::string emoji2 = WriteWorkFile("emoji-over.txt", dashes + "-\xF0\x9F\x98\x80");
+    ExpectRun("--limit 64000 in UTF-8: an emoji that does not fit",
+              Durevo({"translate", "--text-encoding", "utf-8", "--dict", "glossary.dic", "--limit", "64000", emoji2}),
+              0, dashes + "-", "");
 }
 
 TEST(DurevoTranslate, Utf8)
 {
-    // 検索文字列が存在しません in UTF-8.
-    const std::string noSearchUtf8 =
-        ": \xE6\xA4\x9C\xE7\xB4\xA2\xE6\x96\x87\xE5\xAD\x97\xE5\x88\x97\xE3\x81\x8C\xE5\xAD\x98\xE5\x9C\xA8\xE3\x81\x97"
-        "\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93";
-    // 辞書ファイルをオープンできません in UTF-8.
-    const std::string cannotOpenUtf8 =
-        ": \xE8\xBE\x9E\xE6\x9B\xB8\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xAA\xE3\x83\xBC"
-        "\xE3\x83\x97\xE3\x83\xB3\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93";
+    const std::string noSearchUtf8 = kNoSearchUtf8;
     ExpectRun("round trip", Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic", "utf8.txt"}), 0,
               "dictionary translation\n", "warning: utf8.dic 2" + noSearchUtf8 + "\n");
     // 辞書と: the unmatched と comes back as UTF-8.
@@ -200,40 +232,70 @@ TEST(DurevoTranslate, Utf8)
                      WriteWorkFile("utf8-to.txt", "\xE8\xBE\x9E\xE6\x9B\xB8\xE3\x81\xA8")),
               0, "dictionary\xE3\x81\xA8", "warning: utf8.dic 2" + noSearchUtf8 + "\n");
     ExpectRun("missing dictionary", Durevo({"translate", "--encoding", "utf-8", "--dict", "missing.dic", "utf8.txt"}),
-              1, "", "error: missing.dic" + cannotOpenUtf8 + "\n");
-    ExpectRun("input without a CP932 form",
-              Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic", "no_cp932.txt"}), 1, "",
-              "warning: utf8.dic 2" + noSearchUtf8 +
-                  "\nerror: no_cp932.txt: byte offset 6: not convertible from UTF-8 to CP932\n");
+              1, "", "error: missing.dic" + kCannotOpenUtf8 + "\n");
+    // Characters with no Shift-JIS form pass through, at their place.
+    ExpectRun("input without a CP932 form passes through",
+              Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic", "no_cp932.txt"}), 0,
+              "dictionary\xC3\xA9\n", "warning: utf8.dic 2" + noSearchUtf8 + "\n");
+    // The yen sign has no CP932 form: it is kept, and never taken for a backslash.
+    ExpectRun("a yen sign in the input",
+              Durevo({"translate", "--encoding", "utf-8", "--dict", WriteWorkFile("bs.dic", "/\\\\/BS/\n"),
+                      WriteWorkFile("yen.txt", "100\xC2\xA5 \\")}),
+              0, "100\xC2\xA5 BS", "");
+    ExpectRun("emoji, Hangul and a combining mark",
+              Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic"},
+                     WriteWorkFile("mixed.txt", "\xF0\x9F\x98\x80\xE8\xBE\x9E\xE6\x9B\xB8\xED\x95\x9C e\xCC\x81")),
+              0,
+              "\xF0\x9F\x98\x80"
+              "dictionary\xED\x95\x9C e\xCC\x81",
+              "warning: utf8.dic 2" + noSearchUtf8 + "\n");
+    // A dictionary character with no Shift-JIS form could never match: an error.
     ExpectRun("dictionary without a CP932 form",
               Durevo({"translate", "--encoding", "utf-8", "--dict", "no_cp932.dic", "utf8.txt"}), 1, "",
-              "error: no_cp932.dic: byte offset 5: not convertible from UTF-8 to CP932\n");
-    ExpectRun("standard input without a CP932 form",
+              "error: no_cp932.dic: no Shift-JIS form at byte 5\n");
+    ExpectRun("standard input, dictionary without a CP932 form",
               Durevo({"translate", "--encoding", "utf-8", "--dict", "no_cp932.dic"}, "no_cp932.txt"), 1, "",
-              "error: no_cp932.dic: byte offset 5: not convertible from UTF-8 to CP932\n");
-    // The yen sign and the overline have no CP932 form; they must not turn
-    // into a backslash or a tilde on the way in.
-    ExpectRun(
-        "a yen sign in the input",
-        Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic", WriteWorkFile("yen.txt", "100\xC2\xA5")}), 1,
-        "",
-        "warning: utf8.dic 2" + noSearchUtf8 +
-            "\nerror: yen.txt: byte offset 3: not convertible from UTF-8 to CP932\n");
+              "error: no_cp932.dic: no Shift-JIS form at byte 5\n");
     ExpectRun("an overline in the dictionary",
               Durevo({"translate", "--encoding", "utf-8", "--dict", WriteWorkFile("overline.dic", "a\xE2\x80\xBE b\n"),
                       "utf8.txt"}),
-              1, "", "error: overline.dic: byte offset 1: not convertible from UTF-8 to CP932\n");
+              1, "", "error: overline.dic: no Shift-JIS form at byte 1\n");
+    ExpectRun("a dictionary that is not UTF-8",
+              Durevo({"translate", "--dict-encoding", "utf-8", "--dict", WriteWorkFile("latin1.dic", "caf\xE9 x\n"),
+                      "utf8.txt"}),
+              1, "", "error: latin1.dic: not valid UTF-8 at byte 3\n");
     // An escape can give a lone lead byte, which has no UTF-8 form: nothing is written.
     ExpectRun("output without a UTF-8 form",
               Durevo({"translate", "--encoding", "utf-8", "--dict", WriteWorkFile("lead.dic", "a \\202\n"),
                       WriteWorkFile("xa.txt", "xa")}),
-              1, "", "error: output: byte offset 1: not convertible from CP932 to UTF-8\n");
+              1, "", "error: output: not valid Shift-JIS at byte 1\n");
     ExpectRun(
         "invalid UTF-8 in the input",
         Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic"}, WriteWorkFile("bad-utf8.txt", "ab\xFF")), 1,
-        "",
-        "warning: utf8.dic 2" + noSearchUtf8 +
-            "\nerror: standard input: byte offset 2: not convertible from UTF-8 to CP932\n");
+        "", "warning: utf8.dic 2" + noSearchUtf8 + "\nerror: standard input: not valid UTF-8 at byte 2\n");
+}
+
+TEST(DurevoTranslate, DictionaryAndTextEncodingsApart)
+{
+    // A Shift-JIS dictionary, the format's own, and text typed at a UTF-8 terminal.
+    ExpectRun("--text-encoding utf-8 with a Shift-JIS dictionary",
+              Durevo({"translate", "--text-encoding", "utf-8", "--dict", "glossary.dic"},
+                     WriteWorkFile("typed.txt", "\xE8\xBE\x9E\xE6\x9B\xB8 caf\xC3\xA9 a b")),
+              0, "dictionary caf\xC3\xA9 A B", "");
+    // The other way round: a UTF-8 dictionary for Shift-JIS text.
+    ExpectRun("--dict-encoding utf-8 with Shift-JIS text",
+              Durevo({"translate", "--dict-encoding", "utf-8", "--dict", "utf8.dic"},
+                     WriteWorkFile("sjis.txt", "\x8E\xAB\x8F\x91")),
+              0, "dictionary", "warning: utf8.dic 2" + kNoSearchUtf8 + "\n");
+    // The one-sided options win over --encoding, whichever comes first.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--encoding", "utf-8", "--dict-encoding", "cp932"},
+          std::vector<std::string>{"--dict-encoding", "cp932", "--encoding", "utf-8"}}) {
+        std::vector<std::string> all = {"translate", "--dict", "glossary.dic"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.push_back(WriteWorkFile("typed2.txt", "\xE8\xBE\x9E\xE6\x9B\xB8 \xF0\x9F\x98\x80"));
+        ExpectRun("--dict-encoding over --encoding", Durevo(all), 0, "dictionary \xF0\x9F\x98\x80", "");
+    }
 }
 
 TEST(DurevoTranslate, UsageAndHelp)
@@ -247,6 +309,8 @@ TEST(DurevoTranslate, UsageAndHelp)
         {"translate", "--dict", "glossary.dic", "--limit", "12x", "text.txt"},
         {"translate", "--dict", "glossary.dic", "--limit", "99999999999999999999", "text.txt"},
         {"translate", "--dict", "glossary.dic", "--encoding", "latin1", "text.txt"},
+        {"translate", "--dict", "glossary.dic", "--text-encoding", "latin1", "text.txt"},
+        {"translate", "--dict", "glossary.dic", "--messages", "utf-8", "text.txt"},
         {"translate", "--dict", "glossary.dic", "--verbose", "text.txt"},
         {"translate", "--dict", "glossary.dic", "text.txt", "text.txt"},
         {"translate", "--dict=glossary.dic", "--help=yes", "text.txt"},
@@ -266,12 +330,13 @@ TEST(DurevoTranslate, UsageAndHelp)
         const Outcome r = Durevo(args);
         EXPECT_EQ(r.status, 0) << args[0];
         EXPECT_BYTES("help: nothing on standard error", r.err, "");
-        for (const char* word : {"translate", "--dict", "--encoding", "--limit", "INPUT"})
+        for (const char* word : {"translate", "--dict", "--encoding", "--dict-encoding", "--text-encoding",
+                                 "--messages", "--limit", "INPUT"})
             EXPECT_NE(r.out.find(word), std::string::npos) << "help mentions " << word;
     }
     const Outcome r = Durevo({"translate", "--help"});
-    for (const char* word :
-         {"utf-8", "cp932", "64000", "standard input", "0x00", "warning: TEXT", "error: TEXT", "Exit status"})
+    for (const char* word : {"utf-8", "cp932", "64000", "standard input", "0x00", "warning: TEXT", "error: TEXT",
+                             "Exit status", "not valid UTF-8 at byte", "no Shift-JIS form at byte", "locale"})
         EXPECT_NE(r.out.find(word), std::string::npos) << "translate --help describes " << word;
 }
 }  // namespace
