@@ -1,5 +1,6 @@
-# The manual pages durevo(1) and durevo(5), built with scdoc from docs/man and
-# installed compressed, as Debian keeps them.
+# The manual pages durevo(1), durevo(5) and, with the desktop program,
+# durevo-qt(1), built with scdoc from docs/man and installed compressed, as
+# Debian keeps them.
 find_program(DUREVO_SCDOC scdoc)
 find_program(DUREVO_GZIP gzip)
 if(NOT DUREVO_SCDOC OR NOT DUREVO_GZIP)
@@ -8,7 +9,11 @@ if(NOT DUREVO_SCDOC OR NOT DUREVO_GZIP)
 endif()
 
 set(man_outputs)
-foreach(page durevo.1 durevo.5)
+set(pages durevo.1 durevo.5)
+if(TARGET durevo-qt)
+  list(APPEND pages durevo-qt.1)
+endif()
+foreach(page ${pages})
   string(REGEX REPLACE ".*\\." "" section ${page})
   set(source ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.scd)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)

@@ -44,21 +44,23 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # The long description; CPack puts the summary first and indents each line.
-set(contents "the durevo command (translate a file, check a dictionary,
-trace a translation), its manual pages and a sample Japanese-English
-glossary")
-if(TARGET durevo-qt)
-  # The desktop program shows Japanese menus: without a Japanese font they
-  # are boxes.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-japanese-gothic")
-  set(contents "durevo-qt, the clipboard translator for X11 and Wayland desktops
-(in the applications menu as Durevo), ${contents}")
-endif()
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Durevo rewrites text with a dictionary of search strings and replacements:
 at each position the longest search string that begins there is replaced,
 and Shift-JIS double-byte characters are never split.
 
-This package holds ${contents}.")
+The durevo command translates a file, checks a dictionary and traces a
+translation; its manual pages and a sample Japanese-English glossary come
+with it.")
+if(TARGET durevo-qt)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION "
+
+durevo-qt, in the applications menu as Durevo, translates the clipboard on
+X11 and Wayland desktops.")
+  # It shows Japanese menus (boxes without a Japanese font), runs as a Wayland
+  # client through Qt's Wayland plugin, and watches, writes and pastes through
+  # wl-clipboard and wtype there: none of them is a library it links.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-japanese-gothic, qt6-wayland, wl-clipboard, wtype")
+endif()
 # The sample glossary and text are Shift-JIS on purpose: that is the format.
 if(debian_layout)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides

@@ -29,7 +29,9 @@ got=$(cd / && env -i PATH=/usr/bin:/bin durevo translate --dict /usr/share/durev
 check "the installed sample translates" "$got" "$(printf 'clipboard of Japanese English translation.\ndictionary glossary.\ncopy and paste automatically できます。')"
 # Minimal images tell dpkg to leave out /usr/share/man; then the pages can
 # only be checked in the package itself.
-if grep -qs '^path-exclude=/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+man_excluded=no
+grep -qs '^path-exclude=/usr/share/man' /etc/dpkg/dpkg.cfg.d/* && man_excluded=yes
+if [ "$man_excluded" = yes ]; then
     echo "note: this machine's dpkg leaves out /usr/share/man; checking the pages in the package only"
     check "durevo(1) in the package" "$(dpkg-deb -c "$DEB" | grep -c ' ./usr/share/man/man[15]/durevo\.[15]\.gz$')" "2"
 else
@@ -50,7 +52,9 @@ if dpkg-query -L durevo | grep -qx /usr/bin/durevo-qt; then
     icon=$(sed -n 's/^Icon=//p' "$desktop")
     check "its icon is installed" "$(find /usr/share/icons/hicolor -name "$icon.png" | grep -c .)" 1
     need_packages desktop-file-utils
-    check "the .desktop file is valid" "$(desktop-file-validate "$desktop" 2>&1)" ""
+    check "the .desktop file is valid, without a hint" "$(desktop-file-validate "$desktop" 2>&1)" ""
+    [ "$man_excluded" = yes ] ||
+        check "durevo-qt(1)" "$(man -w durevo-qt 2>&1)" "/usr/share/man/man1/durevo-qt.1.gz"
 fi
 
 files=$(dpkg-query -L durevo | while read -r f; do [ -f "$f" ] && echo "$f"; done)
