@@ -588,7 +588,8 @@ const Entry kTable[] = {
     {kX, "checked", "N COMMAND", Checked, "the menu item bears a check mark"},
     {kX, "unchecked", "N COMMAND", Unchecked, "the menu item bears none"},
     {kX, "menu", "N TEXT", MenuLines,
-     "the menu, one line per entry: popup text; `popup\\|item\\|id`; `popup\\|-` for a separator (use a heredoc)"},
+     "the menu, one line per entry: popup text; `popup\\|item\\|id`; `popup\\|-` for a separator; an entry that is "
+     "grayed, inactive or right-aligned ends in ` GRAYED`, ` INACTIVE`, ` HELP` (use a heredoc)"},
     {kX, "clipboard", "TEXT", Clipboard, "the clipboard's text up to its NUL is TEXT"},
     {kX, "clipboard none", "", NoClipboardText, "there is no text on the clipboard"},
     {kX, "clipboard-block", "TEXT", ClipboardBlock, "every byte of the text block, NUL included (`\"abc\\0\"`)"},
