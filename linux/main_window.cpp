@@ -120,8 +120,8 @@ void MainWindow::Start()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
     settings_ = ReadSettings(SettingsPath(), screen.width(), screen.height());
-    // The paste option cannot act where no key can be sent; it stays off.
-    if (!paste_->Available()) settings_.options.autoReply = 0;
+    // Where no key can be sent the paste option is shown unavailable and does
+    // nothing; its value stays for a desktop where it can act.
     const Placement& placement = settings_.placement;
     if (placement.hasPosition) move(placement.left, placement.top);
     resize(placement.width, placement.height);
