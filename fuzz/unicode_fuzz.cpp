@@ -1,0 +1,96 @@
+// Fuzz target: the Unicode translation over an arbitrary dictionary and UTF-16
+// text (unpaired surrogates and all), with a limit from 1 up: the block is
+// never overrun, no character without a Shift-JIS form is lost, changed or
+// moved, and an empty table gives the text back exactly.
+//
+// Input: two bytes of limit, then NUL-separated pieces: search, replacement,
+// ..., and last the text as UTF-16 units, low byte first.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/dict_table.h"
+#include "core/memory.h"
+#include "fuzz/harness.h"
+#include "unicode/cp932.h"
+#include "unicode/translate_unicode.h"
+
+namespace {
+// The characters of text that have no Shift-JIS form (U+FFFD aside, which a
+// replacement's stray bytes also give), in order, each as its units.
+std::vector<std::u16string> WithoutForm(const std::u16string& text)
+{
+    std::vector<std::u16string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const char16_t u = text[i];
+        const bool pair =
+            u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        const std::size_t n = pair ? 2 : 1;
+        if (pair || (u != 0xFFFD && (u == 0 || Cp932Length(u) == 0))) out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// The bounded form into a block of exactly capacity units.
+std::u16string Bounded(const std::u16string& text, std::size_t capacity, std::size_t limit)
+{
+    const std::unique_ptr<char16_t[]> block(new char16_t[capacity]);
+    const UnicodeTranslation r = TranslateUtf16Bounded(text.data(), text.size(), block.get(), capacity, limit);
+    FUZZ_CHECK(r.status == kUnicodeTranslated, "status");
+    FUZZ_CHECK(r.written < capacity && block[r.written] == 0, "the result and its NUL within the block");
+    FUZZ_CHECK(r.counted + 1 <= limit, "the count within the limit");
+    FUZZ_CHECK(r.consumed <= text.size(), "consumed");
+    return std::u16string(block.get(), r.written);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2) return 0;
+    const std::size_t limit = 1 + ((static_cast<std::size_t>(data[0]) << 8 | data[1]) % 4096);
+    std::vector<std::string> parts;
+    const std::string rest(reinterpret_cast<const char*>(data) + 2, size - 2);
+    for (std::size_t at = 0;;) {
+        const std::size_t nul = rest.find('\0', at);
+        parts.push_back(rest.substr(at, nul == std::string::npos ? std::string::npos : nul - at));
+        if (nul == std::string::npos) break;
+        at = nul + 1;
+    }
+    std::u16string text;
+    const std::string& units = parts.back();
+    for (std::size_t i = 0; i + 1 < units.size(); i += 2)
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(units[i]) |
+                                             static_cast<unsigned char>(units[i + 1]) << 8));
+    parts.pop_back();
+
+    // An empty table: the text comes back exactly, and cut at the limit.
+    if (!AllocDictTable()) harness::Fail("no table");
+    std::u16string whole;
+    FUZZ_CHECK(TranslateUtf16Text(text, &whole, 0), "no memory");
+    FUZZ_CHECK(whole == text, "an empty table changed the text");
+    const std::u16string cut = Bounded(text, limit, limit);
+    FUZZ_CHECK(text.compare(0, cut.size(), cut) == 0, "the cut is a beginning of the text");
+    FreeDictTable();
+
+    if (!AllocDictTable()) harness::Fail("no table");
+    for (std::size_t i = 0; i < parts.size(); i += 2) {
+        const std::string replacement = i + 1 < parts.size() ? parts[i + 1] : std::string();
+        FUZZ_CHECK(AddDictEntry(parts[i].c_str(), replacement.c_str()) == 1, "adding a pair");
+    }
+    UnicodeTranslation r;
+    FUZZ_CHECK(TranslateUtf16Text(text, &whole, 0, &r), "no memory");
+    FUZZ_CHECK(r.consumed == text.size(), "the whole text without a limit");
+    // A replacement gives only characters with a Shift-JIS form (or U+FFFD):
+    // those without one are exactly the text's own, in order.
+    FUZZ_CHECK(WithoutForm(whole) == WithoutForm(text), "a character without a Shift-JIS form lost or moved");
+    const std::u16string bounded = Bounded(text, limit, limit);
+    // Cut at the limit, the result begins as the whole one does (unless the
+    // cut left a lead byte without its trail byte, which shows as U+FFFD).
+    if (r.unmapped == 0 && bounded.find(u'\xFFFD') == std::u16string::npos)
+        FUZZ_CHECK(whole.compare(0, bounded.size(), bounded) == 0, "the bounded result begins the whole one");
+    FreeDictTable();
+    FUZZ_CHECK(MemLiveBlocks() == 0, "blocks left after the table was released");
+    return 0;
+}
