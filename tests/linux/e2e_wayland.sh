@@ -73,6 +73,15 @@ copy "翻訳"
 wait_for 5 clipboard_is "translation"
 check "three copies, three translations" same "$(translations a)" 3
 
+echo "== the Copy command shows what it copied, untranslated"
+swaymsg '[title="^Plimo for Windows - glossary.dic$"] focus' >/dev/null
+wait_for 5 focused_is "Plimo for Windows - glossary.dic"
+wtype -s 50 -M ctrl -k a -m ctrl -s 50 -M alt -k e -m alt -s 300 -k c
+wait_for 5 logged a "shown untranslated:"
+check "the copy is shown untranslated" logged a 'shown untranslated: "translation"'
+check "the clipboard holds the pane's text" clipboard_is "translation"
+check "and it was not translated again" same "$(translations a)" 3
+
 echo "== the settings after closing"
 swaymsg '[title="^Plimo for Windows - glossary.dic$"] kill' >/dev/null
 wait_for 10 ended "$pid_a"
