@@ -50,10 +50,10 @@ void OnTokens(void* context, const char* search, const char* replacement)
     Recorder* r = static_cast<Recorder*>(context);
     PieceRecord& piece = Current(r);
     piece.hasTokens = true;
-    piece.rawSearchLength = static_cast<std::uint32_t>(std::strlen(search));
-    piece.rawReplacementLength = static_cast<std::uint32_t>(std::strlen(replacement));
-    piece.searchOffset = static_cast<std::size_t>(search - r->buffer);
-    piece.replacementOffset = piece.rawReplacementLength ? static_cast<std::size_t>(replacement - r->buffer) : 0;
+    piece.rawSearchLength = static_cast<std::uint16_t>(std::strlen(search));
+    piece.rawReplacementLength = static_cast<std::uint16_t>(std::strlen(replacement));
+    piece.searchOffset = static_cast<std::uint16_t>(search - r->buffer);
+    piece.replacementOffset = piece.rawReplacementLength ? static_cast<std::uint16_t>(replacement - r->buffer) : 0;
 }
 
 void OnPair(void* context, const char* search, const char* replacement, bool added)
@@ -61,8 +61,7 @@ void OnPair(void* context, const char* search, const char* replacement, bool add
     Recorder* r = static_cast<Recorder*>(context);
     PieceRecord& piece = Current(r);
     if (RawSearch(piece) != search || RawReplacement(piece) != replacement) {
-        piece.decodedDiffers = true;
-        piece.decoded = std::string(search) + '\0' + replacement;
+        piece.decoded = std::make_unique<std::string>(std::string(search) + '\0' + replacement);
     }
     if (!added) {
         piece.outcome = PieceOutcome::NoMemory;
@@ -98,17 +97,18 @@ void OnMessage(void* context, const char* text, LoadSeverity severity, std::size
 // ending at the first 0x1A) is the concatenation of its pieces.
 bool SameStream(const std::string& bytes, const std::deque<PieceRecord>& pieces)
 {
-    std::string stream;
-    for (char b : bytes) {
-        if (b == '\x1A') break;
-        if (b != '\r') stream += b;
-    }
     std::size_t at = 0;
+    // The stream's next byte from at on, or -1 at its end.
+    auto next = [&]() -> int {
+        while (at < bytes.size() && bytes[at] == '\r') ++at;
+        if (at == bytes.size() || bytes[at] == '\x1A') return -1;
+        return static_cast<unsigned char>(bytes[at++]);
+    };
     for (const PieceRecord& piece : pieces) {
-        if (stream.compare(at, piece.bytes.size(), piece.bytes) != 0) return false;
-        at += piece.bytes.size();
+        for (const char b : piece.bytes)
+            if (next() != static_cast<unsigned char>(b)) return false;
     }
-    return at == stream.size();
+    return next() == -1;
 }
 }  // namespace
 
@@ -126,15 +126,15 @@ std::string RawReplacement(const PieceRecord& piece)
 
 std::string Search(const PieceRecord& piece)
 {
-    return piece.decodedDiffers ? std::string(piece.decoded.c_str()) : RawSearch(piece);
+    return piece.decoded ? std::string(piece.decoded->c_str()) : RawSearch(piece);
 }
 
 std::string Replacement(const PieceRecord& piece)
 {
-    return piece.decodedDiffers ? piece.decoded.substr(piece.decoded.find('\0') + 1) : RawReplacement(piece);
+    return piece.decoded ? piece.decoded->substr(piece.decoded->find('\0') + 1) : RawReplacement(piece);
 }
 
-LoadRecord RecordLoad(const std::string& path, Encoding encoding, MessageDisplay display)
+LoadRecord RecordLoad(const std::string& path, Encoding encoding, MessageDisplay display, bool keepFileBytes)
 {
     LoadRecord record;
     Recorder recorder{&record};
@@ -142,6 +142,7 @@ LoadRecord RecordLoad(const std::string& path, Encoding encoding, MessageDisplay
     record.completed = LoadDictionaryFromCommandLine(path, encoding, display, &watcher);
     record.ran = record.completed || !record.messages.empty();
 
+    if (!keepFileBytes) return record;
     // The bytes are read again after the load, so a pipe is first read by
     // the loader. They are kept only when they are what the loader read.
     std::optional<std::string> bytes = ReadAll(path);

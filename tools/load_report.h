@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,13 +32,12 @@ struct PieceRecord {
     PieceOutcome outcome = PieceOutcome::Skipped;
     // The tokens as cut, before decoding: where they begin in bytes and how long they are.
     bool hasTokens = false;
-    std::size_t searchOffset = 0, replacementOffset = 0;
-    std::uint32_t rawSearchLength = 0, rawReplacementLength = 0;
+    std::uint16_t searchOffset = 0, replacementOffset = 0;  // a piece holds at most 1,023 bytes
+    std::uint16_t rawSearchLength = 0, rawReplacementLength = 0;
     // The decoded pair handed to the table, search, a 0x00 byte and the
     // replacement, kept only where decoding changed a token: a dictionary of
     // a million lines is recorded without a copy of each.
-    bool decodedDiffers = false;
-    std::string decoded;
+    std::unique_ptr<std::string> decoded;
     // Added: the new entry; Duplicate: the entry that was already there.
     const DictEntry* entry = nullptr;
     std::size_t firstIndex = 0;  // Duplicate: index of the piece that added entry
@@ -74,4 +74,6 @@ struct LoadRecord {
 // Loads the dictionary as the durevo commands do (LoadDictionaryFromCommandLine,
 // its messages converted for a UTF-8 terminal) and records what the loader
 // did. The table stays loaded afterwards.
-LoadRecord RecordLoad(const std::string& path, Encoding encoding, MessageDisplay display = MessageDisplay::Utf8);
+// keepFileBytes false: fileBytes is left empty (durevo trace needs only the pieces).
+LoadRecord RecordLoad(const std::string& path, Encoding encoding, MessageDisplay display = MessageDisplay::Utf8,
+                      bool keepFileBytes = true);

@@ -91,7 +91,7 @@ int TraceCommand(const Args& args)
         return 0;
     }
     if (!problem.empty()) return UsageError("trace", problem, kUsage);
-    const LoadRecord record = RecordLoad(line.dict, line.encoding, line.messages);
+    const LoadRecord record = RecordLoad(line.dict, line.encoding, line.messages, false);
     if (!record.completed) return 1;
     std::string text;
     if (!ReadInputText(line.operand, line.textEncoding, &text)) return 1;
