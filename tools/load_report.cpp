@@ -60,7 +60,10 @@ void OnPair(void* context, const char* search, const char* replacement, bool add
 {
     Recorder* r = static_cast<Recorder*>(context);
     PieceRecord& piece = Current(r);
-    if (RawSearch(piece) != search || RawReplacement(piece) != replacement) {
+    const std::string_view rawSearch = piece.bytes.substr(piece.searchOffset, piece.rawSearchLength);
+    const std::string_view rawReplacement =
+        piece.rawReplacementLength ? piece.bytes.substr(piece.replacementOffset, piece.rawReplacementLength) : "";
+    if (rawSearch != search || rawReplacement != replacement) {
         piece.decoded = std::make_unique<std::string>(std::string(search) + '\0' + replacement);
     }
     if (!added) {
