@@ -83,20 +83,18 @@ void BM_ReadAndDecode(benchmark::State& state)
 }
 
 // The floor plus the three blocks each pair costs (the entry and its two
-// copies), released outside the timing: what any load of this table spends
-// before it links a single entry.
+// copies, from a pool as the table takes them), released outside the timing:
+// what any load of this table spends before it links a single entry.
 void BM_ReadDecodeAndCopy(benchmark::State& state)
 {
     const std::string path = CorpusPath(kDictionaries[state.range(0)]);
-    std::vector<void*> blocks;
+    MemPool pool{};
     for (auto _ : state) {
         const bool read = ForEachPair(path, [&](char* search, char* replacement) {
-            blocks.push_back(MemAlloc(sizeof(DictEntry)));
+            benchmark::DoNotOptimize(MemPoolAlloc(&pool, sizeof(DictEntry), alignof(DictEntry)));
             for (const char* text : {search, replacement}) {
                 const std::size_t n = std::strlen(text) + 1;
-                void* copy = MemAlloc(n);
-                std::memcpy(copy, text, n);
-                blocks.push_back(copy);
+                std::memcpy(MemPoolAlloc(&pool, n, 1), text, n);
             }
         });
         if (!read) {
@@ -104,8 +102,7 @@ void BM_ReadDecodeAndCopy(benchmark::State& state)
             return;
         }
         state.PauseTiming();
-        for (void* block : blocks) MemFree(block);
-        blocks.clear();
+        MemPoolRelease(&pool);
         TidyHeap();
         state.ResumeTiming();
     }

@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 BUILD=${1:-$ROOT/build-bench}
-need_packages cargo librust-aho-corasick-dev
+need_packages cargo librust-aho-corasick-dev librust-libc-dev
 
 # A cargo home of our own: whatever the user's ~/.cargo says, crates come from
 # /usr/share/cargo/registry and nothing is fetched.

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Prints our figures and the Aho-Corasick peer's side by side, with the
-targets, all as ratios of one run of bench/run.sh (its results directory)."""
+targets, all as ratios of one run of bench/run.sh (its results directory).
+Times are processor time (Google Benchmark's CPU time, the peer's thread time,
+hyperfine's user + system): on a shared machine they wander far less than
+wall-clock time, which the results directory holds too."""
 import json
 import os
 import sys
@@ -18,7 +21,8 @@ def main():
             return int(f.read().split()[-1]) / 1024
 
     def process_ms(name):
-        return load(name + ".json")["results"][0]["mean"] * 1e3
+        result = load(name + ".json")["results"][0]
+        return (result["user"] + result["system"]) * 1e3
 
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
     # Names without the suffixes Google Benchmark adds ("/iterations:1").
@@ -26,7 +30,7 @@ def main():
 
     def us(name):
         b = bench[name]
-        return b["real_time"] * scale[b["time_unit"]]
+        return b["cpu_time"] * scale[b["time_unit"]]
 
     peer = {e: load(f"peer-{e}.json") for e in ("nfa", "dfa")}
     compare = load("compare.json")
@@ -48,9 +52,9 @@ def main():
         print(f"| {what} | {ours:,.1f} {unit} | {dfa:,.1f} {unit} | {nfa:,.1f} {unit} | "
               f"{ours / dfa:.3f} | {ours / nfa:.3f} |")
 
-    row("translate the whole text", scan_full, peer["dfa"]["scan_us_mean"], peer["nfa"]["scan_us_mean"], "us")
-    row("load / build (ours reads and decodes the file too)", load_full, peer["dfa"]["build_ms"],
-        peer["nfa"]["build_ms"], "ms")
+    row("translate the whole text", scan_full, peer["dfa"]["scan_us_cpu_mean"], peer["nfa"]["scan_us_cpu_mean"], "us")
+    row("load / build (ours reads and decodes the file too)", load_full, peer["dfa"]["build_cpu_ms"],
+        peer["nfa"]["build_cpu_ms"], "ms")
     row("memory held by the table / automaton", memory["heap_MB"], peer["dfa"]["heap_bytes"] / 1e6,
         peer["nfa"]["heap_bytes"] / 1e6, "MB")
     row("peak RSS of the whole process", rss_mb("translate-64k-full"), rss_mb("peer-dfa"), rss_mb("peer-nfa"), "MB")
@@ -67,8 +71,8 @@ def main():
     def target(what, figures, ratio, limit, shown=None):
         print(f"| {what} | {figures} | {ratio:.3f} | {shown or limit} | {'yes' if ratio <= limit else 'NO'} |")
 
-    target("scan, full dictionary / peer DFA", f"{scan_full:,.1f} us / {peer['dfa']['scan_us_mean']:,.1f} us",
-           scan_full / peer["dfa"]["scan_us_mean"], 1 / 3, "1/3")
+    target("scan, full dictionary / peer DFA", f"{scan_full:,.1f} us / {peer['dfa']['scan_us_cpu_mean']:,.1f} us",
+           scan_full / peer["dfa"]["scan_us_cpu_mean"], 1 / 3, "1/3")
     target("scan, full dictionary / empty table", f"{scan_full:,.1f} us / {scan_empty:,.1f} us",
            scan_full / scan_empty, 2)
     target("scan, empty table / memcpy", f"{scan_empty:,.1f} us / {memcpy:,.2f} us", scan_empty / memcpy, 20)
@@ -77,7 +81,7 @@ def main():
            empty_text / load_full, 1.5)
     target("table's heap / stored pairs' bytes", f"{memory['heap_MB']:,.1f} MB", memory["x_pairs"], 4, "under 4")
     print()
-    print("| `durevo` command, full dictionary | time | peak RSS |")
+    print("| `durevo` command, full dictionary | processor time | peak RSS |")
     print("|---|---:|---:|")
     for name, what in [("translate-empty-nodict", "translate, empty dictionary and text"),
                        ("translate-empty-full", "translate, empty text"),

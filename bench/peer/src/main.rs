@@ -7,7 +7,8 @@
 //!   TEXT     the text to translate, up to its first 0x00 byte
 //!   OUTPUT   where the replaced text goes
 //!   MATCHES  where each match goes, as two little-endian u32: start, end
-//! Prints one JSON object with the build and scan times. DUREVO_PEER_MIN_TIME
+//! Prints one JSON object with the build and scan times, as wall-clock time
+//! and as the thread's processor time (which a busy machine disturbs less). DUREVO_PEER_MIN_TIME
 //! (seconds, default 0.5) is how long the scan is repeated.
 use aho_corasick::{AhoCorasick, AhoCorasickBuilder, MatchKind};
 use std::env;
@@ -32,6 +33,13 @@ fn read_pairs(path: &str) -> (Vec<Vec<u8>>, Vec<Vec<u8>>) {
 fn fail(message: &str) -> ! {
     eprintln!("durevo-peer: {}", message);
     exit(2);
+}
+
+fn cpu_seconds() -> f64 {
+    let mut ts = libc::timespec { tv_sec: 0, tv_nsec: 0 };
+    // SAFETY: clock_gettime only writes the timespec it is given.
+    unsafe { libc::clock_gettime(libc::CLOCK_THREAD_CPUTIME_ID, &mut ts) };
+    ts.tv_sec as f64 + ts.tv_nsec as f64 * 1e-9
 }
 
 fn translate(ac: &AhoCorasick, replacements: &[Vec<u8>], text: &[u8], out: &mut Vec<u8>) {
@@ -60,19 +68,23 @@ fn main() {
     let min_time: f64 = env::var("DUREVO_PEER_MIN_TIME").ok().and_then(|s| s.parse().ok()).unwrap_or(0.5);
 
     let start = Instant::now();
+    let start_cpu = cpu_seconds();
     let ac = AhoCorasickBuilder::new().match_kind(MatchKind::LeftmostLongest).dfa(dfa).build(&searches);
     let build = start.elapsed();
+    let build_cpu = cpu_seconds() - start_cpu;
 
     // The output block is reused, as our scan's is: after the first run no
     // time goes to growing it.
     let mut out = Vec::with_capacity(16 * text.len());
     let mut times = Vec::new();
     let started = Instant::now();
+    let started_cpu = cpu_seconds();
     while times.len() < 5 || started.elapsed() < Duration::from_secs_f64(min_time) {
         let t = Instant::now();
         translate(&ac, &replacements, &text, &mut out);
         times.push(t.elapsed().as_secs_f64());
     }
+    let cpu_mean = (cpu_seconds() - started_cpu) / times.len() as f64;
     let mean = times.iter().sum::<f64>() / times.len() as f64;
     times.sort_by(|a, b| a.partial_cmp(b).unwrap());
     let matches: Vec<(usize, usize)> = ac.find_iter(&text).map(|m| (m.start(), m.end())).collect();
@@ -87,13 +99,15 @@ fn main() {
         fs::write(&args[5], &bytes).unwrap_or_else(|e| fail(&format!("{}: {}", args[5], e)));
     }
     println!(
-        "{{\"engine\": \"{}\", \"patterns\": {}, \"build_ms\": {:.3}, \"heap_bytes\": {}, \
-         \"scan_us_mean\": {:.3}, \"scan_us_median\": {:.3}, \"scan_us_min\": {:.3}, \"iterations\": {}, \
+        "{{\"engine\": \"{}\", \"patterns\": {}, \"build_ms\": {:.3}, \"build_cpu_ms\": {:.3}, \
+         \"heap_bytes\": {}, \"scan_us_cpu_mean\": {:.3}, \"scan_us_mean\": {:.3}, \"scan_us_median\": {:.3}, \"scan_us_min\": {:.3}, \"iterations\": {}, \
          \"text_bytes\": {}, \"out_bytes\": {}, \"matches\": {}}}",
         args[1],
         searches.len(),
         build.as_secs_f64() * 1e3,
+        build_cpu * 1e3,
         ac.heap_bytes(),
+        cpu_mean * 1e6,
         mean * 1e6,
         times[times.len() / 2] * 1e6,
         times[0] * 1e6,
