@@ -369,13 +369,7 @@ INT_PTR RunModal(Task* t, Window* box)
             continue;
         }
         if (!t->queue.empty() && TakesPosted(t)) {
-            if (S().batch) --t->allowance;
-            Posted m = t->queue.front();
-            t->queue.pop_front();
-            if (m.message == WM_KEYDOWN || m.message == WM_KEYUP) {
-                if (m.wParam == VK_CONTROL) t->ctrlDown = m.message == WM_KEYDOWN;
-                if (m.wParam == VK_SHIFT) t->shiftDown = m.message == WM_KEYDOWN;
-            }
+            const Posted m = TakePosted(t);
             if (IsDialogKey(t, m)) continue;
             MSG msg{m.hwnd, m.message, m.wParam, m.lParam, 0, POINT{0, 0}};
             Quiet quiet;

@@ -254,6 +254,9 @@ LRESULT SendAcross(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 
 void HandleForeignQueue();
 bool TakesPosted(Task* t);
+// Takes the first posted message of the queue (which holds one), counted
+// against a batch's allowance, and follows the keyboard state by it.
+Posted TakePosted(Task* t);
 
 // Windows.
 Window* Find(HWND hwnd);

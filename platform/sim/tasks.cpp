@@ -185,6 +185,20 @@ Task* PickRunnable()
 
 bool TakesPosted(Task* t) { return !S().batch || t->allowance > 0; }
 
+Posted TakePosted(Task* t)
+{
+    if (S().batch) --t->allowance;
+    Posted m = t->queue.front();
+    t->queue.pop_front();
+    if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP) {
+        const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+        if (m.wParam == VK_CONTROL) t->ctrlDown = down;
+        if (m.wParam == VK_MENU) t->altDown = down;
+        if (m.wParam == VK_SHIFT) t->shiftDown = down;
+    }
+    return m;
+}
+
 void RunUntilIdle()
 {
     State& s = S();

@@ -809,16 +809,7 @@ BOOL GetMessage(LPMSG msg, HWND, UINT, UINT)
             continue;
         }
         if (!t->queue.empty() && TakesPosted(t)) {
-            if (S().batch) --t->allowance;
-            Posted m = t->queue.front();
-            t->queue.pop_front();
-            if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN ||
-                m.message == WM_SYSKEYUP) {
-                const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
-                if (m.wParam == VK_CONTROL) t->ctrlDown = down;
-                if (m.wParam == VK_MENU) t->altDown = down;
-                if (m.wParam == VK_SHIFT) t->shiftDown = down;
-            }
+            const Posted m = TakePosted(t);
             *msg = MSG{m.hwnd, m.message, m.wParam, m.lParam, 0, POINT{0, 0}};
             return TRUE;
         }
