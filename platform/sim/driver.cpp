@@ -46,6 +46,17 @@ HWND Button(Window* box, int id)
     return nullptr;
 }
 
+// The user clicks button id of the latest open box of that kind (named what).
+void ClickBoxButton(Kind kind, const std::string& what, int id)
+{
+    Window* box = Latest(kind);
+    if (!box) throw DesktopError("no " + what + " is open");
+    HWND b = Button(box, id);
+    if (!b) throw DesktopError("the " + what + " has no button " + std::to_string(id));
+    Post(box->task, b, kMsgClick, 0, 0);
+    RunUntilIdle();
+}
+
 void PostTo(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!w->task) {
@@ -299,15 +310,7 @@ void Desktop::SelectInPane(int copy, int start, int end)
     RunUntilIdle();
 }
 
-void Desktop::AnswerBox(int button)
-{
-    Window* box = Latest(Kind::MessageBox);
-    if (!box) throw DesktopError("no message box is open");
-    HWND b = Button(box, button);
-    if (!b) throw DesktopError("the message box has no button " + std::to_string(button));
-    Post(box->task, b, kMsgClick, 0, 0);
-    RunUntilIdle();
-}
+void Desktop::AnswerBox(int button) { ClickBoxButton(Kind::MessageBox, "message box", button); }
 
 void Desktop::ChooseFile(const std::string& path, bool vanishes)
 {
@@ -333,15 +336,7 @@ void Desktop::CancelChooser()
     RunUntilIdle();
 }
 
-void Desktop::DialogButton(int id)
-{
-    Window* box = Latest(Kind::Dialog);
-    if (!box) throw DesktopError("no dialog box is open");
-    HWND b = Button(box, id);
-    if (!b) throw DesktopError("the dialog box has no button " + std::to_string(id));
-    Post(box->task, b, kMsgClick, 0, 0);
-    RunUntilIdle();
-}
+void Desktop::DialogButton(int id) { ClickBoxButton(Kind::Dialog, "dialog box", id); }
 
 void Desktop::DialogKey(UINT vk)
 {
