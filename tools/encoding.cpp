@@ -16,6 +16,13 @@ Conversion Utf8ToCp932(const std::string& utf8) { return FromText(ConvertUtf8ToC
 
 Conversion Cp932ToUtf8(const std::string& cp932) { return FromText(ConvertCp932ToUtf8(cp932)); }
 
+std::string EscapedByte(unsigned char b)
+{
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
+    return escaped;
+}
+
 std::string Cp932ForDisplay(const std::string& cp932)
 {
     std::string shown;
@@ -28,9 +35,7 @@ std::string Cp932ForDisplay(const std::string& cp932)
         }
         // Convert what comes before the bad byte, then show the byte itself.
         shown += ConvertCp932ToUtf8(std::string_view(cp932).substr(at, c.errorOffset)).text;
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(cp932[at + c.errorOffset]));
-        shown += escaped;
+        shown += EscapedByte(static_cast<unsigned char>(cp932[at + c.errorOffset]));
         at += c.errorOffset + 1;
     }
     return shown;

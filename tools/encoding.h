@@ -17,3 +17,6 @@ Conversion Cp932ToUtf8(const std::string& cp932);
 // For display: CP932 converted to UTF-8, with every byte that does not form a
 // character shown as \xHH.
 std::string Cp932ForDisplay(const std::string& cp932);
+
+// One byte as \xHH, the way every display of bytes shows one that is no character.
+std::string EscapedByte(unsigned char b);

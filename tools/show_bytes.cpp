@@ -6,15 +6,6 @@
 #include "core/sjis.h"
 #include "tools/encoding.h"
 
-namespace {
-void AppendEscaped(std::string* out, unsigned char b)
-{
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
-    *out += escaped;
-}
-}  // namespace
-
 std::string HexByte(unsigned char b)
 {
     char text[8];
@@ -36,8 +27,8 @@ std::string Quoted(const std::string& cp932)
             if (c.ok) {
                 out += c.text;
             } else {
-                AppendEscaped(&out, p[i]);
-                AppendEscaped(&out, p[i + 1]);
+                out += EscapedByte(p[i]);
+                out += EscapedByte(p[i + 1]);
             }
             i += 2;
             continue;
@@ -58,10 +49,10 @@ std::string Quoted(const std::string& cp932)
             if (c.ok) {
                 out += c.text;
             } else {
-                AppendEscaped(&out, b);
+                out += EscapedByte(b);
             }
         } else {
-            AppendEscaped(&out, b);
+            out += EscapedByte(b);
         }
         ++i;
     }

@@ -111,9 +111,7 @@ std::string Show(const std::string& bytes)
         }
         out += Cp932ForDisplay(run);
         run.clear();
-        char e[8];
-        std::snprintf(e, sizeof e, "\\x%02X", c);
-        out += e;
+        out += EscapedByte(c);
     }
     return out + Cp932ForDisplay(run) + "\"";
 }
