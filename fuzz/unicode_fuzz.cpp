@@ -17,18 +17,17 @@
 #include "unicode/translate_unicode.h"
 
 namespace {
-// The characters of text that have no Shift-JIS form (U+FFFD aside, which a
-// replacement's stray bytes also give), in order, each as its units.
-std::vector<std::u16string> WithoutForm(const std::u16string& text)
+// The units of text that belong to no character with a Shift-JIS form (U+FFFD
+// aside, which a replacement's stray bytes also give), in order. Surrogates
+// are taken one unit at a time: an empty replacement between two unpaired
+// ones brings them together, and they then read as one pair, yet each unit
+// is still the text's own, in its place.
+std::u16string WithoutForm(const std::u16string& text)
 {
-    std::vector<std::u16string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const char16_t u = text[i];
-        const bool pair =
-            u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        const std::size_t n = pair ? 2 : 1;
-        if (pair || (u != 0xFFFD && (u == 0 || Cp932Length(u) == 0))) out.push_back(text.substr(i, n));
-        i += n;
+    std::u16string out;
+    for (const char16_t u : text) {
+        const bool surrogate = u >= 0xD800 && u <= 0xDFFF;
+        if (surrogate || (u != 0xFFFD && (u == 0 || Cp932Length(u) == 0))) out.push_back(u);
     }
     return out;
 }
