@@ -7,6 +7,7 @@
 // and give hex of UTF-16LE instead, for text that code page 932 cannot hold.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -186,40 +187,96 @@ std::string ClipUtf16()
     return hex;
 }
 
+// What a window shows on the screen: its client area's pixels, 32 bits each,
+// row by row.
+std::vector<unsigned char> ClientPixels(HWND window, int* width, int* height)
+{
+    RECT client;
+    if (!window || !GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) return {};
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    *width = client.right;
+    *height = client.bottom;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, *width, *height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, *width, *height, screen, origin.x, origin.y, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = *width;
+    info.bmiHeader.biHeight = -*height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(*width) * *height * 4);
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(*height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 // A hash of what a window shows on the screen, its client area's pixels.
 // (Another process's font cannot be asked for under Wine: WM_GETFONT comes
 // back empty across processes.) Two different Japanese texts drawn in a font
 // without Japanese characters are rows of the same box, so they look alike.
 std::string PixelHash(HWND window)
 {
-    RECT client;
-    if (!window || !GetClientRect(window, &client)) return "-";
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    const int width = client.right, height = client.bottom;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    SelectObject(memory, old);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    int width = 0, height = 0;
+    const std::vector<unsigned char> pixels = ClientPixels(window, &width, &height);
+    if (pixels.empty()) return "-";
     unsigned long long hash = 1469598103934665603ull;  // FNV-1a
     for (unsigned char b : pixels) hash = (hash ^ b) * 1099511628211ull;
     char text[32];
     std::snprintf(text, sizeof text, "%016llx", hash);
     return text;
+}
+
+// How many different glyphs a window of another process shows: its screen
+// pixels cut at the columns without ink, each piece compared with the others.
+// Text in a font that lacks its characters is a row of one box over and over.
+int DistinctGlyphs(HWND window)
+{
+    int width = 0, height = 0;
+    const std::vector<unsigned char> pixels = ClientPixels(window, &width, &height);
+    if (pixels.empty()) return -1;
+    const auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return pixels[i] | pixels[i + 1] << 8 | pixels[i + 2] << 16;
+    };
+    const int background = at(0, 0);
+    std::vector<std::string> glyphs;
+    std::string glyph;
+    for (int x = 0; x <= width; ++x) {
+        std::string column;
+        bool ink = false;
+        for (int y = 0; x < width && y < height; ++y) {
+            const bool dark = at(x, y) != background;
+            column.push_back(dark ? '#' : '.');
+            ink = ink || dark;
+        }
+        if (ink) {
+            glyph += column + "|";
+        } else if (!glyph.empty()) {
+            if (std::find(glyphs.begin(), glyphs.end(), glyph) == glyphs.end()) glyphs.push_back(glyph);
+            glyph.clear();
+        }
+    }
+    return static_cast<int>(glyphs.size());
+}
+
+// The first static control with text of a dialog.
+HWND FirstTextControl(HWND dialog)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16];
+        GetClassNameW(child, name, 16);
+        if (lstrcmpiW(name, L"Static") == 0 && !WindowText(child).empty() && WindowText(child) != L"ICON1")
+            return child;
+    }
+    return nullptr;
 }
 
 LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -272,7 +329,8 @@ int Usage()
         "       wait-pane HEX SECONDS | select-pane | minimize | state | command ID | box|dialog SECONDS |\n"
         "       choose PATH_HEX SECONDS | editor HEX SECONDS | close SECONDS |\n"
         "       put-utf16 HEX [FORMAT...] | clip-utf16 | pane-utf16 | wait-pane-utf16 HEX SECONDS |\n"
-        "       caption-asked | has-format NAME | listen SECONDS | pane-shot | dialog-shot SECONDS |\n"
+        "       caption-asked | has-format NAME | listen SECONDS | pane-shot |\n"
+        "       dialog-shot SECONDS | dialog-glyphs SECONDS |\n"
         "       choose-utf16 PATH_HEX SECONDS | short-path PATH_HEX | cp932-table\n",
         stderr);
     return 2;
@@ -442,7 +500,7 @@ int wmain(int argc, wchar_t** argv)
         if (!main) return std::fputs("no main window\n", stderr), 1;
         return PostMessageW(main, WM_COMMAND, std::wcstoul(argv[2], nullptr, 10), 0) ? 0 : 1;
     }
-    if (verb == L"box" || verb == L"dialog" || verb == L"dialog-shot") {
+    if (verb == L"box" || verb == L"dialog" || verb == L"dialog-shot" || verb == L"dialog-glyphs") {
         // Waits for a message box, prints its caption and text (for "dialog",
         // the text of every control in order), presses OK.
         DWORD end = GetTickCount() + seconds(2);
@@ -455,6 +513,8 @@ int wmain(int argc, wchar_t** argv)
         std::printf("%s\n", ToHex(Narrow(WindowText(box))).c_str());
         if (verb == L"dialog-shot")
             std::printf("%s\n", PixelHash(box).c_str());
+        else if (verb == L"dialog-glyphs")
+            std::printf("%d\n", DistinctGlyphs(FirstTextControl(box)));
         else if (verb == L"box")
             std::printf("%s\n", ToHex(Narrow(WindowText(GetDlgItem(box, 0xFFFF)))).c_str());
         else

@@ -336,6 +336,10 @@ for i in $(seq 50); do [ "$(helper caption)" = "$(hex 'Plimo for Windows - ')${J
 check "caption with the Japanese file title on 1252" "$(helper caption)" "$(hex 'Plimo for Windows - ')${JISHO}2e646963"
 check "the main window is a Unicode window: its caption asked by WM_GETTEXT on 1252" "$(helper caption-asked)" \
     "$(u16 'Plimo for Windows - 辞書.dic')"
+# The About box's first line, 簡易翻訳ユーティリティ, drawn in a font without
+# Japanese would be one box eleven times.
+helper command 102
+check "the About box draws Japanese on 1252, not boxes" "$(( $(helper dialog-glyphs 20 | sed -n 2p) >= 6 ))" 1
 helper put "$JISHO"
 helper wait-pane "$(hex dictionary)" 10
 check "the chosen dictionary translates" "$(helper pane)" "$(hex dictionary)"
