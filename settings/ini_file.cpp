@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/sjis.h"
+
 namespace {
 
 // One line of the file: where its text starts and ends, and where its line
@@ -52,8 +54,6 @@ void Trim(const std::string& text, std::size_t* begin, std::size_t* end)
     while (*end > *begin && IsBlank(text[*end - 1])) --*end;
 }
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
 // Compares a name in the file with a name asked for, ASCII letters without
@@ -68,7 +68,7 @@ bool SameName(const std::string& text, std::size_t begin, std::size_t end, const
         unsigned char a = static_cast<unsigned char>(text[begin + i]);
         unsigned char b = static_cast<unsigned char>(name[i]);
         if (trail ? a != b : Fold(a) != Fold(b)) return false;
-        trail = !trail && IsLeadByte(b);
+        trail = !trail && sjis::IsLeadByte(b);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/sjis.h"
 #include "platform/sim/internal.h"
 
 namespace sim {
@@ -31,9 +32,6 @@ std::string Upper(std::string s)
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
-
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool IsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
 // The platform's own names a resource script may use.
 const std::map<std::string, long>& Known()
@@ -135,7 +133,8 @@ private:
                 for (;;) {
                     if (i >= text.size()) Error(file, line, "unterminated string");
                     unsigned char b = static_cast<unsigned char>(text[i]);
-                    if (IsLead(b) && i + 1 < text.size() && IsTrail(static_cast<unsigned char>(text[i + 1]))) {
+                    if (sjis::IsLeadByte(b) && i + 1 < text.size() &&
+                        sjis::IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
                         t.text += text.substr(i, 2);
                         i += 2;
                         continue;
@@ -240,7 +239,8 @@ private:
             }
             if (inString) {
                 out += static_cast<char>(c);
-                if (IsLead(c) && i + 1 < line.size() && IsTrail(static_cast<unsigned char>(line[i + 1]))) {
+                if (sjis::IsLeadByte(c) && i + 1 < line.size() &&
+                    sjis::IsTrailByte(static_cast<unsigned char>(line[i + 1]))) {
                     out += line[++i];
                 } else if (c == '"') {
                     inString = false;
@@ -773,7 +773,7 @@ char Mnemonic(const std::string& text)
     // whole, so its second byte is never taken for one.
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c >= 0x81 && c <= 0x9F) || c >= 0xE0) {
+        if (sjis::IsLeadByte(c)) {
             ++i;
             continue;
         }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sjis.h"
 #include "tests/support/hex.h"
 
 namespace {
@@ -21,8 +22,6 @@ std::string ReadScript()
     return all.str();
 }
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 std::string Hex(const std::string& bytes) { return support::HexEscaped(bytes); }
 
 // The string that starts at the quote at text[at], with "\010" turned into its
@@ -33,7 +32,7 @@ std::string StringAt(const std::string& text, std::size_t at, std::size_t* end)
     std::string out;
     std::size_t i = at + 1;
     while (i < text.size() && text[i] != '"') {
-        if (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+        if (sjis::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
             out += text.substr(i, 2);
             i += 2;
         } else if (text.compare(i, 4, "\\010") == 0) {
@@ -98,7 +97,7 @@ TEST(Resources, NoDoubleByteCharacterEndsInABackslashOrAQuote)
 {
     const std::string text = ReadScript();
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (!IsLead(static_cast<unsigned char>(text[i]))) continue;
+        if (!sjis::IsLeadByte(static_cast<unsigned char>(text[i]))) continue;
         unsigned char trail = static_cast<unsigned char>(text[i + 1]);
         EXPECT_TRUE(trail != 0x5C && trail != 0x22) << "at byte " << i << ": " << Hex(text.substr(i, 2));
         ++i;

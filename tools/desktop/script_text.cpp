@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/sjis.h"
 #include "tests/support/hex.h"
 #include "tools/encoding.h"
 
@@ -131,7 +132,7 @@ std::string Shorten(const std::string& text)
     std::size_t cut = 0;
     while (cut < 150) {
         const unsigned char b = static_cast<unsigned char>(text[cut]);
-        cut += ((b >= 0x81 && b <= 0x9F) || b >= 0xE0) ? 2 : 1;
+        cut += sjis::IsLeadByte(b) ? 2 : 1;
     }
     return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
 }
