@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "tests/support/bytes.h"
 #include "tests/support/hex.h"
 
 void TempFolder::SetUp()
@@ -40,11 +40,8 @@ void TempFolder::Put(const std::string& name, const std::string& bytes)
 
 std::string TempFolder::Get(const std::string& name)
 {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name << " is missing";
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    EXPECT_TRUE(Exists(name)) << name << " is missing";
+    return support::ReadFile(dir + "/" + name);
 }
 
 bool TempFolder::Exists(const std::string& name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }

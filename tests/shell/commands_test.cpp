@@ -5,22 +5,16 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "shell/resource.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
 class Commands : public ShellTest {
 protected:
-    std::string ReadSettings()
-    {
-        std::ifstream in(desk.WindowsDir() + "/DUREVO.INI", std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string ReadSettings() { return support::ReadFile(desk.WindowsDir() + "/DUREVO.INI"); }
     // A copy past its first notice, with text translated into the pane and
     // the bytes from start to end of the pane selected.
     int StartWithSelection(const char* options, const char* dictionary, const char* text, int start, int end)

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/sim/desktop.h"
 #include "shell/resource.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ protected:
         MemFailFrom(0);
     }
 
-    std::string Settings() { return Read(desktop.WindowsDir() + "/DUREVO.INI"); }
+    std::string Settings() { return support::ReadFile(desktop.WindowsDir() + "/DUREVO.INI"); }
     bool SettingsExist() { return std::ifstream(desktop.WindowsDir() + "/DUREVO.INI").good(); }
     void PutSettings(const std::string& bytes) { Write(desktop.WindowsDir() + "/DUREVO.INI", bytes); }
     std::string PutFile(const std::string& name, const std::string& bytes)
@@ -42,13 +42,6 @@ protected:
         return path;
     }
 
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
     static void Write(const std::string& path, const std::string& bytes)
     {
         std::ofstream out(path, std::ios::binary);

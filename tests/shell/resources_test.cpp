@@ -3,23 +3,21 @@
 // the desktop reads it, in main_window_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/sjis.h"
+#include "tests/support/bytes.h"
 #include "tests/support/hex.h"
 
 namespace {
 
 std::string ReadScript()
 {
-    std::ifstream in(DUREVO_RC, std::ios::binary);
-    EXPECT_TRUE(in.good()) << DUREVO_RC;
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    const std::string script = support::ReadFile(DUREVO_RC);
+    EXPECT_FALSE(script.empty()) << DUREVO_RC;
+    return script;
 }
 
 std::string Hex(const std::string& bytes) { return support::HexEscaped(bytes); }

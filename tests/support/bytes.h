@@ -1,5 +1,5 @@
 // Byte strings in tests: a comparison whose failure shows both sides in hex,
-// and files of given bytes in a folder of the test's own.
+// files of given bytes in a folder of the test's own, and a file's bytes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,9 @@ std::string TempFolder();
 
 // Writes bytes to a file in TempFolder() and returns its path.
 std::string WriteTempFile(const std::string& name, std::string_view bytes);
+
+// A file's whole bytes; "" when it cannot be read.
+std::string ReadFile(const std::string& path);
 
 }  // namespace support
 

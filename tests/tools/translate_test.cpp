@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,14 +47,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // The folder the command runs in: the fixtures are copied there so that the
 // paths on its command line are short and relative, as a user types them.
@@ -108,7 +99,7 @@ Outcome Durevo(const std::vector<std::string>& args, const std::string& stdinFil
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, support::ReadFile(outPath), support::ReadFile(errPath)};
 }
 
 void ExpectRun(const std::string& name, const Outcome& got, int status, const std::string& out, const std::string& err)
