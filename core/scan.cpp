@@ -126,3 +126,10 @@ std::size_t ScanTraced(const char* input, ScanVisit visit, void* context)
                                         std::size_t) { visit(context, at, step, bytes, count); })
         .written;
 }
+
+ScanResult ScanWithin(const char* input, std::size_t room, ScanVisit visit, void* context)
+{
+    return Scan<true>(input, room,
+                      [visit, context](std::size_t at, const ScanStep& step, const char* bytes, std::size_t count,
+                                       std::size_t) { visit(context, at, step, bytes, count); });
+}

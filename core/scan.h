@@ -47,3 +47,11 @@ std::size_t ScanUnbounded(const char* input, ScanWrite write, void* context);
 // the step, and the bytes it writes.
 using ScanVisit = void (*)(void* context, std::size_t at, const ScanStep& step, const char* bytes, std::size_t count);
 std::size_t ScanTraced(const char* input, ScanVisit visit, void* context);
+
+// As ScanBounded with room bytes for the result and no block of its own: a
+// step begins only while fewer than room bytes are written and is taken only
+// if its bytes fit whole; each step is handed to visit. Steps that copy may
+// come as one step of several characters (no entry), so only the steps that
+// replace are reported one by one. For a caller that spends one budget over
+// several pieces of text.
+ScanResult ScanWithin(const char* input, std::size_t room, ScanVisit visit, void* context);

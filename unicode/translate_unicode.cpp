@@ -208,7 +208,7 @@ public:
                 if (at == in_.length) break;
             }
             run_[bytes] = '\0';
-            const std::size_t scanned = ScanRun(runStart, bytes);
+            const std::size_t scanned = ScanRun(runStart);
             if (scanned < bytes) {
                 at = runStart + InputUnitsOf(runStart, scanned, false);
                 result_->consumed = at;
@@ -241,29 +241,35 @@ private:
         return run_ != nullptr;
     }
 
-    // Scans the run's bytes as TranslateBounded would with the room that is
-    // left; returns the bytes its steps consumed (all of them unless the room
-    // ran out).
-    std::size_t ScanRun(std::size_t runStart, std::size_t bytes)
+    // Scans the run's bytes with the room that is left, as TranslateBounded
+    // would; returns the bytes its steps consumed (all of them unless the room
+    // ran out). The run holds no NUL, so the scan ends at the run's own.
+    std::size_t ScanRun(std::size_t runStart)
     {
-        Decoder<Output> decoder(out_, result_);
-        std::size_t at = 0;
-        while (at < bytes && produced_ < room_) {
-            const ScanStep step = ScanStepAt(run_ + at);
-            const char* written = step.entry ? step.entry->replacement : run_ + at;
-            const std::size_t count = step.entry ? std::strlen(step.entry->replacement) : step.consumed;
-            if (count > room_ - produced_) break;  // would not fit whole: the translation ends here
-            decoder.Feed(written, count);
-            produced_ += count;
-            if (step.entry && sink_ && sink_->replaced) {
-                const std::size_t from = InputUnitsOf(runStart, at, false);
-                const std::size_t to = InputUnitsOf(runStart, at + step.consumed, true);
-                sink_->replaced(sink_->context, runStart + from, to - from, step.entry);
-            }
-            at += step.consumed;
-        }
-        decoder.Flush();
-        return at;
+        struct Visit {
+            Translator* self;
+            Decoder<Output> decoder;
+            std::size_t runStart;
+        } visit{this, Decoder<Output>(out_, result_), runStart};
+        const ScanResult r = ScanWithin(
+            run_, room_ - produced_,
+            [](void* context, std::size_t at, const ScanStep& step, const char* written, std::size_t count) {
+                Visit* v = static_cast<Visit*>(context);
+                v->decoder.Feed(written, count);
+                if (step.entry) v->self->ReportReplacement(v->runStart, at, step);
+            },
+            &visit);
+        visit.decoder.Flush();
+        produced_ += r.written;
+        return r.consumed;
+    }
+
+    void ReportReplacement(std::size_t runStart, std::size_t at, const ScanStep& step) const
+    {
+        if (!sink_ || !sink_->replaced) return;
+        const std::size_t from = InputUnitsOf(runStart, at, false);
+        const std::size_t to = InputUnitsOf(runStart, at + step.consumed, true);
+        sink_->replaced(sink_->context, runStart + from, to - from, step.entry);
     }
 
     // The input units from the run's start to its Shift-JIS byte offset:
