@@ -1,8 +1,9 @@
 // The one header the program includes for every Windows call it makes.
 //
 // The Windows build takes the toolchain's own headers. Every other build takes
-// our declarations in winapi.h, implemented by the simulated desktop (and, for
-// the three calls the dictionary loader makes, by the command-line tool).
+// our declarations in winapi.h, implemented by the simulated desktop (and, in
+// the tests, by recorders of the calls they look at). The portable core and
+// the front ends that are not Windows programs never include it.
 #pragma once
 
 #ifdef _WIN32
