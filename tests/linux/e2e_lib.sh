@@ -62,7 +62,10 @@ stop_all() {
 }
 
 # count_lines FILE PATTERN: how many lines of FILE match (fixed string).
-count_lines() { grep -cF -- "$2" "$1" 2>/dev/null || true; }
+count_lines() {
+    [ -e "$1" ] || { echo 0; return; }
+    grep -cF -- "$2" "$1" || true
+}
 
 # About a program's log $work/NAME.log: whether it holds PATTERN (at least
 # COUNT times), and how many translations it tells of.
@@ -106,7 +109,7 @@ ini_value() {
 # defines copy and clipboard_is.
 written_back_and_pasted() {
     copy "辞書は用語集です。"
-    wait_for 5 test "$(pastes "$work/pastes")" -ge 1
+    wait_for 15 test "$(pastes "$work/pastes")" -ge 1
     check "another program reads back the translation" clipboard_is $'dictionary glossary.\n'
     check "the paste target pasted the translation" same "$(pasted "$work/pastes"; printf .)" $'dictionary glossary.\n.'
     sleep 1
@@ -116,7 +119,7 @@ written_back_and_pasted() {
         same "$(count_lines "$work/a.log" "a write-back, left alone")" 1
 
     copy "辞書 😀 é 用語集"
-    wait_for 5 test "$(pastes "$work/pastes")" -ge 2
+    wait_for 15 test "$(pastes "$work/pastes")" -ge 2
     check "characters without Shift-JIS come through whole" clipboard_is "dictionary 😀 é glossary"
     check "and are pasted whole" same "$(pasted "$work/pastes")" "dictionary 😀 é glossary"
 }

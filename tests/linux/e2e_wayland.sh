@@ -58,19 +58,35 @@ run_app() {  # run_app NAME [ENV...]: durevo-qt with the settings in $work/NAME
     eval "pid_$name=$last_pid"
 }
 
+# own_on_key NAME TEXT [HINT]: another program that, sent F2 while it has the
+# focus, owns the clipboard with TEXT and the password manager's hint HINT
+# (a Wayland program's clipboard write counts only after an input event to
+# its window). It records pastes in $work/NAME.pastes, so a paste request
+# sent for its text is seen; its log $work/NAME.log, its id $pid_NAME.
+own_on_key() {
+    local name=$1
+    shift
+    start "$work/$name.log" "$peer" copy-on-key "$work/$name.pastes" "$@"
+    eval "pid_$name=$last_pid"
+    wait_for 20 focused_is "durevo clipboard owner"
+    wtype -s 30 -k F2
+    wait_for 10 logged "$name" "owned"
+}
+hint() { timeout 5 wl-paste -n -t x-kde-passwordManagerHint 2>/dev/null; }
+
 echo "== one copy: written back and pasted once"
 write_settings "$work/a/durevo/durevo.ini" "$glossary" 0 1 1
 run_app a
 wait_for 10 logged a "loaded:"
 check "the watcher sees the background" logged a "watching the clipboard: background"
 start "$work/peer.log" "$peer" paste "$work/pastes"
-wait_for 10 focused_is "durevo paste target"
+wait_for 20 focused_is "durevo paste target"
 check "the paste target has the focus" focused_is "durevo paste target"
 
 written_back_and_pasted
 
 copy "翻訳"
-wait_for 5 clipboard_is "translation"
+wait_for 15 clipboard_is "translation"
 check "three copies, three translations" same "$(translations a)" 3
 
 echo "== the Copy command shows what it copied, untranslated"
@@ -81,6 +97,30 @@ wait_for 5 logged a "shown untranslated:"
 check "the copy is shown untranslated" logged a 'shown untranslated: "translation"'
 check "the clipboard holds the pane's text" clipboard_is "translation"
 check "and it was not translated again" same "$(translations a)" 3
+
+echo "== a text a password manager marks secret is left alone"
+shown=$(count_lines "$work/a.log" "shown untranslated:")
+written=$(count_lines "$work/a.log" "durevo-qt: write-back ")
+before=$(translations a)
+pasted_before=$(pastes "$work/pastes")
+own_on_key secret "辞書" secret
+check "the clipboard offers the text marked secret" same "$(hint)" secret
+wait_for 15 logged a "change: secret, left alone"
+check "a text marked secret is left alone" logged a "change: secret, left alone"
+sleep 1
+check "it is not translated, the pane untouched" \
+    same "$(translations a) $(count_lines "$work/a.log" "shown untranslated:")" "$before $shown"
+check "nor written back" same "$(count_lines "$work/a.log" "durevo-qt: write-back ")" "$written"
+check "another program still reads the secret text" clipboard_is "辞書"
+check "nor pasted" same "$(pastes "$work/secret.pastes") $(pastes "$work/pastes")" "0 $pasted_before"
+stop "$pid_secret"
+before=$(translations a)
+own_on_key plain "辞書"
+wait_for 15 test "$(pastes "$work/plain.pastes")" -ge 1
+check "the same text without the hint is translated" same "$(translations a)" $((before + 1))
+check "written back" clipboard_is "dictionary"
+check "and pasted" same "$(pasted "$work/plain.pastes")" "dictionary"
+stop "$pid_plain"
 
 echo "== the settings after closing"
 swaymsg '[title="^Plimo for Windows - glossary.dic$"] kill' >/dev/null

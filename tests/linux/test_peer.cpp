@@ -3,57 +3,125 @@
 //                            to RECORD as "PASTE <bytes>\n<text>\n"
 //   test_peer secret TEXT    owns the clipboard with TEXT marked secret by a
 //                            password manager, until it is stopped
+//   test_peer copy-on-key RECORD TEXT [HINT]
+//                            a focused window like "paste" that, when it is
+//                            sent F2, owns the clipboard with TEXT and, if
+//                            given, the password manager's hint HINT, and
+//                            prints "owned"; until it is stopped. On Wayland a
+//                            client's clipboard write counts only when it
+//                            follows an input event to its window.
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+constexpr char kPasswordHintType[] = "x-kde-passwordManagerHint";
+constexpr int kWaylandReadTimeoutMs = 10000;
+
+void OwnClipboard(const QString& text, const char* hint)
+{
+    auto* data = new QMimeData;
+    data->setText(text);
+    if (hint != nullptr) data->setData(kPasswordHintType, hint);
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    std::puts("owned");
+    std::fflush(stdout);
+}
+
+// What a paste gets. On Wayland Qt gives up reading the offered text after
+// one second and then pastes nothing, which a loaded machine exceeds while
+// the program that owns the clipboard is slow to answer; the record would
+// then tell of the machine, not of what was on the clipboard. So there the
+// text is read through wl-paste, within a wider bound.
+QByteArray PastedText(const QMimeData* source)
+{
+    if (QGuiApplication::platformName() != "wayland") return source->text().toUtf8();
+    QProcess process;
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start("wl-paste", {"-n", "-t", "text"});
+    if (!process.waitForFinished(kWaylandReadTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(kWaylandReadTimeoutMs);
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
 class PasteTarget : public QPlainTextEdit {
 public:
     explicit PasteTarget(const QString& record) : record_(record) {}
 
+    // Makes F2 take the clipboard with TEXT (and HINT, unless null).
+    void OwnOnKey(const QString& text, const char* hint)
+    {
+        ownText_ = text;
+        ownHint_ = hint;
+        ownOnKey_ = true;
+    }
+
 protected:
     void insertFromMimeData(const QMimeData* source) override
     {
-        const QByteArray text = source->text().toUtf8();
+        const QByteArray text = PastedText(source);
         QFile file(record_);
         if (file.open(QIODevice::Append)) {
             file.write("PASTE " + QByteArray::number(text.size()) + "\n" + text + "\n");
             file.close();
         }
-        QPlainTextEdit::insertFromMimeData(source);
+        insertPlainText(QString::fromUtf8(text));
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (ownOnKey_ && event->key() == Qt::Key_F2) {
+            OwnClipboard(ownText_, ownHint_);
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
     }
 
 private:
     QString record_;
+    bool ownOnKey_ = false;
+    QString ownText_;
+    const char* ownHint_ = nullptr;
 };
+
+int ShowTarget(PasteTarget* target, const char* title)
+{
+    target->setWindowTitle(title);
+    target->resize(400, 200);
+    target->show();
+    target->activateWindow();
+    target->setFocus();
+    return QApplication::exec();
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "paste") != 0 && std::strcmp(argv[1], "secret") != 0)) {
-        std::fprintf(stderr, "usage: test_peer paste RECORD | test_peer secret TEXT\n");
+    const bool paste = argc == 3 && std::strcmp(argv[1], "paste") == 0;
+    const bool secret = argc == 3 && std::strcmp(argv[1], "secret") == 0;
+    const bool copyOnKey = (argc == 4 || argc == 5) && std::strcmp(argv[1], "copy-on-key") == 0;
+    if (!paste && !secret && !copyOnKey) {
+        std::fprintf(stderr,
+                     "usage: test_peer paste RECORD | test_peer secret TEXT |"
+                     " test_peer copy-on-key RECORD TEXT [HINT]\n");
         return 2;
     }
     QApplication app(argc, argv);
-    if (std::strcmp(argv[1], "paste") == 0) {
-        PasteTarget target(QString::fromLocal8Bit(argv[2]));
-        target.setWindowTitle("durevo paste target");
-        target.resize(400, 200);
-        target.show();
-        target.activateWindow();
-        target.setFocus();
+    if (secret) {
+        OwnClipboard(QString::fromUtf8(argv[2]), "secret");
         return QApplication::exec();
     }
-    auto* data = new QMimeData;
-    data->setText(QString::fromUtf8(argv[2]));
-    data->setData("x-kde-passwordManagerHint", "secret");
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
-    std::puts("owned");
-    std::fflush(stdout);
-    return QApplication::exec();
+    PasteTarget target(QString::fromLocal8Bit(argv[2]));
+    if (paste) return ShowTarget(&target, "durevo paste target");
+    target.OwnOnKey(QString::fromUtf8(argv[3]), argc == 5 ? argv[4] : nullptr);
+    return ShowTarget(&target, "durevo clipboard owner");
 }
