@@ -56,4 +56,17 @@ void Fail(const std::string& what)
     std::abort();
 }
 
+LimitAndPieces SplitLimitAndPieces(const unsigned char* data, std::size_t size)
+{
+    LimitAndPieces input{1 + ((static_cast<std::size_t>(data[0]) << 8 | data[1]) % 4096), {}};
+    const std::string rest(reinterpret_cast<const char*>(data) + 2, size - 2);
+    for (std::size_t at = 0;;) {
+        const std::size_t nul = rest.find('\0', at);
+        input.pieces.push_back(rest.substr(at, nul == std::string::npos ? std::string::npos : nul - at));
+        if (nul == std::string::npos) break;
+        at = nul + 1;
+    }
+    return input;
+}
+
 }  // namespace harness

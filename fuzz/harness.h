@@ -21,6 +21,15 @@ std::string CheckTable(const std::vector<ref::Pair>& added);
 // How many entries the current table holds; 0 without a table.
 std::size_t TableEntries();
 
+// The input of the scan targets: two bytes of limit (1 to 4,096), then
+// NUL-separated pieces, the last of which is the text.
+struct LimitAndPieces {
+    std::size_t limit;
+    std::vector<std::string> pieces;  // never empty
+};
+// Only for an input of at least two bytes.
+LimitAndPieces SplitLimitAndPieces(const unsigned char* data, std::size_t size);
+
 // Prints the fault and aborts, so that the fuzzer keeps the input.
 [[noreturn]] void Fail(const std::string& what);
 

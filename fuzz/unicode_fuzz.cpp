@@ -48,15 +48,9 @@ std::u16string Bounded(const std::u16string& text, std::size_t capacity, std::si
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 2) return 0;
-    const std::size_t limit = 1 + ((static_cast<std::size_t>(data[0]) << 8 | data[1]) % 4096);
-    std::vector<std::string> parts;
-    const std::string rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-    for (std::size_t at = 0;;) {
-        const std::size_t nul = rest.find('\0', at);
-        parts.push_back(rest.substr(at, nul == std::string::npos ? std::string::npos : nul - at));
-        if (nul == std::string::npos) break;
-        at = nul + 1;
-    }
+    harness::LimitAndPieces input = harness::SplitLimitAndPieces(data, size);
+    const std::size_t limit = input.limit;
+    std::vector<std::string>& parts = input.pieces;
     std::u16string text;
     const std::string& units = parts.back();
     for (std::size_t i = 0; i + 1 < units.size(); i += 2)
