@@ -15,21 +15,7 @@ BUILD=${1:?usage: run.sh BUILD_DIR}
 TMP=$(mktemp -d /tmp/durevo-e2e.XXXXXX)
 trap 'wine_env_stop; rm -rf "$TMP"' EXIT
 
-passed=0
-failed=0
-# check NAME GOT WANT: one expectation, bytes compared as hex.
-check() {
-    if [ "$2" = "$3" ]; then
-        passed=$((passed + 1))
-        echo "ok   $1"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $1"
-        echo "     got:  $2"
-        echo "     want: $3"
-    fi
-}
-section() { echo "== [${SECONDS}s] $1"; }
+source "$HERE/../support/checks.sh"
 hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
 # UTF-16LE hex of UTF-8 text, for text code page 932 cannot hold.
 u16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | xxd -p | tr -d '\n'; }
@@ -366,5 +352,4 @@ start_durevo 1
 check "and opened from it at the next start" "$(helper caption)" "$(hex 'Plimo for Windows - zoe.dic')"
 stop_durevo
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done

@@ -13,7 +13,7 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 apt() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 -y -qq "$@" >&2; }
 
-source "$HERE/checks.sh"
+source "$HERE/../support/checks.sh"
 
 version=$(sed -n 's/^project(Durevo VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 # Whatever happens, the machine is left without the package.

@@ -23,7 +23,7 @@ NAME=durevo-$VERSION-win64
 TMP=$(mktemp -d /tmp/durevo-download.XXXXXX)
 trap 'wine_env_stop; rm -rf "$TMP"' EXIT
 
-source "$HERE/checks.sh"
+source "$HERE/../support/checks.sh"
 hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
 
 section "what the download holds"

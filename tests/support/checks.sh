@@ -1,5 +1,6 @@
-# The expectations of the package tests. Source it; end the test with
-# checks_done, which prints the counts and fails when a check failed.
+# The expectations of the shell-script tests (Wine end to end, the
+# packages). Source it; end the test with checks_done, which prints the
+# counts and fails when a check failed.
 passed=0
 failed=0
 
@@ -17,6 +18,7 @@ check() {
 }
 section() { echo "== [${SECONDS}s] $1"; }
 checks_done() {
-    echo "$passed passed, $failed failed (${SECONDS}s)"
+    echo "$passed passed, $failed failed"
+    echo "(${SECONDS}s)"
     [ "$failed" -eq 0 ]
 }
