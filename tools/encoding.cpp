@@ -8,14 +8,6 @@
 
 #include "unicode/cp932.h"
 
-namespace {
-Conversion FromText(TextConversion&& c) { return Conversion{std::move(c.text), c.ok(), c.errorOffset}; }
-}  // namespace
-
-Conversion Utf8ToCp932(const std::string& utf8) { return FromText(ConvertUtf8ToCp932(utf8)); }
-
-Conversion Cp932ToUtf8(const std::string& cp932) { return FromText(ConvertCp932ToUtf8(cp932)); }
-
 std::string EscapedByte(unsigned char b)
 {
     char escaped[8];

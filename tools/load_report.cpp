@@ -7,6 +7,7 @@
 #include "core/dict_table.h"
 #include "tools/encoding.h"
 #include "tools/io.h"
+#include "unicode/cp932.h"
 
 namespace {
 constexpr std::size_t kPieceBlock = 1 << 20;
@@ -150,8 +151,8 @@ LoadRecord RecordLoad(const std::string& path, Encoding encoding, MessageDisplay
     // the loader. They are kept only when they are what the loader read.
     std::optional<std::string> bytes = ReadAll(path);
     if (bytes && encoding == Encoding::Utf8) {
-        Conversion converted = Utf8ToCp932(*bytes);
-        if (converted.ok) record.fileBytes = std::move(converted.text);
+        TextConversion converted = ConvertUtf8ToCp932(*bytes);
+        if (converted.ok()) record.fileBytes = std::move(converted.text);
     } else {
         record.fileBytes = std::move(bytes);
     }

@@ -5,6 +5,7 @@
 
 #include "core/sjis.h"
 #include "tools/encoding.h"
+#include "unicode/cp932.h"
 
 std::string HexByte(unsigned char b)
 {
@@ -23,8 +24,8 @@ std::string Quoted(const std::string& cp932)
         const unsigned char b = p[i];
         // The string may hold 0x00 bytes, so a pair is tested within its size.
         if (i + 1 < size && sjis::IsDoubleByteAt(p + i)) {
-            Conversion c = Cp932ToUtf8(cp932.substr(i, 2));
-            if (c.ok) {
+            TextConversion c = ConvertCp932ToUtf8(cp932.substr(i, 2));
+            if (c.ok()) {
                 out += c.text;
             } else {
                 out += EscapedByte(p[i]);
@@ -45,8 +46,8 @@ std::string Quoted(const std::string& cp932)
         } else if (b >= 0x20 && b < 0x7F) {
             out += static_cast<char>(b);
         } else if (b >= 0xA1 && b <= 0xDF) {  // half-width katakana
-            Conversion c = Cp932ToUtf8(cp932.substr(i, 1));
-            if (c.ok) {
+            TextConversion c = ConvertCp932ToUtf8(cp932.substr(i, 1));
+            if (c.ok()) {
                 out += c.text;
             } else {
                 out += EscapedByte(b);

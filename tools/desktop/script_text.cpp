@@ -7,14 +7,15 @@
 #include "core/sjis.h"
 #include "tests/support/hex.h"
 #include "tools/encoding.h"
+#include "unicode/cp932.h"
 
 std::string ScriptBytes(const std::string& text, bool escapes, const TextError& error)
 {
     std::string out, run;
     auto flush = [&] {
         if (run.empty()) return;
-        Conversion c = Utf8ToCp932(run);
-        if (!c.ok) error("text has no CP932 form: " + run);
+        TextConversion c = ConvertUtf8ToCp932(run);
+        if (!c.ok()) error("text has no CP932 form: " + run);
         out += c.text;
         run.clear();
     };
