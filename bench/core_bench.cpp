@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +108,80 @@ void BM_ReadDecodeAndCopy(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetLabel(kDictionaries[state.range(0)]);
+}
+
+// The floor, the three blocks of each pair and one hash set of the search
+// strings, sized beforehand for the whole file, that turns duplicates away as
+// the pairs come: the least any table costs that, like ours, finds a
+// duplicate before it takes the pair's blocks. It has no lists, no filter
+// and no growth, and could not serve a scan; it is only the measure of what
+// the first random read per pair into memory past the caches costs.
+void BM_ReadDecodeCopyAndFind(benchmark::State& state)
+{
+    const std::string path = CorpusPath(kDictionaries[state.range(0)]);
+    struct Slot {
+        const DictEntry* entry;
+        std::uint64_t hash;
+    };
+    std::vector<Slot> slots(std::size_t{1} << 19);
+    const std::size_t mask = slots.size() - 1;
+    MemPool pool{};
+    for (auto _ : state) {
+        const bool read = ForEachPair(path, [&](char* search, char* replacement) {
+            const std::size_t length = std::strlen(search);
+            std::uint64_t h = 0x243F6A8885A308D3ull;
+            for (std::size_t i = 0; i < length; ++i)
+                h = (h ^ static_cast<unsigned char>(search[i])) * 0x9E3779B97F4A7C15ull;
+            std::size_t at = (h >> 40) & mask;
+            for (; slots[at].entry; at = (at + 1) & mask) {
+                const DictEntry* e = slots[at].entry;
+                if (slots[at].hash == h && e->length == length && std::memcmp(e->search, search, length) == 0) return;
+            }
+            DictEntry* entry = static_cast<DictEntry*>(MemPoolAlloc(&pool, sizeof(DictEntry), alignof(DictEntry)));
+            entry->search = static_cast<char*>(MemPoolAlloc(&pool, length + 1, 1));
+            std::memcpy(entry->search, search, length + 1);
+            const std::size_t n = std::strlen(replacement) + 1;
+            entry->replacement = static_cast<char*>(MemPoolAlloc(&pool, n, 1));
+            std::memcpy(entry->replacement, replacement, n);
+            entry->length = static_cast<std::uint16_t>(length);
+            slots[at] = {entry, h};
+        });
+        if (!read) {
+            state.SkipWithError(("no corpus: " + path).c_str());
+            return;
+        }
+        state.PauseTiming();
+        MemPoolRelease(&pool);
+        std::fill(slots.begin(), slots.end(), Slot{});
+        TidyHeap();
+        state.ResumeTiming();
+    }
+    state.SetLabel(kDictionaries[state.range(0)]);
+}
+
+// One read after another at random places of a block, each address taken
+// from the read before, as a table look-up waits for its slot: what one read
+// costs from the caches (512 KB) and from past them (8 MB, the full
+// dictionary's slots).
+void BM_DependentRead(benchmark::State& state)
+{
+    const std::size_t lines = static_cast<std::size_t>(state.range(0)) * 1024 / 64;
+    std::vector<std::uint32_t> order(lines);
+    for (std::uint32_t i = 0; i < lines; ++i) order[i] = i;
+    std::uint64_t seed = 1;
+    for (std::size_t i = lines - 1; i > 0; --i) {  // a fixed shuffle: one cycle through every line
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        std::swap(order[i], order[(seed >> 33) % (i + 1)]);
+    }
+    std::vector<std::uint32_t> next(lines * 16);
+    for (std::size_t i = 0; i < lines; ++i) next[order[i] * 16] = order[(i + 1) % lines] * 16;
+    std::uint32_t at = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) at = next[at];
+        benchmark::DoNotOptimize(at);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 1000));
+    state.SetLabel(std::to_string(state.range(0)) + " KB");
 }
 
 // LoadDictionary itself; the previous table is released outside the timing.
@@ -235,10 +310,12 @@ void BM_Memcpy(benchmark::State& state)
 
 BENCHMARK(BM_ReadAndDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDecodeAndCopy)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDecodeCopyAndFind)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranslateText)->DenseRange(-1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TranslateWhole)->DenseRange(-1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DependentRead)->Arg(512)->Arg(8192)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

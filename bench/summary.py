@@ -81,6 +81,15 @@ def main():
            empty_text / load_full, 1.5)
     target("table's heap / stored pairs' bytes", f"{memory['heap_MB']:,.1f} MB", memory["x_pairs"], 4, "under 4")
     print()
+    least = us("BM_ReadDecodeCopyAndFind/2") / 1e3
+    copy = us("BM_ReadDecodeAndCopy/2") / 1e3
+    near, far = (us(f"BM_DependentRead/{kb}") for kb in (512, 8192))  # 1,000 reads each
+    print(f"The load against what any table costs: the floor {floor:,.1f} ms; with the pairs' blocks "
+          f"{copy:,.1f} ms ({copy / floor:.2f}x); with the least table that turns duplicates away as the pairs "
+          f"come (one presized hash set, nothing else) {least:,.1f} ms ({least / floor:.2f}x); ours "
+          f"{load_full:,.1f} ms ({load_full / floor:.2f}x, {load_full / least:.2f}x the least table). "
+          f"One dependent read costs {near:.1f} ns within 512 KB and {far:.1f} ns within 8 MB.")
+    print()
     print("| `durevo` command, full dictionary | processor time | peak RSS |")
     print("|---|---:|---:|")
     for name, what in [("translate-empty-nodict", "translate, empty dictionary and text"),
