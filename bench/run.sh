@@ -35,7 +35,8 @@ echo "$(lscpu | sed -n 's/^Model name: *//p'), $(nproc) CPUs, $(free -g | awk '/
 
 echo "== core benchmarks"
 "$BUILD/bench/core_bench" --benchmark_counters_tabular=true --benchmark_out="$OUT/core_bench.json" \
-    --benchmark_out_format=json ${DUREVO_BENCH_ARGS:---benchmark_min_time=0.5}
+    --benchmark_out_format=json --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    ${DUREVO_BENCH_ARGS:---benchmark_min_time=0.2}
 
 echo "== the Aho-Corasick peer on the same pairs and text"
 "$BUILD/bench/peer_compare" dump "$FULL" "$OUT/pairs-full.bin"

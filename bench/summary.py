@@ -25,8 +25,10 @@ def main():
         return (result["user"] + result["system"]) * 1e3
 
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
-    # Names without the suffixes Google Benchmark adds ("/iterations:1").
-    bench = {b["run_name"].split("/iterations:")[0]: b for b in load("core_bench.json")["benchmarks"]}
+    # Each benchmark runs five times; its median stands for it. Names without
+    # the suffixes Google Benchmark adds ("/iterations:1").
+    bench = {b["run_name"].split("/iterations:")[0]: b for b in load("core_bench.json")["benchmarks"]
+             if b.get("aggregate_name", "median") == "median"}
 
     def us(name):
         b = bench[name]
