@@ -126,11 +126,11 @@ std::string Text(const CheckResult& r, const std::string& path, Severity least)
     }
     if (r.findings.size() > hidden) out += "\n";
     out += "Summary: " + Plural(r.table.entries, "pair", "pairs") + " loaded from " + Plural(r.lines, "line", "lines") +
-           " (" + Plural(r.record.pieces.size(), "piece", "pieces") + "); " + Plural(r.errors, "error", "errors") +
-           ", " + Plural(r.warnings, "warning", "warnings") + ", " + Plural(r.notes, "note", "notes") + "\n";
+           " (" + Plural(r.pieces, "piece", "pieces") + "); " + Plural(r.errors, "error", "errors") + ", " +
+           Plural(r.warnings, "warning", "warnings") + ", " + Plural(r.notes, "note", "notes") + "\n";
     if (hidden) out += "  " + Plural(hidden, "finding", "findings") + " below " + SeverityName(least) + " not shown\n";
-    if (!r.record.completed) out += "  the load did not reach the end of the file\n";
-    if (r.record.completed && !r.record.fileBytes) {
+    if (!r.completed) out += "  the load did not reach the end of the file\n";
+    if (r.completed && !r.fileChecked) {
         out +=
             "  the file could not be read again as the loader read it (a pipe?): the byte-order mark, encoding and "
             "0x1A checks were skipped\n";
@@ -142,7 +142,7 @@ std::string Text(const CheckResult& r, const std::string& path, Severity least)
 std::string JsonOutput(const CheckResult& r, const std::string& path, const std::string& encoding, Severity least)
 {
     std::string out = "{\n  \"file\": " + Json(path) + ",\n  \"encoding\": " + Json(encoding) +
-                      ",\n  \"completed\": " + (r.record.completed ? "true" : "false") + ",\n  \"findings\": [";
+                      ",\n  \"completed\": " + (r.completed ? "true" : "false") + ",\n  \"findings\": [";
     const char* sep = "\n";
     bool listed = false;
     for (const Finding& f : r.findings) {
@@ -156,7 +156,7 @@ std::string JsonOutput(const CheckResult& r, const std::string& path, const std:
     }
     out += listed ? "\n  ],\n" : "],\n";
     out += "  \"summary\": {\"pairs\": " + std::to_string(r.table.entries) + ", \"lines\": " + std::to_string(r.lines) +
-           ", \"pieces\": " + std::to_string(r.record.pieces.size()) + ", \"errors\": " + std::to_string(r.errors) +
+           ", \"pieces\": " + std::to_string(r.pieces) + ", \"errors\": " + std::to_string(r.errors) +
            ", \"warnings\": " + std::to_string(r.warnings) + ", \"notes\": " + std::to_string(r.notes) +
            ", \"kinds\": {";
     sep = "";

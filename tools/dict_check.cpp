@@ -1,8 +1,10 @@
-// The findings of `durevo check`, worked out from a recorded load.
+// The findings of `durevo check`, worked out as the loader reads the file.
 #include "tools/dict_check.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "core/dict_line.h"
 #include "core/dict_stream.h"
@@ -10,6 +12,7 @@
 #include "core/escapes.h"
 #include "core/sjis.h"
 #include "tools/encoding.h"
+#include "tools/pair_log.h"
 #include "tools/show_bytes.h"
 #include "unicode/cp932.h"
 
@@ -37,7 +40,7 @@ bool ParseSeverity(const std::string& name, Severity* severity)
     return false;
 }
 
-int CheckResult::ExitStatus() const { return (errors || warnings || !record.completed) ? 1 : 0; }
+int CheckResult::ExitStatus() const { return (errors || warnings || !completed) ? 1 : 0; }
 
 TableShape MeasureTable()
 {
@@ -104,41 +107,87 @@ bool EndsInLoneLead(const std::string& s)
     return !s.empty() && i == last + 1 && sjis::IsLeadByte(p[last]);
 }
 
+// Findings are made as the pieces come, some only after the load; they are
+// put in order of line at the end. Of one line, the file's own findings come
+// first, then the loader's messages, the line's length, and each piece's
+// findings in order of piece.
+enum Stage : unsigned char { kFileStage, kMessageStage, kLongLineStage, kPieceStage };
+
+struct Placed {
+    Finding finding;
+    Stage stage;
+    unsigned long piece;  // of the piece findings and long lines; 0 for the rest
+    unsigned char order;  // of the findings made after the load: after the others of their piece
+};
+
+// The line whose pieces are coming in, for the findings about lines longer
+// than 1,023 bytes.
+struct OpenLine {
+    unsigned long line = 0, first = 0, last = 0;  // the line and its pieces so far
+    bool comment = false;                         // its first piece was skipped
+    bool tailCounts = false;                      // a piece after the first was not skipped
+    std::size_t length = 0;                       // its bytes without the line feed
+    std::size_t bytes = 0;                        // the bytes of its pieces so far
+};
+
 class Checker {
 public:
-    explicit Checker(CheckResult* result) : r_(*result), record_(result->record) {}
+    explicit Checker(CheckResult* result) : r_(*result) {}
 
-    void Run()
+    static void OnPiece(void* context, const PieceRecord& piece) { static_cast<Checker*>(context)->Piece(piece); }
+    static void OnMessage(void* context, const LoadMessage& m) { static_cast<Checker*>(context)->LoaderMessage(m); }
+
+    void Finish(const LoadOutcome& load, const std::optional<std::string>& fileBytes)
     {
-        FileLevel();
-        LoaderMessages();
-        LongLines();
-        for (const PieceRecord& piece : record_.pieces) Piece(piece);
-        std::stable_sort(r_.findings.begin(), r_.findings.end(),
-                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        lines_ = &load.lines;
+        CloseLine();
+        if (!load.ran) {
+            Add(0, 0, kMessageStage, Severity::Error, "unreadable",
+                "the file could not be read as UTF-8; nothing was loaded");
+        }
+        Repeats();
+        if (fileBytes) FileLevel(*fileBytes);
+
+        std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
+            if (a.finding.line != b.finding.line) return a.finding.line < b.finding.line;
+            if (a.stage != b.stage) return a.stage < b.stage;
+            if (a.piece != b.piece) return a.piece < b.piece;
+            return a.order < b.order;
+        });
+        r_.findings.reserve(placed_.size());
+        for (Placed& p : placed_) r_.findings.push_back(std::move(p.finding));
+        placed_ = {};
         for (const Finding& f : r_.findings) {
             if (f.severity == Severity::Error) ++r_.errors;
             if (f.severity == Severity::Warning) ++r_.warnings;
             if (f.severity == Severity::Note) ++r_.notes;
         }
-        if (!record_.pieces.empty()) r_.lines = record_.pieces.back().line;
+        r_.completed = load.completed;
+        r_.fileChecked = fileBytes.has_value();
+        r_.lines = load.lines.lines;
+        r_.pieces = load.lines.pieces;
         r_.table = MeasureTable();
     }
 
+    const StreamDigest& Digest() const { return digest_; }
+
 private:
-    void Add(const PieceRecord* piece, Severity severity, const char* kind, std::string message,
-             unsigned long related = 0)
+    void Add(unsigned long line, unsigned long piece, Stage stage, Severity severity, const char* kind,
+             std::string message, unsigned long related = 0, unsigned char order = 0)
     {
-        Finding f;
-        if (piece) {
-            f.line = piece->line;
-            f.piece = piece->index;
-        }
-        f.severity = severity;
-        f.kind = kind;
-        f.message = std::move(message);
-        f.relatedLine = related;
-        r_.findings.push_back(std::move(f));
+        Placed p{{}, stage, stage == kLongLineStage || stage == kPieceStage ? piece : 0, order};
+        p.finding.line = line;
+        p.finding.piece = piece;
+        p.finding.severity = severity;
+        p.finding.kind = kind;
+        p.finding.message = std::move(message);
+        p.finding.relatedLine = related;
+        placed_.push_back(std::move(p));
+    }
+
+    void Add(const PieceRecord& piece, Stage stage, Severity severity, const char* kind, std::string message)
+    {
+        Add(piece.line, piece.index, stage, severity, kind, std::move(message));
     }
 
     // The loader's message as a person reads it: the path as given, the rest
@@ -148,158 +197,146 @@ private:
         return m.text.substr(0, m.pathLength) + Cp932ForDisplay(m.text.substr(m.pathLength));
     }
 
-    void LoaderMessages()
+    void LoaderMessage(const LoadMessage& m)
     {
-        for (const LoadMessage& m : record_.messages) {
-            const PieceRecord* piece = m.pieceIndex ? &record_.Piece(m.pieceIndex) : nullptr;
-            std::string shown = "the loader shows \"" + ShownMessage(m) + "\"";
-            if (m.error) {
-                Add(piece, Severity::Error, "loader-error", shown + "; the load ends here");
-            } else {
-                Add(piece, Severity::Warning, "loader-warning",
-                    "no search string (only delimiters): " + shown + " and adds nothing");
-            }
-        }
-        if (!record_.ran) {
-            Add(nullptr, Severity::Error, "unreadable", "the file could not be read as UTF-8; nothing was loaded");
+        std::string shown = "the loader shows \"" + ShownMessage(m) + "\"";
+        if (m.error) {
+            Add(m.line, m.pieceIndex, kMessageStage, Severity::Error, "loader-error", shown + "; the load ends here");
+        } else {
+            Add(m.line, m.pieceIndex, kMessageStage, Severity::Warning, "loader-warning",
+                "no search string (only delimiters): " + shown + " and adds nothing");
         }
     }
 
-    void FileLevel()
+    void Piece(const PieceRecord& piece)
     {
-        if (!record_.fileBytes) return;
-        const std::string& all = *record_.fileBytes;
-        const std::size_t eof = all.find('\x1A');
-        const std::string data = all.substr(0, eof);
+        AddToDigest(&digest_, piece.bytes);
+        if (piece.index == 1) KeepFirst(piece);
+        LinePiece(piece);
+        PieceFindings(piece);
+        if (piece.outcome != PieceOutcome::Paired || !piece.entry) return;
+        // Whether the pair added its entry or repeats an earlier one is known
+        // once all pairs are in; a replacement other than the entry's can
+        // only be a repeat's, and is all that needs keeping of it.
+        log_.push_back({piece.entry, piece.index});
+        if (piece.replacement != piece.entry->replacement) dropped_.push_back({piece.index, Replacement(piece)});
+    }
 
-        if (data.compare(0, 3, "\xEF\xBB\xBF") == 0 && !record_.pieces.empty()) {
-            const PieceRecord& first = record_.pieces.front();
+    // What the check of a byte-order mark needs of line 1.
+    void KeepFirst(const PieceRecord& piece)
+    {
+        firstBytes_ = std::string(piece.bytes);
+        if (piece.outcome == PieceOutcome::Paired)
+            firstPair_ = Quoted(Search(piece)) + " -> " + Quoted(Replacement(piece));
+    }
+
+    void FileLevel(const std::string& all)
+    {
+        const std::size_t eof = all.find('\x1A');
+        const std::string_view data = std::string_view(all).substr(0, eof);
+
+        if (data.compare(0, 3, "\xEF\xBB\xBF") == 0 && lines_->pieces != 0) {
             std::string effect = "it becomes the first bytes of line 1";
-            if (first.bytes.size() > 3 && IsSkippedPiece(first.bytes.data() + 3)) {
+            if (firstBytes_.size() > 3 && IsSkippedPiece(firstBytes_.c_str() + 3)) {
                 effect = "line 1 is therefore no comment";
-                if (first.outcome == PieceOutcome::Added || first.outcome == PieceOutcome::Duplicate) {
-                    effect += " and gives the pair " + Quoted(Search(first)) + " -> " + Quoted(Replacement(first));
-                }
+                if (firstPair_) effect += " and gives the pair " + *firstPair_;
             }
-            Add(&first, Severity::Warning, "bom",
+            Add(1, 1, kFileStage, Severity::Warning, "bom",
                 "the file begins with a UTF-8 byte-order mark (0xEF 0xBB 0xBF): " + effect);
         }
         EncodingGuess(data);
 
         if (eof != std::string::npos && eof + 1 < all.size()) {
-            const std::string after = all.substr(eof + 1);
+            const std::string_view after = std::string_view(all).substr(eof + 1);
             const bool blank = after.find_first_not_of("\r\n \t\x1A") == std::string::npos;
-            Finding f;
-            f.line = 1 + static_cast<unsigned long>(std::count(data.begin(), data.end(), '\n'));
-            f.piece = PieceAtLine(f.line);
-            f.severity = blank ? Severity::Note : Severity::Warning;
-            f.kind = "eof-marker";
+            const unsigned long line = 1 + static_cast<unsigned long>(std::count(data.begin(), data.end(), '\n'));
             const unsigned long lines = static_cast<unsigned long>(std::count(after.begin(), after.end(), '\n'));
-            f.message = "a 0x1A byte ends the dictionary here: the " + Number(after.size()) + " bytes after it (" +
-                        Number(lines) + (lines == 1 ? " line feed" : " line feeds") + ") are never read" +
-                        (blank ? ", and they hold only blanks" : "");
-            r_.findings.push_back(std::move(f));
+            Add(line, FirstPieceOfLine(*lines_, line), kFileStage, blank ? Severity::Note : Severity::Warning,
+                "eof-marker",
+                "a 0x1A byte ends the dictionary here: the " + Number(after.size()) + " bytes after it (" +
+                    Number(lines) + (lines == 1 ? " line feed" : " line feeds") + ") are never read" +
+                    (blank ? ", and they hold only blanks" : ""),
+                0, 2);
         }
-    }
-
-    unsigned long PieceAtLine(unsigned long line) const
-    {
-        for (const PieceRecord& p : record_.pieces) {
-            if (p.line >= line) return p.index + (line - p.line);
-        }
-        const std::size_t n = record_.pieces.size();
-        if (n == 0) return line;
-        const PieceRecord& last = record_.pieces.back();
-        return last.index + (line - last.line);
     }
 
     // The guess is the one every front end makes (unicode/cp932.h).
-    void EncodingGuess(const std::string& data)
+    void EncodingGuess(std::string_view data)
     {
         const DictEncodingGuess guess = GuessDictEncoding(data);
         if (guess.encoding != kDictUtf8 && guess.encoding != kDictEucJp) return;
-        const unsigned long line =
+        unsigned long line =
             1 + static_cast<unsigned long>(std::count(data.begin(), data.begin() + guess.firstHighByte, '\n'));
-        const PieceRecord* at = PieceOf(line);
+        unsigned long piece = FirstPieceOfLine(*lines_, line);
+        if (line > lines_->lines) line = piece = 0;  // no piece of the file begins that line
         if (guess.encoding == kDictUtf8) {
-            Add(at, Severity::Warning, "encoding",
+            Add(line, piece, kFileStage, Severity::Warning, "encoding",
                 "the file looks like UTF-8 (" + Number(guess.utf8Characters) +
                     (guess.utf8Characters == 1 ? " character" : " characters") +
                     " read as UTF-8), not Shift-JIS: its search strings will not match "
-                    "Shift-JIS text; convert it to Shift-JIS, or check it with --encoding utf-8");
+                    "Shift-JIS text; convert it to Shift-JIS, or check it with --encoding utf-8",
+                0, 1);
             return;
         }
-        Add(at, Severity::Warning, "encoding",
+        Add(line, piece, kFileStage, Severity::Warning, "encoding",
             "the file looks like EUC-JP, not Shift-JIS: its search strings will not match Shift-JIS text; "
-            "convert it to Shift-JIS");
-    }
-
-    const PieceRecord* PieceOf(unsigned long line) const
-    {
-        for (const PieceRecord& p : record_.pieces) {
-            if (p.line == line) return &p;
-        }
-        return nullptr;
+            "convert it to Shift-JIS",
+            0, 1);
     }
 
     // Lines longer than 1,023 bytes: one finding at the line, and one for the
     // tail of each comment that becomes a pair or a warning.
-    void LongLines()
+    void LinePiece(const PieceRecord& piece)
     {
-        const auto& pieces = record_.pieces;
-        for (std::size_t i = 0; i < pieces.size();) {
-            std::size_t end = i + 1;
-            while (end < pieces.size() && pieces[end].line == pieces[i].line) ++end;
-            if (end - i > 1) LongLine(i, end);
-            i = end;
+        if (piece.line != line_.line) {
+            CloseLine();
+            line_ = OpenLine{piece.line, piece.index, piece.index, piece.outcome == PieceOutcome::Skipped};
+        } else {
+            line_.last = piece.index;
+            if (piece.outcome != PieceOutcome::Skipped) {
+                line_.tailCounts = true;
+                if (line_.comment) CommentTail(piece, 1 + line_.bytes);
+            }
         }
+        line_.length += WithoutLineFeed(std::string(piece.bytes)).size();
+        line_.bytes += piece.bytes.size();
     }
 
-    void LongLine(std::size_t begin, std::size_t end)
+    void CloseLine()
     {
-        const auto& pieces = record_.pieces;
-        const PieceRecord& first = pieces[begin];
-        const bool comment = first.outcome == PieceOutcome::Skipped;
-        std::size_t length = 0;
-        bool tailCounts = false;
-        for (std::size_t k = begin; k < end; ++k) {
-            length += WithoutLineFeed(std::string(pieces[k].bytes)).size();
-            if (k > begin && pieces[k].outcome != PieceOutcome::Skipped) tailCounts = true;
-        }
-        const unsigned long drift = pieces[end - 1].index - first.line;
+        const OpenLine& l = line_;
+        if (l.last == l.first) return;
+        const unsigned long drift = l.last - l.line;
         std::string message;
-        if (length <= kPieceMax) {
+        if (l.length <= kPieceMax) {
             // Exactly 1,023 bytes: the line feed no longer fits and comes alone.
             message = "the line is 1,023 bytes long, so its line feed is read as a piece of its own (piece " +
-                      Number(pieces[end - 1].index) + "), which is skipped";
+                      Number(l.last) + "), which is skipped";
         } else {
-            message = "the line is " + Number(length) + " bytes long, more than 1,023: the loader reads it as " +
-                      Number(end - begin) + " pieces (" + Number(first.index) + " to " + Number(pieces[end - 1].index) +
+            message = "the line is " + Number(l.length) + " bytes long, more than 1,023: the loader reads it as " +
+                      Number(l.last - l.first + 1) + " pieces (" + Number(l.first) + " to " + Number(l.last) +
                       "), each a line of its own";
-            if (!tailCounts) message += "; the pieces after the first are skipped";
+            if (!l.tailCounts) message += "; the pieces after the first are skipped";
         }
         message += "; from the next line on, the loader's line numbers are " + Number(drift) + " higher";
         // A pair cut at 1,023 bytes loses its tail, or the tail becomes a pair
-        // of its own; a comment's tail has its own finding below.
-        Add(&first, !comment && length > kPieceMax ? Severity::Warning : Severity::Note, "long-line", message);
-
-        if (!comment) return;
-        for (std::size_t k = begin + 1; k < end; ++k) {
-            const PieceRecord& tail = pieces[k];
-            if (tail.outcome == PieceOutcome::Skipped) continue;
-            std::size_t from = 1;
-            for (std::size_t j = begin; j < k; ++j) from += pieces[j].bytes.size();
-            std::string what = tail.outcome == PieceOutcome::NoSearch ? "draw the loader's warning"
-                               : tail.hasTokens
-                                   ? "give the pair " + Quoted(Search(tail)) + " -> " + Quoted(Replacement(tail))
-                                   : "are read as a line";
-            Add(&tail, Severity::Warning, "comment-tail",
-                "the comment goes on past 1,023 bytes: its bytes from " + Number(from) +
-                    " on are read as a line of their own (piece " + Number(tail.index) + ") and " + what);
-        }
+        // of its own; a comment's tail has its own finding.
+        Add(l.line, l.first, kLongLineStage, !l.comment && l.length > kPieceMax ? Severity::Warning : Severity::Note,
+            "long-line", message);
     }
 
-    void Piece(const PieceRecord& piece)
+    void CommentTail(const PieceRecord& tail, std::size_t from)
+    {
+        std::string what = tail.outcome == PieceOutcome::NoSearch ? "draw the loader's warning"
+                           : tail.hasTokens
+                               ? "give the pair " + Quoted(Search(tail)) + " -> " + Quoted(Replacement(tail))
+                               : "are read as a line";
+        Add(tail, kLongLineStage, Severity::Warning, "comment-tail",
+            "the comment goes on past 1,023 bytes: its bytes from " + Number(from) +
+                " on are read as a line of their own (piece " + Number(tail.index) + ") and " + what);
+    }
+
+    void PieceFindings(const PieceRecord& piece)
     {
         Nul(piece);
         if (!piece.hasTokens) return;
@@ -313,7 +350,7 @@ private:
 
         if (punctuation && RawReplacement(piece).empty() &&
             text.find(static_cast<char>(first), 1) == std::string::npos) {
-            Add(&piece, Severity::Warning, "delimiter",
+            Add(piece, kPieceStage, Severity::Warning, "delimiter",
                 "the first byte '" + std::string(1, static_cast<char>(first)) +
                     "' becomes this line's delimiter and does not occur again, so spaces and tabs are ordinary "
                     "bytes: the pair is " +
@@ -326,43 +363,24 @@ private:
             std::size_t k = tokensEnd;
             while (k < text.size() && std::strchr(delimiters, text[k])) ++k;
             if (k < text.size()) {
-                Add(&piece, Severity::Note, "third-token",
+                Add(piece, kPieceStage, Severity::Note, "third-token",
                     "the text after the second token is ignored: " + Quoted(WithoutLineFeed(text.substr(k))));
             }
         }
 
         if (piece.outcome == PieceOutcome::EmptySearch) {
-            Add(&piece, Severity::Warning, "empty-search",
+            Add(piece, kPieceStage, Severity::Warning, "empty-search",
                 "the search string " + Quoted(RawSearch(piece)) +
                     " decodes to nothing (an escape of value 0 comes first): the pair is ignored");
         } else if (EscapeCutsShort(RawSearch(piece))) {
-            Add(&piece, Severity::Warning, "escape-cut",
+            Add(piece, kPieceStage, Severity::Warning, "escape-cut",
                 "an escape of value 0 ends the search string: " + Quoted(RawSearch(piece)) + " gives only " +
                     Quoted(Search(piece)));
         }
         if (EscapeCutsShort(RawReplacement(piece))) {
-            Add(&piece, Severity::Warning, "escape-cut",
+            Add(piece, kPieceStage, Severity::Warning, "escape-cut",
                 "an escape of value 0 ends the replacement: " + Quoted(RawReplacement(piece)) + " gives only " +
                     Quoted(Replacement(piece)));
-        }
-
-        if (piece.outcome == PieceOutcome::Added && EndsInLoneLead(Search(piece))) {
-            Add(&piece, Severity::Warning, "lone-lead",
-                "the search string " + Quoted(Search(piece)) + " ends in the lead byte " +
-                    HexByte(static_cast<unsigned char>(Search(piece).back())) +
-                    " without its second byte: it also matches the first half of double-byte characters and "
-                    "cuts them in two");
-        }
-
-        if (piece.outcome == PieceOutcome::Duplicate) {
-            const PieceRecord& winner = record_.Piece(piece.firstIndex);
-            const bool same = Replacement(winner) == Replacement(piece);
-            std::string message =
-                "the search string " + Quoted(Search(piece)) + " is already on line " + Number(winner.line) + ": ";
-            message += same ? "this line repeats the same pair " + Quoted(Replacement(piece)) + " and changes nothing"
-                            : "its replacement " + Quoted(Replacement(winner)) + " wins, and this line's " +
-                                  Quoted(Replacement(piece)) + " is dropped";
-            Add(&piece, same ? Severity::Note : Severity::Warning, "duplicate", message, winner.line);
         }
     }
 
@@ -376,7 +394,7 @@ private:
                 continue;
             }
             if (p[i + 1] == delimiter) {
-                Add(&piece, Severity::Warning, "split-character",
+                Add(piece, kPieceStage, Severity::Warning, "split-character",
                     "the delimiter '" + std::string(1, static_cast<char>(delimiter)) +
                         "' is also the second byte of the character " + Quoted(text.substr(i, 2)) + " (" +
                         HexByte(p[i]) + " " + HexByte(p[i + 1]) + ") at byte " + Number(i + 1) +
@@ -397,18 +415,73 @@ private:
         std::string message = at == 0 ? "the line begins with a 0x00 byte, so it is skipped"
                                       : "a 0x00 byte at byte " + Number(at + 1) + " ends the line's text";
         message += blank ? "; only blanks follow it" : ": the " + Number(after.size()) + " bytes after it are ignored";
-        Add(&piece, blank ? Severity::Note : Severity::Warning, "nul-byte", message);
+        Add(piece, kPieceStage, blank ? Severity::Note : Severity::Warning, "nul-byte", message);
+    }
+
+    // The pairs in order of entry: the first of an entry's pairs added it,
+    // the others repeat its search string and are dropped.
+    void Repeats()
+    {
+        SortByEntry(&log_);
+        const PairOrigin* winner = nullptr;
+        for (const PairOrigin& pair : log_) {
+            if (!winner || winner->entry != pair.entry) {
+                winner = &pair;
+                LoneLead(pair);
+            } else {
+                Duplicate(pair, *winner);
+            }
+        }
+        log_ = {};
+    }
+
+    void LoneLead(const PairOrigin& added)
+    {
+        const std::string search = added.entry->search;
+        if (!EndsInLoneLead(search)) return;
+        Add(LineOfPiece(*lines_, added.piece), added.piece, kPieceStage, Severity::Warning, "lone-lead",
+            "the search string " + Quoted(search) + " ends in the lead byte " +
+                HexByte(static_cast<unsigned char>(search.back())) +
+                " without its second byte: it also matches the first half of double-byte characters and "
+                "cuts them in two",
+            0, 1);
+    }
+
+    void Duplicate(const PairOrigin& repeat, const PairOrigin& winner)
+    {
+        const std::string kept = winner.entry->replacement;
+        const auto own = std::lower_bound(dropped_.begin(), dropped_.end(), repeat.piece,
+                                          [](const auto& d, unsigned long piece) { return d.first < piece; });
+        const bool same = own == dropped_.end() || own->first != repeat.piece;
+        const std::string& replacement = same ? kept : own->second;
+        const unsigned long winnerLine = LineOfPiece(*lines_, winner.piece);
+        std::string message =
+            "the search string " + Quoted(winner.entry->search) + " is already on line " + Number(winnerLine) + ": ";
+        message +=
+            same ? "this line repeats the same pair " + Quoted(replacement) + " and changes nothing"
+                 : "its replacement " + Quoted(kept) + " wins, and this line's " + Quoted(replacement) + " is dropped";
+        Add(LineOfPiece(*lines_, repeat.piece), repeat.piece, kPieceStage, same ? Severity::Note : Severity::Warning,
+            "duplicate", message, winnerLine, 2);
     }
 
     CheckResult& r_;
-    const LoadRecord& record_;
+    std::vector<Placed> placed_;
+    StreamDigest digest_;
+    const PieceLines* lines_ = nullptr;
+    OpenLine line_;
+    std::string firstBytes_;
+    std::optional<std::string> firstPair_;
+    PairLog log_;
+    std::vector<std::pair<unsigned long, std::string>> dropped_;  // repeats' own replacements, by piece
 };
 }  // namespace
 
 CheckResult CheckDictionary(const std::string& path, Encoding encoding, MessageDisplay display)
 {
     CheckResult result;
-    result.record = RecordLoad(path, encoding, display);
-    Checker(&result).Run();
+    Checker checker(&result);
+    const LoadWatcher watcher{&checker, Checker::OnPiece, Checker::OnMessage};
+    const LoadOutcome load = WatchLoad(path, encoding, display, &watcher);
+    checker.Finish(load, ReadAgain(path, encoding, checker.Digest()));
     return result;
 }

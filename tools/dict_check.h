@@ -1,5 +1,5 @@
 // What `durevo check` finds in a dictionary file: the loader's own view of
-// each piece, read through its observer, turned into findings for the person
+// each piece, watched through its sink, turned into findings for the person
 // who wrote the file.
 #pragma once
 
@@ -49,10 +49,14 @@ struct TableShape {
 std::string TableShapeText(const TableShape& shape);
 
 struct CheckResult {
-    LoadRecord record;
     std::vector<Finding> findings;  // in order of line
     TableShape table;
-    unsigned long lines = 0;  // lines of the file the loader read
+    unsigned long lines = 0;   // lines of the file the loader read
+    unsigned long pieces = 0;  // the pieces it read them as
+    bool completed = false;    // the load read its data to the end
+    // The file read again gave what the loader read, so the checks of the
+    // file's own bytes (byte-order mark, encoding, 0x1A) ran.
+    bool fileChecked = false;
     unsigned errors = 0, warnings = 0, notes = 0;
 
     // 0 when nothing worse than a note was found, 1 otherwise (the load also

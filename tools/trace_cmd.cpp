@@ -8,6 +8,7 @@
 #include "tools/encoding.h"
 #include "tools/io.h"
 #include "tools/load_report.h"
+#include "tools/pair_log.h"
 #include "tools/show_bytes.h"
 #include "unicode/translate_unicode.h"
 
@@ -42,20 +43,32 @@ const char kHelp[] =
     "\n"
     "Example: durevo trace --dict samples/glossary.dic samples/sample.txt\n";
 
-std::string Source(const LoadRecord& record, const DictEntry* entry)
+// What the trace keeps of the load: which piece gave each pair.
+struct Origins {
+    PairLog log;
+    LoadOutcome load;
+};
+
+void LogPair(void* context, const PieceRecord& piece)
 {
-    auto found = record.addedBy.find(entry);
-    if (found == record.addedBy.end()) return "";
-    const PieceRecord& piece = record.Piece(found->second);
-    std::string where = "line " + std::to_string(piece.line);
-    if (piece.index != piece.line) where += " (piece " + std::to_string(piece.index) + ")";
+    if (piece.outcome == PieceOutcome::Paired)
+        static_cast<Origins*>(context)->log.push_back({piece.entry, piece.index});
+}
+
+std::string Source(const Origins& origins, const DictEntry* entry)
+{
+    const unsigned long piece = AddingPiece(origins.log, entry);
+    if (piece == 0) return "";
+    const unsigned long line = LineOfPiece(origins.load.lines, piece);
+    std::string where = "line " + std::to_string(line);
+    if (piece != line) where += " (piece " + std::to_string(piece) + ")";
     return where;
 }
 
 // The trace as the scan's steps come in: a line for each replacement, and the
 // translated text.
 struct Trace {
-    const LoadRecord* record;
+    const Origins* origins;
     std::string out{}, result{};
     unsigned long replacements = 0;
 };
@@ -64,7 +77,7 @@ void Replaced(Trace* t, std::size_t at, const DictEntry* entry)
 {
     ++t->replacements;
     t->out += "byte " + std::to_string(at) + ": " + Quoted(entry->search) + " -> " + Quoted(entry->replacement) + "  " +
-              Source(*t->record, entry) + "\n";
+              Source(*t->origins, entry) + "\n";
 }
 
 void TraceStep(void* context, std::size_t at, const ScanStep& step, const char* bytes, std::size_t count)
@@ -91,12 +104,15 @@ int TraceCommand(const Args& args)
         return 0;
     }
     if (!problem.empty()) return UsageError("trace", problem, kUsage);
-    const LoadRecord record = RecordLoad(line.dict, line.encoding, line.messages, false);
-    if (!record.completed) return 1;
+    Origins origins;
+    const LoadWatcher watcher{&origins, LogPair, nullptr};
+    origins.load = WatchLoad(line.dict, line.encoding, line.messages, &watcher);
+    if (!origins.load.completed) return 1;
+    SortByEntry(&origins.log);
     std::string text;
     if (!ReadInputText(line.operand, line.textEncoding, &text)) return 1;
 
-    Trace trace{.record = &record};
+    Trace trace{.origins = &origins};
     std::string result;
     if (line.textEncoding == Encoding::Utf8) {
         const UnicodeStepSink sink{&trace, TraceUnicodeStep};

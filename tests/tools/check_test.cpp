@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "core/dict_table.h"
 #include "core/memory.h"
 #include "tools/dict_check.h"
+#include "tools/load_report.h"
+#include "tools/pair_log.h"
+#include "tools/piece_lines.h"
 
 namespace {
 const std::string kFixtures = DUREVO_SOURCE_DIR "/tests/fixtures/check/";
@@ -80,7 +84,7 @@ TEST(Check, EachFindingAtItsLine)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
         const CheckResult r = CheckDictionary(kFixtures + c.file, Encoding::Cp932);
-        EXPECT_TRUE(r.record.completed);
+        EXPECT_TRUE(r.completed);
         const bool same = std::equal(c.findings.begin(), c.findings.end(), r.findings.begin(), r.findings.end());
         EXPECT_TRUE(same) << "got:\n" << Describe(r.findings);
         EXPECT_EQ(r.ExitStatus(), c.exitStatus);
@@ -112,7 +116,7 @@ TEST(Check, SummaryAndTableShape)
     // abc and "a b" share bucket 97 ('a'); the scan compares at most 3 + 3 bytes there.
     const CheckResult r = CheckDictionary(kFixtures + "clean.dic", Encoding::Cp932);
     EXPECT_EQ(r.lines, 4u);
-    EXPECT_EQ(r.record.pieces.size(), 4u);
+    EXPECT_EQ(r.pieces, 4u);
     EXPECT_EQ(r.table.entries, 2u);
     EXPECT_EQ(r.table.bucketsUsed, 1u);
     EXPECT_EQ(r.table.longestBucket, 2u);
@@ -131,7 +135,7 @@ TEST(Check, SummaryAndTableShape)
 TEST(Check, Utf8FileCheckedAsUtf8)
 {
     const CheckResult r = CheckDictionary(kFixtures + "utf8.dic", Encoding::Utf8);
-    EXPECT_TRUE(r.record.completed);
+    EXPECT_TRUE(r.completed);
     EXPECT_TRUE(r.findings.empty()) << Describe(r.findings);
     EXPECT_EQ(r.table.entries, 2u);
     EXPECT_EQ(r.ExitStatus(), 0);
@@ -143,7 +147,7 @@ TEST(Check, LoadThatFails)
     ASSERT_EQ(missing.findings.size(), 1u);
     EXPECT_EQ(missing.findings[0].kind, "loader-error");
     EXPECT_EQ(missing.findings[0].line, 0u);
-    EXPECT_FALSE(missing.record.completed);
+    EXPECT_FALSE(missing.completed);
     EXPECT_EQ(missing.ExitStatus(), 1);
 
     // Shift-JIS bytes given as UTF-8: the conversion fails before any load.
@@ -176,6 +180,20 @@ Pairs Snapshot()
     return pairs;
 }
 
+// Each pair the loader took, with the piece that gave it.
+struct Watched {
+    PairLog log;
+    std::map<unsigned long, std::pair<std::string, std::string>> pairs;
+};
+
+void WatchPair(void* context, const PieceRecord& piece)
+{
+    if (piece.outcome != PieceOutcome::Paired) return;
+    Watched* w = static_cast<Watched*>(context);
+    w->log.push_back({piece.entry, piece.index});
+    w->pairs[piece.index] = {Search(piece), Replacement(piece)};
+}
+
 TEST(Check, LoadsExactlyWhatTheLoaderLoads)
 {
     std::vector<std::string> files = {DUREVO_SOURCE_DIR "/samples/glossary.dic"};
@@ -185,25 +203,49 @@ TEST(Check, LoadsExactlyWhatTheLoaderLoads)
     ASSERT_GE(files.size(), std::size(kCases) + 1);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        const CheckResult r = CheckDictionary(file, Encoding::Cp932);
+        CheckDictionary(file, Encoding::Cp932);
         const Pairs checked = Snapshot();
 
-        // The pieces that added an entry are exactly the table's pairs.
+        // The piece the log names for each entry gave exactly that entry's
+        // pair: the first to give its search string.
+        Watched watched;
+        const LoadWatcher watcher{&watched, WatchPair, nullptr};
+        ASSERT_TRUE(WatchLoad(file, Encoding::Cp932, MessageDisplay::Utf8, &watcher).completed);
+        EXPECT_EQ(Snapshot(), checked);
+        SortByEntry(&watched.log);
         Pairs recorded;
-        for (const PieceRecord& p : r.record.pieces) {
-            if (p.outcome == PieceOutcome::Added)
-                recorded.emplace_back(BucketOf(Search(p).c_str()), Search(p), Replacement(p));
+        for (const auto& [bucket, search, replacement] : checked) {
+            const unsigned long piece = AddingPiece(watched.log, DictFind(search.c_str()));
+            ASSERT_NE(piece, 0u) << search;
+            for (auto earlier = watched.pairs.begin(); earlier->first < piece; ++earlier)
+                EXPECT_NE(earlier->second.first, search) << "piece " << earlier->first << " gave it first";
+            recorded.emplace_back(bucket, watched.pairs.at(piece).first, watched.pairs.at(piece).second);
         }
-        Pairs sortedChecked = checked;
-        std::sort(sortedChecked.begin(), sortedChecked.end());
-        std::sort(recorded.begin(), recorded.end());
-        EXPECT_EQ(recorded, sortedChecked);
-        EXPECT_EQ(r.record.addedBy.size(), checked.size());
+        EXPECT_EQ(recorded, checked);
 
         ASSERT_EQ(LoadDictionaryFromPath(file.c_str(), nullptr), kLoadCompleted);
         EXPECT_EQ(Snapshot(), checked);
     }
 }
+
+// Lines longer than 1,023 bytes come as several pieces: a piece's line, and a
+// line's first piece, also past the last line (where a 0x1A may stand).
+TEST(Check, PiecesOfLongLines)
+{
+    const std::string full(1023, 'x');
+    PieceLines lines;
+    // Line 1: one piece; line 2: three pieces; line 3: one; line 4 ends the data without a line feed.
+    for (const std::string& piece :
+         {std::string("a\n"), full, full, std::string("b\n"), std::string("c\n"), std::string("d")})
+        CountPiece(&lines, piece.data(), piece.size());
+    EXPECT_EQ(lines.pieces, 6u);
+    EXPECT_EQ(lines.lines, 4u);
+    const unsigned long lineOf[] = {0, 1, 2, 2, 2, 3, 4};
+    for (unsigned long piece = 1; piece <= 6; ++piece) EXPECT_EQ(LineOfPiece(lines, piece), lineOf[piece]) << piece;
+    const unsigned long firstOf[] = {0, 1, 2, 5, 6, 7, 8};
+    for (unsigned long line = 1; line <= 6; ++line) EXPECT_EQ(FirstPieceOfLine(lines, line), firstOf[line]) << line;
+}
+
 // The table's lines stay short for any dictionary: few bucket sizes are listed
 // one by one, many in ranges that double.
 TEST(Check, TableShapeInShortLines)
