@@ -12,6 +12,7 @@
 #include "core/escapes.h"
 #include "core/sjis.h"
 #include "tools/encoding.h"
+#include "tools/file_facts.h"
 #include "tools/pair_log.h"
 #include "tools/show_bytes.h"
 #include "unicode/cp932.h"
@@ -137,7 +138,7 @@ public:
     static void OnPiece(void* context, const PieceRecord& piece) { static_cast<Checker*>(context)->Piece(piece); }
     static void OnMessage(void* context, const LoadMessage& m) { static_cast<Checker*>(context)->LoaderMessage(m); }
 
-    void Finish(const LoadOutcome& load, const std::optional<std::string>& fileBytes)
+    void Finish(const LoadOutcome& load, const std::optional<FileFacts>& facts)
     {
         lines_ = &load.lines;
         CloseLine();
@@ -146,7 +147,7 @@ public:
                 "the file could not be read as UTF-8; nothing was loaded");
         }
         Repeats();
-        if (fileBytes) FileLevel(*fileBytes);
+        if (facts) FileLevel(*facts);
 
         std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
             if (a.finding.line != b.finding.line) return a.finding.line < b.finding.line;
@@ -163,7 +164,7 @@ public:
             if (f.severity == Severity::Note) ++r_.notes;
         }
         r_.completed = load.completed;
-        r_.fileChecked = fileBytes.has_value();
+        r_.fileChecked = facts.has_value();
         r_.lines = load.lines.lines;
         r_.pieces = load.lines.pieces;
         r_.table = MeasureTable();
@@ -230,12 +231,9 @@ private:
             firstPair_ = Quoted(Search(piece)) + " -> " + Quoted(Replacement(piece));
     }
 
-    void FileLevel(const std::string& all)
+    void FileLevel(const FileFacts& facts)
     {
-        const std::size_t eof = all.find('\x1A');
-        const std::string_view data = std::string_view(all).substr(0, eof);
-
-        if (data.compare(0, 3, "\xEF\xBB\xBF") == 0 && lines_->pieces != 0) {
+        if (facts.byteOrderMark && lines_->pieces != 0) {
             std::string effect = "it becomes the first bytes of line 1";
             if (firstBytes_.size() > 3 && IsSkippedPiece(firstBytes_.c_str() + 3)) {
                 effect = "line 1 is therefore no comment";
@@ -244,16 +242,13 @@ private:
             Add(1, 1, kFileStage, Severity::Warning, "bom",
                 "the file begins with a UTF-8 byte-order mark (0xEF 0xBB 0xBF): " + effect);
         }
-        EncodingGuess(data);
-
-        if (eof != std::string::npos && eof + 1 < all.size()) {
-            const std::string_view after = std::string_view(all).substr(eof + 1);
-            const bool blank = after.find_first_not_of("\r\n \t\x1A") == std::string::npos;
-            const unsigned long line = 1 + static_cast<unsigned long>(std::count(data.begin(), data.end(), '\n'));
-            const unsigned long lines = static_cast<unsigned long>(std::count(after.begin(), after.end(), '\n'));
-            Add(line, FirstPieceOfLine(*lines_, line), kFileStage, blank ? Severity::Note : Severity::Warning,
-                "eof-marker",
-                "a 0x1A byte ends the dictionary here: the " + Number(after.size()) + " bytes after it (" +
+        EncodingGuess(facts);
+        if (facts.bytesAfterEnd) {
+            const bool blank = facts.afterBlank;
+            const unsigned long lines = facts.afterLines;
+            Add(facts.endLine, FirstPieceOfLine(*lines_, facts.endLine), kFileStage,
+                blank ? Severity::Note : Severity::Warning, "eof-marker",
+                "a 0x1A byte ends the dictionary here: the " + Number(facts.afterBytes) + " bytes after it (" +
                     Number(lines) + (lines == 1 ? " line feed" : " line feeds") + ") are never read" +
                     (blank ? ", and they hold only blanks" : ""),
                 0, 2);
@@ -261,12 +256,11 @@ private:
     }
 
     // The guess is the one every front end makes (unicode/cp932.h).
-    void EncodingGuess(std::string_view data)
+    void EncodingGuess(const FileFacts& facts)
     {
-        const DictEncodingGuess guess = GuessDictEncoding(data);
+        const DictEncodingGuess& guess = facts.guess;
         if (guess.encoding != kDictUtf8 && guess.encoding != kDictEucJp) return;
-        unsigned long line =
-            1 + static_cast<unsigned long>(std::count(data.begin(), data.begin() + guess.firstHighByte, '\n'));
+        unsigned long line = facts.guessLine;
         unsigned long piece = FirstPieceOfLine(*lines_, line);
         if (line > lines_->lines) line = piece = 0;  // no piece of the file begins that line
         if (guess.encoding == kDictUtf8) {
@@ -481,7 +475,15 @@ CheckResult CheckDictionary(const std::string& path, Encoding encoding, MessageD
     CheckResult result;
     Checker checker(&result);
     const LoadWatcher watcher{&checker, Checker::OnPiece, Checker::OnMessage};
+    // The file's own bytes are read once more for the facts: before the load
+    // where that takes nothing from the loader, so they and the table are
+    // never in memory together; after it for a pipe, which the loader reads first.
+    const bool early = ReadableBeforeLoad(path);
+    std::optional<FileFacts> facts;
+    if (early) facts = ReadFileFacts(path, encoding);
     const LoadOutcome load = WatchLoad(path, encoding, display, &watcher);
-    checker.Finish(load, ReadAgain(path, encoding, checker.Digest()));
+    if (!early) facts = ReadFileFacts(path, encoding);
+    if (facts && !(facts->stream == checker.Digest())) facts.reset();
+    checker.Finish(load, facts);
     return result;
 }

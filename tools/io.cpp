@@ -1,6 +1,8 @@
 // Whole-file reading and writing for the command-line tools.
 #include "tools/io.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -10,6 +12,11 @@ bool IsStandardInput(const std::string& path) { return path.empty() || path == k
 std::optional<std::string> ReadStream(std::FILE* in, std::string* error)
 {
     std::string bytes;
+    // A file of known size is read without growing, so it never takes twice
+    // its size on the way.
+    struct stat st;
+    if (fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
     char chunk[65536];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, n);

@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "core/dict_table.h"
-#include "tools/io.h"
-#include "unicode/cp932.h"
 
 namespace {
 // The piece the loader is handling. Its bytes are copied, since the loader
@@ -86,21 +84,6 @@ void OnMessage(void* context, const char* text, LoadSeverity severity, std::size
     if (w->watcher->message) w->watcher->message(w->watcher->context, message);
 }
 
-// The stream the loader reads from these bytes: carriage returns removed,
-// ending at the first 0x1A.
-StreamDigest DigestOfStream(const std::string& bytes)
-{
-    StreamDigest digest;
-    std::size_t at = 0;
-    while (at < bytes.size() && bytes[at] != '\x1A') {
-        std::size_t end = at;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\x1A') ++end;
-        AddToDigest(&digest, std::string_view(bytes).substr(at, end - at));
-        at = end;
-        if (at < bytes.size() && bytes[at] == '\r') ++at;
-    }
-    return digest;
-}
 }  // namespace
 
 std::string RawSearch(const PieceRecord& piece)
@@ -130,30 +113,4 @@ LoadOutcome WatchLoad(const std::string& path, Encoding encoding, MessageDisplay
     // could not be converted.
     outcome.ran = outcome.completed || watch.messaged;
     return outcome;
-}
-
-void AddToDigest(StreamDigest* digest, std::string_view bytes)
-{
-    // FNV-1a: a change of the file between the two readings shows.
-    unsigned long long hash = digest->hash;
-    for (const char b : bytes) hash = (hash ^ static_cast<unsigned char>(b)) * 1099511628211ull;
-    digest->hash = hash;
-    digest->bytes += bytes.size();
-}
-
-std::optional<std::string> ReadAgain(const std::string& path, Encoding encoding, const StreamDigest& loaded)
-{
-    // The bytes are read again after the load, so a pipe is first read by
-    // the loader.
-    std::optional<std::string> bytes = ReadAll(path);
-    if (bytes && encoding == Encoding::Utf8) {
-        TextConversion converted = ConvertUtf8ToCp932(*bytes);
-        bytes.reset();
-        if (converted.ok()) bytes = std::move(converted.text);
-    }
-    if (bytes) {
-        const StreamDigest again = DigestOfStream(*bytes);
-        if (again.bytes != loaded.bytes || again.hash != loaded.hash) bytes.reset();
-    }
-    return bytes;
 }

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,18 +68,3 @@ struct LoadOutcome {
 // its messages converted for a UTF-8 terminal), showing the watcher what the
 // loader did. The table stays loaded afterwards.
 LoadOutcome WatchLoad(const std::string& path, Encoding encoding, MessageDisplay display, const LoadWatcher* watcher);
-
-// A digest of the bytes a load read, piece by piece, to tell whether a second
-// reading of the file gives the same stream.
-struct StreamDigest {
-    unsigned long long bytes = 0;
-    unsigned long long hash = 14695981039346656037ull;
-};
-
-void AddToDigest(StreamDigest* digest, std::string_view bytes);
-
-// The file's bytes read again after the load (converted from UTF-8 when so
-// loaded), when their stream (carriage returns removed, ending at the first
-// 0x1A) has the loaded digest; nothing when they differ, as for a pipe whose
-// bytes the loader took.
-std::optional<std::string> ReadAgain(const std::string& path, Encoding encoding, const StreamDigest& loaded);
