@@ -108,9 +108,23 @@ std::map<std::string, unsigned> Kinds(const CheckResult& r)
     return kinds;
 }
 
-std::string Text(const CheckResult& r, const std::string& path, Severity least)
+// The report goes out in blocks as it is made: one of many findings is never
+// held whole beside them.
+struct Report {
+    std::string text;
+    bool failed = false;
+
+    void Spill(std::size_t least = 1 << 16)
+    {
+        if (text.size() < least) return;
+        if (!WriteAll(stdout, text)) failed = true;
+        text.clear();
+    }
+};
+
+void Text(const CheckResult& r, const std::string& path, Severity least, Report* report)
 {
-    std::string out;
+    std::string& out = report->text;
     unsigned long hidden = 0;
     for (const Finding& f : r.findings) {
         if (f.severity < least) {
@@ -123,6 +137,7 @@ std::string Text(const CheckResult& r, const std::string& path, Severity least)
             if (f.piece != f.line) out += " (piece " + std::to_string(f.piece) + ")";
         }
         out += std::string(": ") + SeverityName(f.severity) + ": " + f.message + " [" + f.kind + "]\n";
+        report->Spill();
     }
     if (r.findings.size() > hidden) out += "\n";
     out += "Summary: " + Plural(r.table.entries, "pair", "pairs") + " loaded from " + Plural(r.lines, "line", "lines") +
@@ -136,13 +151,15 @@ std::string Text(const CheckResult& r, const std::string& path, Severity least)
             "0x1A checks were skipped\n";
     }
     for (const auto& [kind, count] : Kinds(r)) out += "  " + kind + ": " + std::to_string(count) + "\n";
-    return out + TableShapeText(r.table);
+    out += TableShapeText(r.table);
 }
 
-std::string JsonOutput(const CheckResult& r, const std::string& path, const std::string& encoding, Severity least)
+void JsonOutput(const CheckResult& r, const std::string& path, const std::string& encoding, Severity least,
+                Report* report)
 {
-    std::string out = "{\n  \"file\": " + Json(path) + ",\n  \"encoding\": " + Json(encoding) +
-                      ",\n  \"completed\": " + (r.completed ? "true" : "false") + ",\n  \"findings\": [";
+    std::string& out = report->text;
+    out = "{\n  \"file\": " + Json(path) + ",\n  \"encoding\": " + Json(encoding) +
+          ",\n  \"completed\": " + (r.completed ? "true" : "false") + ",\n  \"findings\": [";
     const char* sep = "\n";
     bool listed = false;
     for (const Finding& f : r.findings) {
@@ -153,6 +170,7 @@ std::string JsonOutput(const CheckResult& r, const std::string& path, const std:
         out += "    {\"line\": " + std::to_string(f.line) + ", \"piece\": " + std::to_string(f.piece) +
                ", \"severity\": " + Json(SeverityName(f.severity)) + ", \"kind\": " + Json(f.kind) +
                ", \"message\": " + Json(f.message) + ", \"related_line\": " + std::to_string(f.relatedLine) + "}";
+        report->Spill();
     }
     out += listed ? "\n  ],\n" : "],\n";
     out += "  \"summary\": {\"pairs\": " + std::to_string(r.table.entries) + ", \"lines\": " + std::to_string(r.lines) +
@@ -179,7 +197,6 @@ std::string JsonOutput(const CheckResult& r, const std::string& path, const std:
            ", \"bytes\": " + std::to_string(t.longestSearch) +
            "}, \"worst_step\": {\"bucket\": " + std::to_string(t.worstByteBucket) +
            ", \"byte_comparisons\": " + std::to_string(t.worstByteComparisons) + "}}\n}\n";
-    return out;
 }
 }  // namespace
 
@@ -203,8 +220,13 @@ int CheckCommand(const Args& args)
 
     const CheckResult result = CheckDictionary(line.dict, line.encoding, line.messages);
     const std::string name = InputName(line.dict);
-    const std::string out =
-        format == "json" ? JsonOutput(result, name, line.encodingName, least) : Text(result, name, least);
-    if (!WriteAll(stdout, out)) return 1;
+    Report report;
+    if (format == "json") {
+        JsonOutput(result, name, line.encodingName, least, &report);
+    } else {
+        Text(result, name, least, &report);
+    }
+    report.Spill(0);
+    if (report.failed) return 1;
     return result.ExitStatus();
 }

@@ -92,6 +92,7 @@ std::string WithoutLineFeed(std::string text)
 // result grows by that byte unless a 0x00 was written before it.
 bool EscapeCutsShort(const std::string& raw)
 {
+    if (raw.find('\\') == std::string::npos) return false;  // no escape: decoding changes nothing
     std::string plain = raw, marked = raw + '\x01';
     return std::strlen(DecodeEscapes(plain.data())) == std::strlen(DecodeEscapes(marked.data()));
 }
@@ -292,7 +293,7 @@ private:
                 if (line_.comment) CommentTail(piece, 1 + line_.bytes);
             }
         }
-        line_.length += WithoutLineFeed(std::string(piece.bytes)).size();
+        line_.length += piece.bytes.size() - (piece.bytes.ends_with('\n') ? 1 : 0);
         line_.bytes += piece.bytes.size();
     }
 
@@ -335,15 +336,15 @@ private:
         Nul(piece);
         if (!piece.hasTokens) return;
         const std::string text = TextOf(piece);
+        const std::string rawSearch = RawSearch(piece), rawReplacement = RawReplacement(piece);
         char delimiters[5];
         ChooseDelimiters(text.c_str(), delimiters);
         const unsigned char first = static_cast<unsigned char>(text[0]);
         const bool punctuation = sjis::IsPunct(first);
         const std::size_t tokensEnd =
-            RawReplacement(piece).empty() ? text.size() : piece.replacementOffset + RawReplacement(piece).size();
+            rawReplacement.empty() ? text.size() : piece.replacementOffset + rawReplacement.size();
 
-        if (punctuation && RawReplacement(piece).empty() &&
-            text.find(static_cast<char>(first), 1) == std::string::npos) {
+        if (punctuation && rawReplacement.empty() && text.find(static_cast<char>(first), 1) == std::string::npos) {
             Add(piece, kPieceStage, Severity::Warning, "delimiter",
                 "the first byte '" + std::string(1, static_cast<char>(first)) +
                     "' becomes this line's delimiter and does not occur again, so spaces and tabs are ordinary "
@@ -353,7 +354,7 @@ private:
         if (punctuation && sjis::IsTrailByte(first)) SplitCharacter(piece, text, first, tokensEnd);
 
         // What follows the second token.
-        if (!RawReplacement(piece).empty()) {
+        if (!rawReplacement.empty()) {
             std::size_t k = tokensEnd;
             while (k < text.size() && std::strchr(delimiters, text[k])) ++k;
             if (k < text.size()) {
@@ -364,16 +365,16 @@ private:
 
         if (piece.outcome == PieceOutcome::EmptySearch) {
             Add(piece, kPieceStage, Severity::Warning, "empty-search",
-                "the search string " + Quoted(RawSearch(piece)) +
+                "the search string " + Quoted(rawSearch) +
                     " decodes to nothing (an escape of value 0 comes first): the pair is ignored");
-        } else if (EscapeCutsShort(RawSearch(piece))) {
+        } else if (EscapeCutsShort(rawSearch)) {
             Add(piece, kPieceStage, Severity::Warning, "escape-cut",
-                "an escape of value 0 ends the search string: " + Quoted(RawSearch(piece)) + " gives only " +
+                "an escape of value 0 ends the search string: " + Quoted(rawSearch) + " gives only " +
                     Quoted(Search(piece)));
         }
-        if (EscapeCutsShort(RawReplacement(piece))) {
+        if (EscapeCutsShort(rawReplacement)) {
             Add(piece, kPieceStage, Severity::Warning, "escape-cut",
-                "an escape of value 0 ends the replacement: " + Quoted(RawReplacement(piece)) + " gives only " +
+                "an escape of value 0 ends the replacement: " + Quoted(rawReplacement) + " gives only " +
                     Quoted(Replacement(piece)));
         }
     }

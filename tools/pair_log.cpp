@@ -5,18 +5,23 @@
 #include <functional>
 
 namespace {
-bool Before(const PairOrigin& a, const PairOrigin& b)
+bool ByEntry(const PairOrigin& a, const PairOrigin& b)
 {
     // std::less gives pointers of separate blocks a total order.
-    if (a.entry != b.entry) return std::less<const DictEntry*>()(a.entry, b.entry);
-    return a.piece < b.piece;
+    return std::less<const DictEntry*>()(a.entry, b.entry);
 }
 }  // namespace
 
-void SortByEntry(PairLog* log) { std::sort(log->begin(), log->end(), Before); }
+void SortByEntry(PairLog* log)
+{
+    // The log comes in order of piece, which a stable sort keeps among the
+    // pairs of one entry. The entries come from a pool, so the log is long
+    // runs of rising addresses: a merge sort takes them nearly as they are.
+    std::stable_sort(log->begin(), log->end(), ByEntry);
+}
 
 unsigned long AddingPiece(const PairLog& log, const DictEntry* entry)
 {
-    const auto found = std::lower_bound(log.begin(), log.end(), PairOrigin{entry, 0}, Before);
+    const auto found = std::lower_bound(log.begin(), log.end(), PairOrigin{entry, 0}, ByEntry);
     return found != log.end() && found->entry == entry ? found->piece : 0;
 }

@@ -18,6 +18,7 @@ struct PairOrigin {
 using PairLog = std::deque<PairOrigin>;
 
 // By entry, and of one entry by piece: the first of each run added the entry.
+// Takes the log in the order of its pieces.
 void SortByEntry(PairLog* log);
 
 // In a sorted log: the piece that added entry, or 0 when no pair named it.

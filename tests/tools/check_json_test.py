@@ -152,6 +152,24 @@ doc = json.loads(piped.stdout.decode("utf-8"))
 check(doc["file"] == "standard input" and doc["findings"] == docs["duplicate.dic"]["findings"],
       "--dict -: %s" % doc)
 
+# A pipe named by its path is read by the loader first: the file's own bytes
+# cannot be had again, so the checks of them (here the 0x1A) are skipped and
+# said to be, while the loader's findings stay. A regular file named so is
+# checked in full.
+eof_path = os.path.join(FIXTURES, "eof_marker.dic")
+with open(eof_path, "rb") as f:
+    eof_bytes = f.read()
+piped = subprocess.run([DUREVO, "check", "--dict", "/dev/stdin"], input=eof_bytes, stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE)
+text = piped.stdout.decode("utf-8")
+check("could not be read again" in text and "[eof-marker]" not in text and "1 pair loaded" in text,
+      "a pipe: %r" % text)
+with open(eof_path, "rb") as f:
+    redirected = subprocess.run([DUREVO, "check", "--dict", "/dev/stdin"], stdin=f, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+text = redirected.stdout.decode("utf-8")
+check("could not be read again" not in text and "[eof-marker]" in text, "a file on standard input: %r" % text)
+
 for failure in FAILURES:
     print("FAIL:", failure)
 sys.exit(1 if FAILURES else 0)
