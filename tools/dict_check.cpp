@@ -78,8 +78,9 @@ using Bytes = const unsigned char*;
 
 std::string Number(unsigned long n) { return std::to_string(n); }
 
-// The bytes of a piece up to its first 0x00: what the loader cuts.
-std::string TextOf(const PieceRecord& piece) { return std::string(piece.bytes.data()); }
+// The bytes of a piece up to its first 0x00: what the loader cuts. A 0x00
+// follows them.
+std::string_view TextOf(const PieceRecord& piece) { return std::string_view(piece.bytes.data()); }
 
 std::string WithoutLineFeed(std::string text)
 {
@@ -90,10 +91,10 @@ std::string WithoutLineFeed(std::string text)
 // An escape of value 0 ends a decoded token early. Decoding the token with
 // one byte more that no escape or character can absorb (0x01) tells: the
 // result grows by that byte unless a 0x00 was written before it.
-bool EscapeCutsShort(const std::string& raw)
+bool EscapeCutsShort(std::string_view raw)
 {
     if (raw.find('\\') == std::string::npos) return false;  // no escape: decoding changes nothing
-    std::string plain = raw, marked = raw + '\x01';
+    std::string plain(raw), marked = plain + '\x01';
     return std::strlen(DecodeEscapes(plain.data())) == std::strlen(DecodeEscapes(marked.data()));
 }
 
@@ -335,10 +336,11 @@ private:
     {
         Nul(piece);
         if (!piece.hasTokens) return;
-        const std::string text = TextOf(piece);
-        const std::string rawSearch = RawSearch(piece), rawReplacement = RawReplacement(piece);
+        // Views of the piece: strings are made only for the findings.
+        const std::string_view text = TextOf(piece);
+        const std::string_view rawSearch = RawSearch(piece), rawReplacement = RawReplacement(piece);
         char delimiters[5];
-        ChooseDelimiters(text.c_str(), delimiters);
+        ChooseDelimiters(text.data(), delimiters);
         const unsigned char first = static_cast<unsigned char>(text[0]);
         const bool punctuation = sjis::IsPunct(first);
         const std::size_t tokensEnd =
@@ -359,30 +361,30 @@ private:
             while (k < text.size() && std::strchr(delimiters, text[k])) ++k;
             if (k < text.size()) {
                 Add(piece, kPieceStage, Severity::Note, "third-token",
-                    "the text after the second token is ignored: " + Quoted(WithoutLineFeed(text.substr(k))));
+                    "the text after the second token is ignored: " +
+                        Quoted(WithoutLineFeed(std::string(text.substr(k)))));
             }
         }
 
         if (piece.outcome == PieceOutcome::EmptySearch) {
             Add(piece, kPieceStage, Severity::Warning, "empty-search",
-                "the search string " + Quoted(rawSearch) +
+                "the search string " + Quoted(std::string(rawSearch)) +
                     " decodes to nothing (an escape of value 0 comes first): the pair is ignored");
         } else if (EscapeCutsShort(rawSearch)) {
             Add(piece, kPieceStage, Severity::Warning, "escape-cut",
-                "an escape of value 0 ends the search string: " + Quoted(rawSearch) + " gives only " +
+                "an escape of value 0 ends the search string: " + Quoted(std::string(rawSearch)) + " gives only " +
                     Quoted(Search(piece)));
         }
         if (EscapeCutsShort(rawReplacement)) {
             Add(piece, kPieceStage, Severity::Warning, "escape-cut",
-                "an escape of value 0 ends the replacement: " + Quoted(rawReplacement) + " gives only " +
+                "an escape of value 0 ends the replacement: " + Quoted(std::string(rawReplacement)) + " gives only " +
                     Quoted(Replacement(piece)));
         }
     }
 
-    void SplitCharacter(const PieceRecord& piece, const std::string& text, unsigned char delimiter,
-                        std::size_t tokensEnd)
+    void SplitCharacter(const PieceRecord& piece, std::string_view text, unsigned char delimiter, std::size_t tokensEnd)
     {
-        Bytes p = reinterpret_cast<Bytes>(text.c_str());
+        Bytes p = reinterpret_cast<Bytes>(text.data());
         for (std::size_t i = 0; i < tokensEnd && p[i];) {
             if (!sjis::IsDoubleByteAt(p + i)) {
                 ++i;
@@ -391,7 +393,7 @@ private:
             if (p[i + 1] == delimiter) {
                 Add(piece, kPieceStage, Severity::Warning, "split-character",
                     "the delimiter '" + std::string(1, static_cast<char>(delimiter)) +
-                        "' is also the second byte of the character " + Quoted(text.substr(i, 2)) + " (" +
+                        "' is also the second byte of the character " + Quoted(std::string(text.substr(i, 2))) + " (" +
                         HexByte(p[i]) + " " + HexByte(p[i + 1]) + ") at byte " + Number(i + 1) +
                         ": the line is cut inside it, giving the pair " + Quoted(Search(piece)) + " -> " +
                         Quoted(Replacement(piece)));

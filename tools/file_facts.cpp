@@ -9,14 +9,39 @@
 
 void AddToDigest(StreamDigest* digest, std::string_view bytes)
 {
-    // FNV-1a: a change of the file between the two readings shows.
-    unsigned long long hash = digest->hash;
-    for (const char b : bytes) hash = (hash ^ static_cast<unsigned char>(b)) * 1099511628211ull;
-    digest->hash = hash;
-    digest->bytes += bytes.size();
+    // Four lanes are four times quicker than one, where each byte waits for
+    // the multiplication before it.
+    constexpr unsigned long long kPrime = 1099511628211ull;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    unsigned long long* lanes = digest->lanes;
+    std::size_t i = 0;
+    for (; i < n && (digest->bytes + i) % 4 != 0; ++i) {
+        unsigned long long& lane = lanes[(digest->bytes + i) % 4];
+        lane = (lane ^ p[i]) * kPrime;
+    }
+    unsigned long long a = lanes[0], b = lanes[1], c = lanes[2], d = lanes[3];
+    for (; i + 4 <= n; i += 4) {
+        a = (a ^ p[i]) * kPrime;
+        b = (b ^ p[i + 1]) * kPrime;
+        c = (c ^ p[i + 2]) * kPrime;
+        d = (d ^ p[i + 3]) * kPrime;
+    }
+    lanes[0] = a;
+    lanes[1] = b;
+    lanes[2] = c;
+    lanes[3] = d;
+    for (; i < n; ++i) {
+        unsigned long long& lane = lanes[(digest->bytes + i) % 4];
+        lane = (lane ^ p[i]) * kPrime;
+    }
+    digest->bytes += n;
 }
 
-bool operator==(const StreamDigest& a, const StreamDigest& b) { return a.bytes == b.bytes && a.hash == b.hash; }
+bool operator==(const StreamDigest& a, const StreamDigest& b)
+{
+    return a.bytes == b.bytes && std::equal(a.lanes, a.lanes + 4, b.lanes);
+}
 
 namespace {
 unsigned long LineFeeds(std::string_view bytes)

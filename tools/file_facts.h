@@ -16,7 +16,10 @@
 // bytes the loader read.
 struct StreamDigest {
     unsigned long long bytes = 0;
-    unsigned long long hash = 14695981039346656037ull;
+    // FNV-1a in four lanes, each byte in the lane of its place in the stream
+    // modulo 4: the same however the stream is cut into parts.
+    unsigned long long lanes[4] = {14695981039346656037ull, 14695981039346656037ull, 14695981039346656037ull,
+                                   14695981039346656037ull};
 };
 
 void AddToDigest(StreamDigest* digest, std::string_view bytes);

@@ -86,16 +86,15 @@ void OnMessage(void* context, const char* text, LoadSeverity severity, std::size
 
 }  // namespace
 
-std::string RawSearch(const PieceRecord& piece)
+std::string_view RawSearch(const PieceRecord& piece)
 {
-    return std::string(piece.bytes.substr(piece.searchOffset, piece.rawSearchLength));
+    return piece.bytes.substr(piece.searchOffset, piece.rawSearchLength);
 }
 
-std::string RawReplacement(const PieceRecord& piece)
+std::string_view RawReplacement(const PieceRecord& piece)
 {
-    return piece.rawReplacementLength
-               ? std::string(piece.bytes.substr(piece.replacementOffset, piece.rawReplacementLength))
-               : std::string();
+    return piece.rawReplacementLength ? piece.bytes.substr(piece.replacementOffset, piece.rawReplacementLength)
+                                      : std::string_view();
 }
 
 std::string Search(const PieceRecord& piece) { return std::string(piece.search); }

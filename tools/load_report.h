@@ -37,8 +37,8 @@ struct PieceRecord {
     const DictEntry* entry = nullptr;
 };
 
-std::string RawSearch(const PieceRecord& piece);
-std::string RawReplacement(const PieceRecord& piece);
+std::string_view RawSearch(const PieceRecord& piece);  // views of bytes
+std::string_view RawReplacement(const PieceRecord& piece);
 std::string Search(const PieceRecord& piece);  // decoded
 std::string Replacement(const PieceRecord& piece);
 

@@ -14,6 +14,7 @@
 #include "core/dict_table.h"
 #include "core/memory.h"
 #include "tools/dict_check.h"
+#include "tools/file_facts.h"
 #include "tools/load_report.h"
 #include "tools/pair_log.h"
 #include "tools/piece_lines.h"
@@ -226,6 +227,36 @@ TEST(Check, LoadsExactlyWhatTheLoaderLoads)
         ASSERT_EQ(LoadDictionaryFromPath(file.c_str(), nullptr), kLoadCompleted);
         EXPECT_EQ(Snapshot(), checked);
     }
+}
+
+// The loader's pieces and a second reading cut the stream in different places
+// (at line ends and at carriage returns): the digest must not depend on the cuts.
+TEST(Check, StreamDigestIgnoresCuts)
+{
+    const std::string stream = "ab X\ncd Y\n\x82\xa0 Z\n";
+    StreamDigest whole;
+    AddToDigest(&whole, stream);
+    for (const std::vector<std::size_t>& cuts :
+         std::vector<std::vector<std::size_t>>{{1}, {3, 4, 9}, {5, 10}, {0, 15}}) {
+        StreamDigest parts;
+        std::size_t at = 0;
+        for (const std::size_t cut : cuts) {
+            AddToDigest(&parts, std::string_view(stream).substr(at, cut - at));
+            at = cut;
+        }
+        AddToDigest(&parts, std::string_view(stream).substr(at));
+        EXPECT_TRUE(parts == whole) << cuts.size();
+    }
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+        std::string changed = stream;
+        changed[i] = static_cast<char>(changed[i] ^ 1);
+        StreamDigest other;
+        AddToDigest(&other, changed);
+        EXPECT_FALSE(other == whole) << i;
+    }
+    StreamDigest shorter;
+    AddToDigest(&shorter, std::string_view(stream).substr(0, stream.size() - 1));
+    EXPECT_FALSE(shorter == whole);
 }
 
 // Lines longer than 1,023 bytes come as several pieces: a piece's line, and a
