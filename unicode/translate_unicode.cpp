@@ -264,7 +264,7 @@ private:
         return r.consumed;
     }
 
-    void ReportReplacement(std::size_t runStart, std::size_t at, const ScanStep& step) const
+    void ReportReplacement(std::size_t runStart, std::size_t at, const ScanStep& step)
     {
         if (!sink_ || !sink_->replaced) return;
         const std::size_t from = InputUnitsOf(runStart, at, false);
@@ -274,18 +274,23 @@ private:
 
     // The input units from the run's start to its Shift-JIS byte offset:
     // where a character's bytes are cut (only a pair ending in a lone lead
-    // byte can do that), the character counts when roundUp, else not.
-    std::size_t InputUnitsOf(std::size_t runStart, std::size_t offset, bool roundUp) const
+    // byte can do that), the character counts when roundUp, else not. The
+    // steps of a run come in order, so the walk goes on from where the last
+    // one stopped instead of from the run's start: a long run with many
+    // replacements is walked once, not once for each.
+    std::size_t InputUnitsOf(std::size_t runStart, std::size_t offset, bool roundUp)
     {
-        std::size_t units = 0, bytes = 0;
-        while (bytes < offset) {
-            const Char c = in_.At(runStart + units);
+        if (runStart != mapped_.runStart) mapped_ = {runStart, 0, 0};
+        Mapped& m = mapped_;
+        while (m.bytes < offset) {
+            const Char c = in_.At(m.runStart + m.units);
             const std::size_t n = Cp932Length(c.codePoint);
-            if (bytes + n > offset && !roundUp) break;
-            bytes += n;
-            units += c.units;
+            if (m.bytes + n > offset) break;
+            m.bytes += n;
+            m.units += c.units;
         }
-        return units;
+        if (roundUp && m.bytes < offset) return m.units + in_.At(m.runStart + m.units).units;
+        return m.units;
     }
 
     bool Finish()
@@ -303,6 +308,11 @@ private:
     UnicodeTranslation* result_;
     std::size_t produced_ = 0;
     char* run_ = nullptr;
+    // How far InputUnitsOf has walked the current run: whole characters
+    // only, never past the last offset asked for.
+    struct Mapped {
+        std::size_t runStart, units, bytes;
+    } mapped_{kNoRoom, 0, 0};
 };
 
 std::size_t RoomOf(std::size_t limit) { return limit == 0 ? kNoRoom : limit - 1; }

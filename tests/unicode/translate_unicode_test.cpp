@@ -345,6 +345,23 @@ TEST(TranslateUnicode, DifferentialAgainstTheScanRunByRun)
             bool anyKept = false;
             const std::string wanted = Reference(chars, &anyKept);
             ASSERT_EQ(Utf8Result(input), wanted) << input;
+            // Each replacement is reported where its characters stand in the
+            // input, in order, however many a run holds.
+            struct Reported {
+                const std::string* input;
+                std::size_t end = 0;
+                int bad = 0;
+            } reported{&input};
+            const UnicodeStepSink sink = {
+                &reported, [](void* context, std::size_t at, std::size_t length, const DictEntry* e) {
+                    Reported* r = static_cast<Reported*>(context);
+                    const std::string sjis = ConvertUtf8ToCp932(r->input->substr(at, length)).text;
+                    if (at < r->end || at + length > r->input->size() || sjis != e->search) ++r->bad;
+                    r->end = at + length;
+                }};
+            std::string traced;
+            ASSERT_TRUE(TranslateUtf8Text(input, &traced, 0, nullptr, &sink));
+            ASSERT_EQ(reported.bad, 0) << input;
             std::u16string out16;
             ASSERT_TRUE(TranslateUtf16Text(Utf16(input), &out16, 0));
             ASSERT_EQ(out16, Utf16(wanted)) << input;
