@@ -9,3 +9,12 @@ struct ByteSource {
     // Reads up to size bytes into buffer: the count read, 0 at the end, -1 on an error.
     long (*read)(void* context, void* buffer, std::size_t size);
 };
+
+// Bytes held in memory (a converted file), read from their start; they must
+// outlive the source.
+struct MemoryBytes {
+    const char* data;
+    std::size_t size;
+    std::size_t at = 0;
+};
+ByteSource MemoryByteSource(MemoryBytes* bytes);

@@ -5,31 +5,17 @@
 #include <QFile>
 #include <QLocale>
 #include <QString>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "core/byte_source.h"
 #include "core/dict_load.h"
 #include "core/dict_table.h"
 #include "unicode/cp932.h"
 #include "unicode/translate_unicode.h"
 
 namespace {
-struct MemorySource {
-    const std::string* bytes;
-    std::size_t at = 0;
-};
-
-long ReadMemory(void* context, void* buffer, std::size_t size)
-{
-    auto* source = static_cast<MemorySource*>(context);
-    const std::size_t count = std::min(size, source->bytes->size() - source->at);
-    std::memcpy(buffer, source->bytes->data() + source->at, count);
-    source->at += count;
-    return static_cast<long>(count);
-}
-
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -97,8 +83,8 @@ LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& mes
         *bytes = std::move(converted.text);
         outcome.utf8 = true;
     }
-    MemorySource memory = {&*bytes};
-    ByteSource source = {&memory, ReadMemory};
+    MemoryBytes memory{bytes->data(), bytes->size()};
+    ByteSource source = MemoryByteSource(&memory);
     outcome.completed = LoadDictionaryFromSource(&source, path.c_str(), &sink) == kLoadCompleted;
     return outcome;
 }

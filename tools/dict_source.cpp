@@ -1,16 +1,15 @@
 // Dictionary and input handling shared by the durevo subcommands.
 #include "tools/dict_source.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include <langinfo.h>
 
 #include <cctype>
 #include <clocale>
 
+#include "core/byte_source.h"
 #include "tools/encoding.h"
 #include "tools/io.h"
 #include "unicode/utf8.h"
@@ -98,21 +97,6 @@ void OnMessage(void* context, const char* text, LoadSeverity severity, std::size
     }
     std::fprintf(stderr, "%s: %s\n", severity == kLoadWarning ? "warning" : "error", message.c_str());
 }
-
-// A converted dictionary held in memory, read as the loader's byte source.
-struct MemorySource {
-    const std::string* bytes;
-    std::size_t at = 0;
-};
-
-long ReadMemory(void* context, void* buffer, std::size_t size)
-{
-    MemorySource* m = static_cast<MemorySource*>(context);
-    const std::size_t n = std::min(size, m->bytes->size() - m->at);
-    std::memcpy(buffer, m->bytes->data() + m->at, n);
-    m->at += n;
-    return static_cast<long>(n);
-}
 }  // namespace
 
 bool LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
@@ -128,8 +112,8 @@ bool LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, M
     if (!bytes) return LoadDictionaryFromPath(path.c_str(), &sink) == kLoadCompleted;
     const std::string name = InputName(path);
     if (encoding == Encoding::Cp932) {
-        MemorySource memory{&*bytes};
-        ByteSource source{&memory, ReadMemory};
+        MemoryBytes memory{bytes->data(), bytes->size()};
+        ByteSource source = MemoryByteSource(&memory);
         return LoadDictionaryFromSource(&source, name.c_str(), &sink) == kLoadCompleted;
     }
 
@@ -139,8 +123,8 @@ bool LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, M
         PrintConversionError(name, converted);
         return false;
     }
-    MemorySource memory{&converted.text};
-    ByteSource source{&memory, ReadMemory};
+    MemoryBytes memory{converted.text.data(), converted.text.size()};
+    ByteSource source = MemoryByteSource(&memory);
     return LoadDictionaryFromSource(&source, name.c_str(), &sink) == kLoadCompleted;
 }
 
