@@ -317,6 +317,20 @@ private:
 
 std::size_t RoomOf(std::size_t limit) { return limit == 0 ? kNoRoom : limit - 1; }
 
+// The translation into a string of the output's kind; when memory runs out,
+// the string is empty and the result says so.
+template <class Input, class Output, class String>
+bool IntoString(const Input& in, String* output, std::size_t limit, const UnicodeStepSink* sink, UnicodeTranslation* r)
+{
+    Output out{output};
+    Translator<Input, Output> translator(in, &out, RoomOf(limit), sink, r);
+    if (translator.Run()) return true;
+    output->clear();
+    *r = UnicodeTranslation{};
+    r->status = kUnicodeNoMemory;
+    return false;
+}
+
 }  // namespace
 
 UnicodeTranslation TranslateUtf16Bounded(const char16_t* input, std::size_t length, char16_t* output,
@@ -349,14 +363,7 @@ bool TranslateUtf8Text(std::string_view input, std::string* output, std::size_t 
         r.errorOffset = invalid;
         return false;
     }
-    const Utf8Input in{input.data(), input.size()};
-    Utf8String out{output};
-    Translator<Utf8Input, Utf8String> translator(in, &out, RoomOf(limit), sink, &r);
-    if (translator.Run()) return true;
-    output->clear();
-    r = UnicodeTranslation{};
-    r.status = kUnicodeNoMemory;
-    return false;
+    return IntoString<Utf8Input, Utf8String>({input.data(), input.size()}, output, limit, sink, &r);
 }
 
 bool TranslateUtf16Text(std::u16string_view input, std::u16string* output, std::size_t limit,
@@ -366,12 +373,5 @@ bool TranslateUtf16Text(std::u16string_view input, std::u16string* output, std::
     UnicodeTranslation& r = result ? *result : local;
     r = UnicodeTranslation{};
     output->clear();
-    const Utf16Input in{input.data(), input.size()};
-    Utf16String out{output};
-    Translator<Utf16Input, Utf16String> translator(in, &out, RoomOf(limit), sink, &r);
-    if (translator.Run()) return true;
-    output->clear();
-    r = UnicodeTranslation{};
-    r.status = kUnicodeNoMemory;
-    return false;
+    return IntoString<Utf16Input, Utf16String>({input.data(), input.size()}, output, limit, sink, &r);
 }
