@@ -83,6 +83,19 @@ void BM_ReadAndDecode(benchmark::State& state)
     state.SetLabel(kDictionaries[state.range(0)]);
 }
 
+// An entry and its two copies from the pool, as the table takes them.
+DictEntry* TakeBlocks(MemPool* pool, const char* search, std::size_t length, const char* replacement)
+{
+    DictEntry* entry = static_cast<DictEntry*>(MemPoolAlloc(pool, sizeof(DictEntry), alignof(DictEntry)));
+    entry->search = static_cast<char*>(MemPoolAlloc(pool, length + 1, 1));
+    std::memcpy(entry->search, search, length + 1);
+    const std::size_t n = std::strlen(replacement) + 1;
+    entry->replacement = static_cast<char*>(MemPoolAlloc(pool, n, 1));
+    std::memcpy(entry->replacement, replacement, n);
+    entry->length = static_cast<std::uint16_t>(length);
+    return entry;
+}
+
 // The floor plus the three blocks each pair costs (the entry and its two
 // copies, from a pool as the table takes them), released outside the timing:
 // what any load of this table spends before it links a single entry.
@@ -92,11 +105,7 @@ void BM_ReadDecodeAndCopy(benchmark::State& state)
     MemPool pool{};
     for (auto _ : state) {
         const bool read = ForEachPair(path, [&](char* search, char* replacement) {
-            benchmark::DoNotOptimize(MemPoolAlloc(&pool, sizeof(DictEntry), alignof(DictEntry)));
-            for (const char* text : {search, replacement}) {
-                const std::size_t n = std::strlen(text) + 1;
-                std::memcpy(MemPoolAlloc(&pool, n, 1), text, n);
-            }
+            benchmark::DoNotOptimize(TakeBlocks(&pool, search, std::strlen(search), replacement));
         });
         if (!read) {
             state.SkipWithError(("no corpus: " + path).c_str());
@@ -137,13 +146,7 @@ void BM_ReadDecodeCopyAndFind(benchmark::State& state)
                 const DictEntry* e = slots[at].entry;
                 if (slots[at].hash == h && e->length == length && std::memcmp(e->search, search, length) == 0) return;
             }
-            DictEntry* entry = static_cast<DictEntry*>(MemPoolAlloc(&pool, sizeof(DictEntry), alignof(DictEntry)));
-            entry->search = static_cast<char*>(MemPoolAlloc(&pool, length + 1, 1));
-            std::memcpy(entry->search, search, length + 1);
-            const std::size_t n = std::strlen(replacement) + 1;
-            entry->replacement = static_cast<char*>(MemPoolAlloc(&pool, n, 1));
-            std::memcpy(entry->replacement, replacement, n);
-            entry->length = static_cast<std::uint16_t>(length);
+            const DictEntry* entry = TakeBlocks(&pool, search, length, replacement);
             slots[at] = {entry, h};
         });
         if (!read) {
