@@ -25,15 +25,25 @@ enum class OptionId { kAutoActive, kReplaceClip, kAutoReply };
 // AutoReply is on only while ReplaceClip is.
 void ToggleOption(Options* options, OptionId which);
 
-// What marks a write-back: the copy that wrote it (its process id) and that
-// copy's count of write-backs. Its text form is "COPY-COUNT".
+// What marks a write-back: the copy that wrote it (its process id), that
+// copy's count of write-backs, and a digest of the text it marks. Its text
+// form is "COPY-COUNT-DIGEST", the digest in 16 lower-case hex digits.
 struct WriteBackMark {
     std::uint64_t copy = 0;
     std::uint64_t count = 0;
+    std::uint64_t digest = 0;
     bool operator==(const WriteBackMark&) const = default;
 };
+// The digest a mark carries: 64-bit FNV-1a of the text's bytes (UTF-8).
+std::uint64_t TextDigest(std::string_view text);
+// The mark of copy's write-back number count of text.
+WriteBackMark MarkFor(std::uint64_t copy, std::uint64_t count, std::string_view text);
 std::string FormatMark(const WriteBackMark& mark);
 std::optional<WriteBackMark> ParseMark(std::string_view text);
+// The mark that markText names, but only when it marks text: a mark read
+// beside another text (the clipboard changed between the two reads, or a
+// program kept the type of an earlier write-back) is no mark.
+std::optional<WriteBackMark> MarkOnText(std::string_view markText, std::string_view text);
 
 // One clipboard change as the watcher saw it.
 struct ClipChange {

@@ -9,10 +9,16 @@
 
 #include "linux/clip_rules.h"
 
+// Text past this size is left alone: reading it would hold the window up
+// and its translation is no use to a person.
+inline constexpr qsizetype kMaxClipboardText = 16 * 1024 * 1024;
+
 // What the clipboard holds, read at one change.
 struct ClipContent {
     ClipChange change;
-    QString text;  // when change.hasText
+    QString text;                // when change.hasText
+    bool tooLarge = false;       // text was offered, larger than kMaxClipboardText
+    std::uint64_t changeId = 0;  // which change the backend read it at; WriteBack names it
 };
 
 class ClipboardBackend : public QObject {
@@ -22,11 +28,16 @@ public:
     virtual bool WatchesInBackground() const = 0;
     // Begins watching; changed() follows for every later change.
     virtual void Start() = 0;
-    // What the clipboard holds now; done gets it (at once or a little later).
+    // What the clipboard holds now; done gets it (at once or a little later,
+    // never while the window waits).
     virtual void ReadCurrent(std::function<void(const ClipContent&)> done) = 0;
-    // Owns the clipboard with text marked as write-back mark; done runs once
-    // the clipboard holds it, so a paste that follows reads the result.
-    virtual void WriteBack(const QString& text, const WriteBackMark& mark, std::function<void()> done) = 0;
+    // Owns the clipboard with text, the translation of what was read at
+    // change of, marked as write-back mark; but only while the clipboard
+    // still holds what was read then: a change that came meanwhile wins.
+    // done(true) runs once the clipboard holds the text, so a paste that
+    // follows reads the result; done(false) when nothing was written.
+    virtual void WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& of,
+                           std::function<void(bool written)> done) = 0;
     // Puts text on the clipboard as any program would (the Copy command).
     virtual void CopyText(const QString& text) = 0;
 
@@ -35,6 +46,8 @@ signals:
     // The desktop lets this program see changes only while its window has
     // the focus; the window says so.
     void limited();
+    // Something the verbose log tells: a change dropped and why.
+    void note(const QString& line);
 };
 
 // The process id of this copy, the first half of every mark it writes.

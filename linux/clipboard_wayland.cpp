@@ -90,7 +90,8 @@ ClipContent WaylandClipboardBackend::ContentOf(const QList<QByteArray>& types, c
     content.change.hasText = !decoder.hasError();
     for (const QByteArray& type : types) {
         if (!type.startsWith(kWaylandMarkPrefix)) continue;
-        const std::optional<WriteBackMark> mark = ParseMark(type.mid(sizeof kWaylandMarkPrefix - 1).toStdString());
+        const std::optional<WriteBackMark> mark =
+            MarkOnText(type.mid(sizeof kWaylandMarkPrefix - 1).toStdString(), data.toStdString());
         if (!mark) continue;
         // The types were listed just after the change, so they could belong to
         // a newer one. A mark of ours counts only when the text is exactly what
@@ -153,11 +154,13 @@ void WaylandClipboardBackend::Copy(const QByteArray& type, const QString& text, 
     process->closeWriteChannel();
 }
 
-void WaylandClipboardBackend::WriteBack(const QString& text, const WriteBackMark& mark, std::function<void()> done)
+void WaylandClipboardBackend::WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& /*of*/,
+                                        std::function<void(bool)> done)
 {
     written_.insert(mark.count, text.toUtf8());
     while (written_.size() > kWrittenKept) written_.erase(written_.begin());
-    Copy(QByteArray(kWaylandMarkPrefix) + QByteArray::fromStdString(FormatMark(mark)), text, std::move(done));
+    Copy(QByteArray(kWaylandMarkPrefix) + QByteArray::fromStdString(FormatMark(mark)), text,
+         [done] { done(true); });
 }
 
 void WaylandClipboardBackend::CopyText(const QString& text) { Copy(QByteArray("text/plain;charset=utf-8"), text, {}); }

@@ -25,7 +25,8 @@ public:
     bool WatchesInBackground() const override { return true; }
     void Start() override;
     void ReadCurrent(std::function<void(const ClipContent&)> done) override;
-    void WriteBack(const QString& text, const WriteBackMark& mark, std::function<void()> done) override;
+    void WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& of,
+                   std::function<void(bool)> done) override;
     void CopyText(const QString& text) override;
 
     // Whether wl-paste and wl-copy are there and the compositor lets them

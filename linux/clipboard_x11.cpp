@@ -33,9 +33,11 @@ ClipContent QtClipboardBackend::Read() const
     const QMimeData* data = clipboard_->mimeData(QClipboard::Clipboard);
     if (data == nullptr) return content;
     content.change.secret = data->data(kPasswordHintType) == "secret";
-    if (data->hasFormat(kMarkMimeType)) content.change.mark = ParseMark(data->data(kMarkMimeType).toStdString());
     content.change.hasText = data->hasText();
     if (content.change.hasText) content.text = data->text();
+    if (data->hasFormat(kMarkMimeType)) {
+        content.change.mark = MarkOnText(data->data(kMarkMimeType).toStdString(), content.text.toStdString());
+    }
     return content;
 }
 
@@ -72,13 +74,14 @@ void QtClipboardBackend::ReadCurrent(std::function<void(const ClipContent&)> don
     done(content);
 }
 
-void QtClipboardBackend::WriteBack(const QString& text, const WriteBackMark& mark, std::function<void()> done)
+void QtClipboardBackend::WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& /*of*/,
+                                   std::function<void(bool)> done)
 {
     auto* data = new QMimeData;
     data->setText(text);
     data->setData(kMarkMimeType, QByteArray::fromStdString(FormatMark(mark)));
     clipboard_->setMimeData(data, QClipboard::Clipboard);
-    done();
+    done(true);
 }
 
 void QtClipboardBackend::CopyText(const QString& text) { clipboard_->setText(text, QClipboard::Clipboard); }

@@ -47,3 +47,8 @@ inline constexpr const char* kLimitedEn =
 inline constexpr const char* kUnavailableJa =
     " (\344\275\277\347\224\250\343\201\247\343\201\215\343\201\276\343\201\233\343\202\223)";
 inline constexpr const char* kUnavailableEn = " (unavailable here)";
+// Shown in the window when a copied text is too large to be translated.
+inline constexpr const char* kTooLargeJa =
+    "\343\202\257\343\203\252\343\203\203\343\203\227\343\203\234\343\203\274\343\203\211\343\201\256\343\203\206\343\202\255\343\202\271\343\203\210\343\201\214 16 MB \343\202\222\350\266\205\343\201\210\343\202\213\343\201\237\343\202\201\343\200\201\347\277\273\350\250\263\343\201\227\343\201\276\343\201\233\343\202\223\343\201\247\343\201\227\343\201\237\343\200\202";
+inline constexpr const char* kTooLargeEn =
+    "The copied text is larger than 16 MB: it was left alone, untranslated.";

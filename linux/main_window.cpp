@@ -153,6 +153,7 @@ void MainWindow::ConnectClipboard()
 {
     connect(clipboard_.get(), &ClipboardBackend::changed, this, &MainWindow::OnChange);
     connect(clipboard_.get(), &ClipboardBackend::limited, this, &MainWindow::ShowLimited);
+    connect(clipboard_.get(), &ClipboardBackend::note, this, &MainWindow::Log);
     clipboard_->Start();
 }
 
@@ -166,9 +167,28 @@ void MainWindow::ReplaceClipboard(std::unique_ptr<ClipboardBackend> clipboard)
 
 void MainWindow::ShowLimited()
 {
-    notice_->setText(Utf8(Japanese() ? kLimitedJa : kLimitedEn));
+    limited_ = true;
+    ShowNotice(Utf8(Japanese() ? kLimitedJa : kLimitedEn));
+}
+
+// The notice bar tells one thing at a time: that changes are seen only with
+// the focus, for good, or that the last copy was left alone, until the next.
+void MainWindow::ShowNotice(const QString& text)
+{
+    noticeTold_ = !limited_ || text != Utf8(Japanese() ? kLimitedJa : kLimitedEn);
+    notice_->setText(text);
     notice_->show();
-    Log("told: " + notice_->text());
+    Log("told: " + text);
+}
+
+void MainWindow::HideNotice()
+{
+    noticeTold_ = false;
+    if (limited_) {
+        notice_->setText(Utf8(Japanese() ? kLimitedJa : kLimitedEn));
+        return;
+    }
+    notice_->hide();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -313,6 +333,12 @@ void MainWindow::ShowHelp(int id)
 
 void MainWindow::OnChange(const ClipContent& content)
 {
+    if (content.tooLarge) {
+        ShowNotice(Utf8(Japanese() ? kTooLargeJa : kTooLargeEn));
+        Log("change: too large, left alone");
+        return;
+    }
+    if (noticeTold_) HideNotice();
     const ChangeDecision decision = DecideChange(&watch_, settings_.options, DictionaryLoaded(), content.change);
     switch (decision.action) {
         case ChangeAction::kNothing:
@@ -347,10 +373,15 @@ void MainWindow::Translate(const ClipContent& content, const ChangeDecision& dec
         if (decision.paste) Paste(raised);
         return;
     }
-    const WriteBackMark mark = {ThisCopy(), ++writeBacks_};
+    const WriteBackMark mark = MarkFor(ThisCopy(), ++writeBacks_, result);
     Log("write-back " + QString::fromStdString(FormatMark(mark)));
     const bool paste = decision.paste;
-    clipboard_->WriteBack(shown, mark, [this, paste, raised] {
+    clipboard_->WriteBack(shown, mark, content, [this, paste, raised, mark](bool written) {
+        if (!written) {
+            // Someone copied since the text was read: theirs is newer and stays.
+            Log("write-back " + QString::fromStdString(FormatMark(mark)) + " not made: the clipboard changed since");
+            return;
+        }
         if (paste) Paste(raised);
     });
 }

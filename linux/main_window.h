@@ -55,6 +55,8 @@ private:
     void Paste(bool raised);
     bool HasKeyboardFocus();
     void ShowLimited();
+    void ShowNotice(const QString& text);
+    void HideNotice();
     void FitFrame();
     void Log(const QString& line) const;
 
@@ -68,6 +70,8 @@ private:
     QTimer* frameTimer_ = nullptr;
     int frameChecks_ = 0;
     int activationChecks_ = 0;
+    bool limited_ = false;     // changes are seen only with the focus
+    bool noticeTold_ = false;  // the notice bar tells of the last change
 
     StoredSettings settings_;
     WatchState watch_;

@@ -42,12 +42,27 @@ TEST(OptionInterlock, TogglesAndTheirFollowers)
 
 TEST(WriteBackMark, TextFormRoundTripsAndRejectsOthers)
 {
-    const WriteBackMark mark = {4242, 17};
-    EXPECT_EQ(FormatMark(mark), "4242-17");
-    EXPECT_EQ(ParseMark("4242-17"), mark);
-    for (const char* bad : {"", "-", "12", "12-", "-3", "a-1", "1-b", "1-2-3", " 1-2", "1-2 "}) {
+    const WriteBackMark mark = {4242, 17, 0x00ab0000000000cdULL};
+    EXPECT_EQ(FormatMark(mark), "4242-17-00ab0000000000cd");
+    EXPECT_EQ(ParseMark("4242-17-00ab0000000000cd"), mark);
+    for (const char* bad : {"", "-", "12", "12-", "-3", "a-1", "1-b", "4242-17", "1-2-", "1-2-abc",
+                            "1-2-00ab0000000000cd0", "1-2-00ab0000000000cx", " 1-2-00ab0000000000cd",
+                            "1-2-00ab0000000000cd ", "1--2-00ab0000000000cd"}) {
         EXPECT_FALSE(ParseMark(bad).has_value()) << '"' << bad << '"';
     }
+}
+
+TEST(WriteBackMark, CountsOnlyBesideTheTextItMarks)
+{
+    // FNV-1a's published values for "" and "a".
+    EXPECT_EQ(TextDigest(""), 0xcbf29ce484222325ULL);
+    EXPECT_EQ(TextDigest("a"), 0xaf63dc4c8601ec8cULL);
+    const std::string marked = FormatMark(MarkFor(7, 3, "xy"));
+    EXPECT_EQ(MarkOnText(marked, "xy"), (WriteBackMark{7, 3, TextDigest("xy")}));
+    for (const char* other : {"x", "xyy", "", "xy\n"}) {
+        EXPECT_FALSE(MarkOnText(marked, other).has_value()) << other;
+    }
+    EXPECT_FALSE(MarkOnText("7-3", "xy").has_value());
 }
 
 ClipChange Text() { return ClipChange{true, false, std::nullopt, false}; }
