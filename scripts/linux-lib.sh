@@ -5,6 +5,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # and Wayland (sway, wl-clipboard, wtype, grim) to run its end-to-end tests
 # and screenshots; a Japanese font, without which its menus are boxes.
 need_linux_desktop_packages() {
-    need_packages qt6-base-dev qt6-wayland libxtst-dev xvfb openbox xclip xdotool x11-utils sway \
+    need_packages qt6-base-dev qt6-wayland libxtst-dev libxcb-xfixes0-dev xvfb openbox xclip xdotool x11-utils sway \
         wl-clipboard wtype fonts-ipafont-gothic imagemagick grim
 }
