@@ -3,9 +3,9 @@
 #include "shell/clipboard_watcher.h"
 
 #include "core/dict_table.h"
-#include "core/options.h"
 #include "platform/shell_os.h"
 #include "shell/main_window.h"
+#include "shell/options.h"
 #include "shell/resource.h"
 
 TASK_LOCAL HWND NextViewer = 0;

@@ -2,15 +2,15 @@
 // of its creation, sizing and destruction.
 #include "shell/main_window.h"
 
-#include "core/loader.h"
 #include "core/memory.h"
 #include "core/scan.h"
 #include "platform/shell_os.h"
-#include "settings/settings.h"
 #include "shell/clipboard_watcher.h"
 #include "shell/commands.h"
 #include "shell/help_texts.h"
+#include "shell/loader.h"
 #include "shell/resource.h"
+#include "shell/settings.h"
 #include "shell/shell_texts.h"
 
 TASK_LOCAL HINSTANCE ProgramInstance = NULL;
