@@ -3,7 +3,6 @@
 #include "shell/main_window.h"
 
 #include "core/memory.h"
-#include "core/scan.h"
 #include "platform/shell_os.h"
 #include "shell/clipboard_watcher.h"
 #include "shell/commands.h"
@@ -25,10 +24,11 @@ static_assert(kPaneStyle == 0x50200844, "result pane style");
 
 LRESULT OnCreate(HWND window)
 {
-    // Obtained once and kept to the end. When the block cannot be had the
-    // program runs on without translating: the watcher never writes through a
-    // missing buffer.
-    TranslateBuffer = static_cast<char*>(MemAllocZero(kTranslateBufferSize));
+    // Obtained once and kept to the end, of the size the system's clipboard
+    // text needs (shell_os.h). When the block cannot be had the program runs
+    // on without translating: the watcher never writes through a missing
+    // buffer.
+    TranslateBuffer = static_cast<char*>(MemAllocZero(kClipboardResultSize));
     // The first notice after joining shows the clipboard's text as it is.
     PassThroughOnce = 1;
     JoinViewerChain(window);
