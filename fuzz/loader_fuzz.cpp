@@ -15,8 +15,8 @@
 #include "platform/program_texts.h"
 #include "shell/loader.h"
 #include "shell/options.h"
-#include "tests/support/hex.h"
 #include "tests/support/window_calls.h"
+#include "unicode/byte_display.h"
 
 namespace {
 using support::HexEscaped;
