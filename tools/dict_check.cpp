@@ -11,10 +11,10 @@
 #include "core/dict_table.h"
 #include "core/escapes.h"
 #include "core/sjis.h"
-#include "tools/encoding.h"
 #include "tools/file_facts.h"
 #include "tools/pair_log.h"
 #include "tools/show_bytes.h"
+#include "unicode/byte_display.h"
 #include "unicode/cp932.h"
 
 const char* SeverityName(Severity severity)

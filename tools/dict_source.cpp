@@ -10,8 +10,8 @@
 #include <clocale>
 
 #include "core/byte_source.h"
-#include "tools/encoding.h"
 #include "tools/io.h"
+#include "unicode/byte_display.h"
 #include "unicode/utf8.h"
 
 bool ParseEncoding(const std::string& name, Encoding* encoding)

@@ -5,11 +5,11 @@
 
 #include "core/scan.h"
 #include "tools/command_line.h"
-#include "tools/encoding.h"
 #include "tools/io.h"
 #include "tools/load_report.h"
 #include "tools/pair_log.h"
 #include "tools/show_bytes.h"
+#include "unicode/byte_display.h"
 #include "unicode/translate_unicode.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/memory.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/profile.h"
-#include "tests/support/hex.h"
+#include "unicode/byte_display.h"
 
 namespace sim {
 namespace {

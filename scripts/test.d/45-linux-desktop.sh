@@ -8,10 +8,8 @@ source "$(dirname "$0")/../linux-lib.sh"
 need_build_packages
 need_linux_desktop_packages
 
-werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
 start=$SECONDS
-build_default "$ROOT/build" -DDUREVO_WERROR=$werror
+build_default "$ROOT/build" -DDUREVO_WERROR="$(werror_flag)"
 [ -x "$ROOT/build/linux/durevo-qt" ] || { echo "durevo-qt was not built: is Qt 6 found?"; exit 1; }
 echo "-- cmake --install"
 prefix=$(mktemp -d)

@@ -10,7 +10,7 @@
 
 #include "tools/desktop/commands.h"
 #include "tools/desktop/script.h"
-#include "tools/encoding.h"
+#include "unicode/byte_display.h"
 
 using sim::DesktopError;
 
