@@ -80,6 +80,14 @@ struct HelpRecord {
     std::string key;  // HELP_KEY / HELP_PARTIALKEY: the text at data
 };
 
+// A write of a settings file (WritePrivateProfileString), which the call log
+// does not show: where it came among the log's lines, and what it wrote.
+struct SettingsWrite {
+    std::size_t logLine;  // the number of call log lines before it
+    std::string file, section, key, value;
+    bool erases = false;  // a null key or value: a section or key removed
+};
+
 // One use of the file chooser and what was wrong with the record it was given.
 struct ChooserRecord {
     int copy = 0;
@@ -224,6 +232,11 @@ public:
     HWND Active() const;
     HWND FocusWindow() const;
     HWND Front() const;  // the top-level window in front
+    // The visible top-level windows, the front one first.
+    std::vector<HWND> ZOrder() const;
+    // A window's children, in the order they were made (a dialog box's
+    // controls in the template's order).
+    std::vector<HWND> Children(HWND window) const;
     std::string Describe(HWND window) const;
     // Menu items of a copy's main window: check mark, presence, texts.
     bool Checked(int copy, UINT command) const;
@@ -235,6 +248,7 @@ public:
     bool ClipboardHasText() const;
     std::string ClipboardText() const;   // up to the NUL
     std::string ClipboardBlock() const;  // the whole block
+    std::string ClipboardBytes(UINT format) const;  // every byte of that format's block ("" none)
     bool ClipboardHas(UINT format) const;
     HWND ClipboardOwner() const;
     std::vector<UINT> ClipboardFormats() const;
@@ -269,6 +283,7 @@ public:
     // received, one line each, in order.
     const std::vector<std::string>& Log() const;
     void ClearLog();
+    const std::vector<SettingsWrite>& SettingsWrites() const;
 
 private:
     void ChooseFromOpenMenu(UINT vk);

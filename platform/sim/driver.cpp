@@ -424,6 +424,22 @@ HWND Desktop::Front() const
     return nullptr;
 }
 
+std::vector<HWND> Desktop::ZOrder() const
+{
+    std::vector<HWND> out;
+    for (HWND h : state_->zOrder)
+        if (Window* w = FindLive(h); w && w->visible) out.push_back(h);
+    return out;
+}
+
+std::vector<HWND> Desktop::Children(HWND window) const
+{
+    std::vector<HWND> out;
+    for (HWND c : Need(window, "read")->children)
+        if (FindLive(c)) out.push_back(c);
+    return out;
+}
+
 std::string Desktop::Describe(HWND window) const
 {
     Window* w = Find(window);
@@ -506,13 +522,15 @@ std::string Desktop::PaneSelection(int copy) const
 bool Desktop::ClipboardHasText() const { return state_->clipData.count(CF_TEXT) > 0; }
 bool Desktop::ClipboardHas(UINT format) const { return state_->clipData.count(format) > 0; }
 
-std::string Desktop::ClipboardBlock() const
+std::string Desktop::ClipboardBytes(UINT format) const
 {
-    auto it = state_->clipData.find(CF_TEXT);
+    auto it = state_->clipData.find(format);
     if (it == state_->clipData.end()) return "";
     Block* b = FindBlock(it->second);
     return b ? std::string(b->store.data(), b->size) : "";
 }
+
+std::string Desktop::ClipboardBlock() const { return ClipboardBytes(CF_TEXT); }
 
 std::string Desktop::ClipboardText() const
 {

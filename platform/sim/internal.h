@@ -200,6 +200,7 @@ struct State {
 
     Faults faults;
     std::vector<std::string> log;
+    std::vector<SettingsWrite> settingsWrites;
     std::vector<BoxRecord> boxes;
     std::vector<PasteRecord> pastes;
     std::vector<HelpRecord> help;
