@@ -164,7 +164,9 @@ public:
     void JoinViewerChain(HWND foreign);
     void LeaveViewerChain(HWND foreign);
     void PutClipboardText(const std::string& bytes);
-    void PutClipboardData(UINT format, const std::string& bytes);
+    // Exactly these bytes as format; by another program's window owner, which
+    // then owns the clipboard (null: the script's own hidden window).
+    void PutClipboardData(UINT format, const std::string& bytes, HWND owner = nullptr);
     // Another program sends window a message and gets the reply, or posts it.
     LRESULT SendFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void PostFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -190,6 +192,8 @@ public:
     void HoldClipboard();
     void ReleaseClipboard();
     bool ClipboardHeld() const;
+    // Another program calls SetFocus(NULL): no window has the focus.
+    void TakeFocusAway();
 
     // The user.
     void Focus(HWND window);

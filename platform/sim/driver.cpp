@@ -79,10 +79,10 @@ void CloseMenu(State& s)
     s.menuPopup = -1;
 }
 
-void PutData(UINT format, const std::string& bytes, bool text)
+void PutData(UINT format, const std::string& bytes, bool text, HWND as = nullptr)
 {
     State& s = S();
-    HWND other = Other();
+    HWND other = as ? as : Other();
     if (s.clipOpen && !(s.clipOpener == other && s.clipOpenerTask == 0))
         throw DesktopError("the clipboard is open by " + Current()->Describe(s.clipOpener));
     OpenClipboard(other);
@@ -130,7 +130,18 @@ void Desktop::LeaveViewerChain(HWND foreign)
 }
 
 void Desktop::PutClipboardText(const std::string& bytes) { PutData(CF_TEXT, bytes, true); }
-void Desktop::PutClipboardData(UINT format, const std::string& bytes) { PutData(format, bytes, false); }
+void Desktop::PutClipboardData(UINT format, const std::string& bytes, HWND owner)
+{
+    if (owner && Need(owner, "put data on the clipboard")->task)
+        throw DesktopError("only another program's window puts data on the clipboard from the script");
+    PutData(format, bytes, false, owner);
+}
+
+void Desktop::TakeFocusAway()
+{
+    SetFocus(nullptr);
+    RunUntilIdle();
+}
 
 LRESULT Desktop::SendFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
