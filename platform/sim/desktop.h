@@ -198,10 +198,14 @@ public:
     // The user.
     void Focus(HWND window);
     void ChooseMenu(int copy, UINT command);
-    // To the focus window; while a popup of the menu bar is open (Alt and a
-    // mnemonic opened it), to the popup: a mnemonic chooses, Esc closes it.
+    // To the focus window; while the keyboard works in the menu bar, to the
+    // menu: in an open popup a mnemonic chooses and Esc closes the popup,
+    // leaving the bar selected; in the selected bar a mnemonic or Enter opens
+    // a popup and Esc leaves the bar. Alt alone (VK_MENU) or F10 selects the
+    // bar, and leaves the menu while it is selected or open.
     void PressKey(UINT vk, bool ctrl = false, bool alt = false, bool shift = false);
-    bool MenuOpen() const;
+    bool MenuOpen() const;         // a popup of the menu bar is open
+    bool MenuBarSelected() const;  // the bar is selected, no popup open
     void TypeText(const std::string& bytes);
     void SelectInPane(int copy, int start, int end);  // end -1: to the end
     void AnswerBox(int button = IDOK);                // the message box opened last
@@ -290,7 +294,7 @@ public:
     const std::vector<SettingsWrite>& SettingsWrites() const;
 
 private:
-    void ChooseFromOpenMenu(UINT vk);
+    void MenuKey(UINT vk);
     std::unique_ptr<State> state_;
     std::string root_;
     std::string windows_;

@@ -246,31 +246,52 @@ void Desktop::ChooseMenu(int copy, UINT command)
     if (w->show == Show::Minimized)
         throw DesktopError("copy " + std::to_string(copy) + "'s window is minimized: it has no menu bar");
     Menu* m = state_->menus.count(w->menu) ? state_->menus[w->menu].get() : nullptr;
-    MenuItem* item = FindItem(m, command);
-    if (!item) throw DesktopError("copy " + std::to_string(copy) + "'s menu has no item " + std::to_string(command));
-    if (item->state & (MF_GRAYED | MF_DISABLED))
-        throw DesktopError("menu item " + std::to_string(command) + " is disabled");
-    // Clicking the menu bar activates the window first; opening the popup
-    // sends WM_INITMENU and WM_INITMENUPOPUP; the choice posts the command.
+    if (!FindItem(m, command))
+        throw DesktopError("copy " + std::to_string(copy) + "'s menu has no item " + std::to_string(command));
+    // A click leaves whatever the keyboard did in the menu. Clicking the menu
+    // bar activates the window first; opening the popup sends WM_INITMENU and
+    // WM_INITMENUPOPUP; the choice posts the command.
+    CloseMenu(*state_);
     if (state_->active != main) {
         Activate(main);
         RunUntilIdle();
     }
     OpenPopup(main, PopupOf(m, command));
+    // Looked at after the popup opened, whose notice may have changed it: a
+    // grayed or inactive item takes no click, and the popup stays open.
+    MenuItem* item = FindItem(m, command);
+    if (!item || (item->state & (MF_GRAYED | MF_DISABLED))) return;
     CloseMenu(*state_);
     PostTo(w, WM_COMMAND, command, 0);
     RunUntilIdle();
 }
 
-bool Desktop::MenuOpen() const { return FindLive(state_->menuWindow) != nullptr; }
+bool Desktop::MenuOpen() const { return FindLive(state_->menuWindow) && state_->menuPopup >= 0; }
+bool Desktop::MenuBarSelected() const { return FindLive(state_->menuWindow) && state_->menuPopup < 0; }
 
-void Desktop::ChooseFromOpenMenu(UINT vk)
+void Desktop::MenuKey(UINT vk)
 {
     State& s = *state_;
     Window* w = Need(s.menuWindow, "choose from the menu");
     Menu* m = s.menus.count(w->menu) ? s.menus[w->menu].get() : nullptr;
-    if (!m || s.menuPopup < 0 || s.menuPopup >= static_cast<int>(m->bar.size())) return CloseMenu(s);
-    if (vk == VK_ESCAPE) return CloseMenu(s);
+    if (!m || s.menuPopup >= static_cast<int>(m->bar.size())) return CloseMenu(s);
+    // Alt or F10 leaves the menu, open or selected.
+    if (vk == VK_MENU || vk == VK_F10) return CloseMenu(s);
+    if (s.menuPopup < 0) {
+        // The bar is selected: Esc leaves it, a popup's mnemonic or Enter
+        // (the selected popup) opens one.
+        if (vk == VK_ESCAPE) return CloseMenu(s);
+        const int popup = vk == VK_RETURN ? s.menuSelected : PopupByMnemonic(w->hwnd, static_cast<char>(vk));
+        if (popup >= 0) OpenPopup(w->hwnd, popup);
+        RunUntilIdle();
+        return;
+    }
+    if (vk == VK_ESCAPE) {
+        // The popup closes; the bar stays selected at it.
+        s.menuSelected = s.menuPopup;
+        s.menuPopup = -1;
+        return;
+    }
     for (const MenuItem& item : m->bar[static_cast<std::size_t>(s.menuPopup)].items) {
         if (item.separator || Mnemonic(item.text) != static_cast<char>(vk)) continue;
         if (item.state & (MF_GRAYED | MF_DISABLED)) return;  // a disabled item is not chosen
@@ -285,17 +306,20 @@ void Desktop::ChooseFromOpenMenu(UINT vk)
 void Desktop::PressKey(UINT vk, bool ctrl, bool alt, bool shift)
 {
     State& s = *state_;
-    // An open popup takes the keys: a mnemonic chooses, Esc closes it.
-    if (FindLive(s.menuWindow) && !ctrl && !alt) return ChooseFromOpenMenu(vk);
+    // The menu takes the keys while the bar is selected or a popup is open.
+    if (FindLive(s.menuWindow) && !ctrl && !alt) return MenuKey(vk);
     CloseMenu(s);
     HWND target = s.focus ? s.focus : s.active;
     Window* w = Need(target, "press a key (no window has the focus)");
     NeedInput(w);
-    const LPARAM flags = 1 | (alt ? (1 << 29) : 0);
+    // Alt and F10 are system keys, alone as with another key; Alt also marks
+    // the keys pressed with it.
+    const bool system = alt || vk == VK_MENU || vk == VK_F10;
+    const LPARAM flags = 1 | (alt || vk == VK_MENU ? (1 << 29) : 0);
     if (ctrl) PostTo(w, WM_KEYDOWN, VK_CONTROL, 1);
     if (shift) PostTo(w, WM_KEYDOWN, VK_SHIFT, 1);
-    PostTo(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
-    PostTo(w, alt ? WM_SYSKEYUP : WM_KEYUP, vk, flags);
+    PostTo(w, system ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
+    PostTo(w, system ? WM_SYSKEYUP : WM_KEYUP, vk, flags);
     if (shift) PostTo(w, WM_KEYUP, VK_SHIFT, 1);
     if (ctrl) PostTo(w, WM_KEYUP, VK_CONTROL, 1);
     RunUntilIdle();

@@ -219,9 +219,12 @@ struct State {
     unsigned long allocRequests = 0;  // requests seen since the desktop started
     // Texts set on edit controls, in order.
     std::vector<std::pair<HWND, std::string>> editTexts;
-    // A popup opened by the keyboard: its window and position, -1 none.
+    // The menu bar the keyboard works in: its window (null: none), the popup
+    // that is open (-1: none, the bar itself is selected) and, while none is,
+    // the popup the bar has selected.
     HWND menuWindow = nullptr;
     int menuPopup = -1;
+    int menuSelected = 0;
     // The window that lost the focus when another was activated, until the
     // activation has given the focus on.
     HWND lostByActivation = nullptr;
@@ -295,9 +298,12 @@ LRESULT ForeignProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 // The window an activation of top will give the focus to, as far as the
 // desktop's own default handling decides it.
 HWND FocusOnActivation(Window* top);
-// Menus: open a popup of a top-level window (WM_INITMENU, WM_INITMENUPOPUP),
-// and the popup whose mnemonic is that letter.
+// Menus: open a popup of a top-level window (WM_INITMENU, unless the bar is
+// already selected, then WM_INITMENUPOPUP), select its menu bar with no popup
+// open (WM_INITMENU: a lone Alt or F10), and the popup whose mnemonic is that
+// letter.
 void OpenPopup(HWND top, int index);
+void SelectMenuBar(HWND top);
 int PopupByMnemonic(HWND top, char letter);
 int PopupOf(Menu* m, UINT id);  // the place in the bar of the popup that holds the item, -1 none
 char Mnemonic(const std::string& text);

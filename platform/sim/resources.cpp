@@ -820,10 +820,22 @@ void OpenPopup(HWND top, int index)
     Menu* m = MenuOfWindow(top);
     if (!m || index < 0 || index >= static_cast<int>(m->bar.size())) return;
     const int id = m->id;
-    Deliver(top, kInitMenu, static_cast<WPARAM>(id), 0);
+    // The menu is entered once: from a selected bar, only the popup is told.
+    if (s.menuWindow != top) Deliver(top, kInitMenu, static_cast<WPARAM>(id), 0);
     Deliver(top, kInitMenuPopup, static_cast<WPARAM>(id | ((index + 1) << 8)), MAKELPARAM(index, 0));
     s.menuWindow = top;
     s.menuPopup = index;
+}
+
+void SelectMenuBar(HWND top)
+{
+    State& s = S();
+    Menu* m = MenuOfWindow(top);
+    if (!m || m->bar.empty()) return;
+    Deliver(top, kInitMenu, static_cast<WPARAM>(m->id), 0);
+    s.menuWindow = top;
+    s.menuPopup = -1;
+    s.menuSelected = 0;
 }
 
 }  // namespace sim

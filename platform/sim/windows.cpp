@@ -955,6 +955,10 @@ LRESULT sim::DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         }
+        case WM_SYSKEYUP:
+            // Alt released with no other key, or F10: the menu bar is selected.
+            if (wParam == VK_MENU || wParam == VK_F10) SelectMenuBar(TopLevel(hwnd));
+            return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) SetFocus(hwnd);
             return 0;

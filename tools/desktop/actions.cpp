@@ -147,7 +147,8 @@ void Key(R& r, const std::string& keyName)
     }
     static const std::map<std::string, UINT> names = {
         {"esc", VK_ESCAPE}, {"enter", VK_RETURN}, {"insert", VK_INSERT}, {"delete", VK_DELETE},
-        {"tab", VK_TAB},    {"space", ' '},       {"f4", VK_F4},         {"backspace", VK_BACK}};
+        {"tab", VK_TAB},    {"space", ' '},       {"f4", VK_F4},         {"backspace", VK_BACK},
+        {"alt", VK_MENU},   {"f10", VK_F10}};
     UINT vk = 0;
     auto it = names.find(k);
     if (it != names.end())
@@ -287,11 +288,15 @@ const Entry kTable[] = {
      "the user clicks WINDOW: it is activated and gets the focus (`focus notepad`, `focus 1`, `focus 1 pane`)"},
     {kUser, "menu", "N COMMAND", Menu,
      "chooses a menu item of copy N by its identifier (`menu 1 IDM_COPY`); the window is activated first, as a "
-     "click on its menu bar does. An item that is not in the menu is an error"},
+     "click on its menu bar does. A grayed or inactive item takes the click and does nothing: the popup stays "
+     "open. An item that is not in the menu is an error"},
     {kUser, "key", "KEY...", Keys,
      "presses keys at the focus window: `ctrl+c`, `ctrl+insert`, `alt+f4`, `shift+tab`, `esc`, `enter`, `tab`, "
-     "`space`, `f4`, `insert`, `delete`, a letter or digit. `alt+o` opens the popup whose mnemonic is O; while it "
-     "is open, a letter chooses the item with that mnemonic and `esc` closes it"},
+     "`space`, `f4`, `f10`, `insert`, `delete`, `alt` (alone), a letter or digit. `alt+o` opens the popup whose "
+     "mnemonic is O; while it is open, a letter chooses the item with that mnemonic and `esc` closes it, leaving "
+     "the menu bar selected. `alt` or `f10` selects the menu bar; while it is selected, a letter opens the popup "
+     "with that mnemonic, `enter` the selected one, and `esc`, `alt` or `f10` leaves it: `key alt e c` is Alt, "
+     "E, C"},
     {kUser, "type", "TEXT", Type, "types TEXT at the focus window, byte by byte"},
     {kUser, "select", "N START END", Select,
      "clicks into copy N's pane and selects bytes START to END (END -1: to the end)"},

@@ -83,6 +83,7 @@ void Runner::Snapshot(Items& items) const
     if (HWND d = desktop.OpenDialog())
         items.push_back({"dialog box", Show(desktop.Text(d)) + " at " + Place(desktop.Rect(d))});
     if (desktop.MenuOpen()) items.push_back({"menu", "a popup is open"});
+    if (desktop.MenuBarSelected()) items.push_back({"menu", "the menu bar is selected"});
     if (!desktop.Choosers().empty() && desktop.Choosers().back().open)
         items.push_back({"file chooser", Show(desktop.Choosers().back().title)});
 }
