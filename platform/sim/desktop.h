@@ -274,6 +274,9 @@ public:
     // Texts set on edit controls (the pane's among them), in order; the
     // caption a window had when it was first shown.
     const std::vector<std::pair<HWND, std::string>>& EditTexts() const;
+    // Each time a top-level window became visible, and how many of the
+    // EditTexts had been set by then.
+    const std::vector<std::pair<HWND, std::size_t>>& Showings() const;
     // A count of the messages every window received so far, to tell what
     // arrived after a moment.
     unsigned long Moment() const;

@@ -616,6 +616,7 @@ const std::vector<Received>& Desktop::ReceivedBy(HWND window) const
 }
 
 const std::vector<std::pair<HWND, std::string>>& Desktop::EditTexts() const { return state_->editTexts; }
+const std::vector<std::pair<HWND, std::size_t>>& Desktop::Showings() const { return state_->showings; }
 unsigned long Desktop::Moment() const { return state_->moment; }
 LRESULT Desktop::LastSendResult() const { return state_->lastResult; }
 std::string Desktop::FirstCaption(HWND window) const { return Need(window, "read")->firstCaption; }

@@ -217,8 +217,10 @@ struct State {
     // The program's blocks from its allocation hook, by the copy that holds them.
     std::map<void*, int> heldBlocks;
     unsigned long allocRequests = 0;  // requests seen since the desktop started
-    // Texts set on edit controls, in order.
+    // Texts set on edit controls, in order, and each time a top-level window
+    // became visible, with the count of those texts set by then.
     std::vector<std::pair<HWND, std::string>> editTexts;
+    std::vector<std::pair<HWND, std::size_t>> showings;
     // The menu bar the keyboard works in: its window (null: none), the popup
     // that is open (-1: none, the bar itself is selected) and, while none is,
     // the popup the bar has selected.

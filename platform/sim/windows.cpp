@@ -573,6 +573,7 @@ BOOL ShowWindow(HWND hwnd, int command)
         default:
             return wasVisible;
     }
+    if (!w->visible) s.showings.push_back({hwnd, s.editTexts.size()});
     w->visible = true;
     const bool wasActive = s.active == hwnd;
     if (activate) Activate(hwnd);

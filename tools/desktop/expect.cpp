@@ -60,6 +60,33 @@ void PaneTexts(R& r, const Words& w, std::size_t i)
                want.empty() ? "none" : want);
 }
 
+void PaneEvents(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    HWND pane = PaneOf(r, c);
+    HWND main = r.Main(c);
+    const auto& texts = r.desktop.EditTexts();
+    const auto& showings = r.desktop.Showings();
+    std::string got, want;
+    const auto add = [](std::string& to, const std::string& event) { to += (to.empty() ? "" : ", ") + event; };
+    std::size_t next = 0;  // the next showing to place
+    while (next < showings.size() && showings[next].second < r.step.editTexts) ++next;
+    for (std::size_t k = r.step.editTexts; k <= texts.size(); ++k) {
+        for (; next < showings.size() && showings[next].second == k; ++next)
+            if (showings[next].first == main && next >= r.step.showings) add(got, "shown");
+        if (k < texts.size() && texts[k].first == pane) add(got, Show(texts[k].second));
+    }
+    if (r.Has(w, i + 1, "none") && !w[i + 1].quoted && w.size() == i + 2) {
+        want = "none";
+    } else {
+        for (std::size_t k = i + 1; k < w.size(); ++k)
+            add(want, !w[k].quoted && w[k].text == "shown" ? "shown" : Show(w[k].text));
+        if (want.empty()) r.Error("expect pane-events: the events, or none");
+    }
+    r.SameText("texts set on the pane of " + Copy(c) + " and its window's showing, during the last step",
+               got.empty() ? "none" : got, want);
+}
+
 void FirstCaption(R& r, const Words& w, std::size_t i)
 {
     const int c = r.Copy(w, i);
@@ -677,6 +704,10 @@ const Entry kTable[] = {
     {kX, "pane-texts", "N TEXT...\\|none", PaneTexts,
      "the texts set on the pane during the last step, in order (a step: the last command that is not an "
      "expectation, or a batch from `together` to `end`)"},
+    {kX, "pane-events", "N EVENT...\\|none", PaneEvents,
+     "as `pane-texts`, with the unquoted word `shown` where copy N's main window became visible during the step: "
+     "`expect pane-events 1 shown \"\" \"neko\"` after `start` (the window was shown before the pane got a "
+     "text)"},
     {kX, "first-caption", "N TEXT", FirstCaption, "the caption copy N's main window had when it was first shown"},
     {kX, "class", "NAME TEXT", ClassLine,
      "the registered class, as one line: `style 0, extra 0 0, icon ICON1, cursor IDC_ARROW, brush WHITE_BRUSH, "

@@ -56,7 +56,8 @@ int Runner::Run()
             out << "> " << line.substr(first) << "\n";
             const std::size_t logMark = desktop.Log().size();
             if (words[0].text != "expect" && (!batching || words[0].text == "together"))
-                step = Mark{desktop.EditTexts().size(), desktop.Moment(), desktop.ClipboardHandle(CF_TEXT)};
+                step = Mark{desktop.EditTexts().size(), desktop.Showings().size(), desktop.Moment(),
+                            desktop.ClipboardHandle(CF_TEXT)};
             try {
                 Command(words);
             } catch (const DesktopError& e) {

@@ -78,6 +78,7 @@ public:
     // expectation, or the together of a batch.
     struct Mark {
         std::size_t editTexts = 0;
+        std::size_t showings = 0;
         unsigned long moment = 0;
         HANDLE clipText = nullptr;
     } step;
