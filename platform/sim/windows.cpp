@@ -128,6 +128,10 @@ std::string Params(UINT message, WPARAM wParam, LPARAM lParam)
                       Name(reinterpret_cast<HWND>(lParam)).c_str());
     if (message == WM_SIZE) return Printf("%lu, %u x %u", (unsigned long)wParam, LOWORD(lParam), HIWORD(lParam));
     if (message == WM_SETFONT) return Printf("%s, %ld", Name(reinterpret_cast<HWND>(wParam)).c_str(), (long)lParam);
+    // A control's notice carries the control in lParam, named as every window
+    // is; any other lParam (another program may send anything) stays a number.
+    if (message == WM_COMMAND && lParam && Find(reinterpret_cast<HWND>(lParam)))
+        return Printf("%#lx, %s", (unsigned long)wParam, Name(reinterpret_cast<HWND>(lParam)).c_str());
     return Printf("%#lx, %#lx", (unsigned long)wParam, (unsigned long)lParam);
 }
 
