@@ -115,6 +115,7 @@ struct Faults {
     std::vector<std::string> createClass;  // CreateWindow of these classes fails
     bool nextClipboardTextLock = false;    // the next GlobalLock of the clipboard's text fails
     bool nextReAlloc = false;              // the next GlobalReAlloc fails
+    bool noGrowInPlace = false;            // a locked block that cannot move cannot grow either
     bool noFocus = false;                  // GetFocus reports no window
     // The program's own allocations (its allocation hook), numbered from 1
     // since the desktop started (Desktop::AllocationRequests).

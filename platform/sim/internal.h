@@ -151,7 +151,8 @@ struct Window {
 };
 
 struct Block {
-    std::vector<char> store;  // capacity: the block grows in place within it
+    std::vector<char> store;  // capacity: a locked block grows in place within it
+    std::vector<std::vector<char>> left;  // the memory it moved out of, until it is freed
     SIZE_T size = 0;
     int locks = 0;
     bool freed = false;

@@ -49,6 +49,7 @@ void FailCreate(R& r, const Words& w, std::size_t i) { r.desktop.Fail().createCl
 void FailLock(R& r, const Words&, std::size_t) { r.desktop.Fail().nextClipboardTextLock = true; }
 void FailReAlloc(R& r, const Words&, std::size_t) { r.desktop.Fail().nextReAlloc = true; }
 void FailNoFocus(R& r, const Words&, std::size_t) { r.desktop.Fail().noFocus = true; }
+void FailGrowInPlace(R& r, const Words&, std::size_t) { r.desktop.Fail().noGrowInPlace = true; }
 void FailClear(R& r, const Words&, std::size_t) { r.desktop.Fail() = sim::Faults{}; }
 
 unsigned long Later(R& r, const Words& w, std::size_t i)
@@ -258,6 +259,10 @@ const Entry kTable[] = {
      "CreateWindow of that class fails (`DurevoWClass`, `edit`), any case"},
     {kMachine, "fail lock", "", FailLock, "the next GlobalLock of the clipboard's text block fails"},
     {kMachine, "fail realloc", "", FailReAlloc, "the next GlobalReAlloc fails"},
+    {kMachine, "fail grow-in-place", "", FailGrowInPlace,
+     "from now on no block has room to grow in place: a GlobalReAlloc that would grow a locked block without "
+     "GMEM_MOVEABLE fails, as on Windows when no free memory lies beside the block (shrinking still succeeds, and "
+     "a block that may move moves)"},
     {kMachine, "fail no-focus", "", FailNoFocus, "GetFocus reports no window from now on"},
     {kMachine, "fail alloc", "N", FailAlloc,
      "the N-th request of the program's allocation hook from now fails (`fail alloc 1`: the next one); the "
