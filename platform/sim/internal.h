@@ -286,6 +286,7 @@ void Activate(HWND hwnd);
 void ActivateOther(HWND leaving);
 void SetFocusTo(HWND hwnd);
 HWND TopLevel(HWND hwnd);
+bool Within(HWND inner, HWND outer);  // inner is outer or lies inside it
 void ClientSize(const Window* w, int& width, int& height);
 void SendSizeNotice(Window* w);
 BOOL Place(HWND hwnd, int x, int y, int width, int height, UINT flags);
