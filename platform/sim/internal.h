@@ -314,7 +314,8 @@ char Mnemonic(const std::string& text);
 
 // Menus and resources.
 void ParseResources();
-int LoadMenuResource(const std::string& name);
+const std::vector<MenuItem>* MenuTemplate(const std::string& name);  // null: the script has none
+int LoadMenuResource(const std::string& name);  // a live copy of the template; its id, 0 none
 const DialogTemplate* FindDialog(const std::string& name);
 bool HasIcon(const std::string& name);
 bool Symbol(const std::string& name, long& value);
