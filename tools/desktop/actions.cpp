@@ -224,12 +224,7 @@ void Resize(R& r, const Words& w, std::size_t i)
 
 void Log(R& r, const Words& w, std::size_t i) { r.printLog = !r.Has(w, i, "off"); }
 
-void ShowAll(R& r, const Words&, std::size_t)
-{
-    Runner::Items now;
-    r.Snapshot(now);
-    for (auto& [k, v] : now) r.out << "  " << k << ": " << v << "\n";
-}
+void ShowAll(R& r, const Words&, std::size_t) { r.transcript.PrintAll(); }
 
 void Expect(R& r, const Words& w, std::size_t i)
 {

@@ -149,7 +149,7 @@ void Ended(R& r, const Words& w, std::size_t i) { RunState(r, w, i, "ended"); }
 void WindowState(R& r, const Words& w, std::size_t i)
 {
     const int c = r.Copy(w, i);
-    r.SameText("state of " + Copy(c) + "'s window", r.StateOf(r.Main(c)), r.Arg(w, i + 1, "state"));
+    r.SameText("state of " + Copy(c) + "'s window", r.transcript.StateOf(r.Main(c)), r.Arg(w, i + 1, "state"));
 }
 
 std::string FourWords(R& r, const Words& w, std::size_t i)
@@ -161,7 +161,7 @@ std::string FourWords(R& r, const Words& w, std::size_t i)
 void WindowPlace(R& r, const Words& w, std::size_t i)
 {
     const int c = r.Copy(w, i);
-    r.SameText("place of " + Copy(c) + "'s window (x y width height)", R::Place(r.desktop.Rect(r.Main(c))),
+    r.SameText("place of " + Copy(c) + "'s window (x y width height)", Transcript::Place(r.desktop.Rect(r.Main(c))),
                FourWords(r, w, i + 1));
 }
 
@@ -290,7 +290,7 @@ void CheckBox(R& r, const Words& w, std::size_t i, const sim::BoxRecord& box, co
         if (key == "caption")
             r.Same("caption of " + name, box.caption, value);
         else if (key == "icon")
-            r.SameText("icon of " + name, R::Icon(box.style), value);
+            r.SameText("icon of " + name, Transcript::Icon(box.style), value);
         else if (key == "owner")
             r.SameText("owner of " + name, box.owner ? r.WindowName(box.owner) : "none", value);
         else if (key == "copy")
@@ -491,7 +491,7 @@ void Read(R& r, const Words& w, std::size_t i)
     } else {
         const std::string spelled = want == "no-text" ? "(no text)" : want == "cannot-open" ? "(cannot open)" : "";
         if (spelled.empty()) r.Error("expect read: a quoted text, no-text or cannot-open, not " + want);
-        r.SameText("what " + w[i].text + " read last", R::ReadText(got), spelled);
+        r.SameText("what " + w[i].text + " read last", Transcript::ReadText(got), spelled);
     }
 }
 
@@ -585,7 +585,7 @@ void DialogCaption(R& r, const Words& w, std::size_t i)
 
 void DialogPlace(R& r, const Words& w, std::size_t i)
 {
-    r.SameText("place of the dialog box (x y width height)", R::Place(r.desktop.Rect(OpenDialog(r))),
+    r.SameText("place of the dialog box (x y width height)", Transcript::Place(r.desktop.Rect(OpenDialog(r))),
                FourWords(r, w, i));
 }
 
