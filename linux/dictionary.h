@@ -12,8 +12,8 @@
 using LoaderMessage = std::function<void(const std::string& text, bool error)>;
 
 struct LoadOutcome {
-    bool completed = false;  // read to the end of its data: the caption names it
-    bool utf8 = false;       // the file was read as UTF-8 and converted
+    bool completed = false;                       // read to the end of its data: the caption names it
+    bool utf8 = false;                            // the file was read as UTF-8 and converted
     DictTextForm form = DictTextForm::kShiftJis;  // what the file was read as
 };
 

@@ -28,14 +28,14 @@ bool operator==(const StreamDigest& a, const StreamDigest& b);
 struct FileFacts {
     StreamDigest stream;
     DictTextForm form = DictTextForm::kShiftJis;  // what the reader read the file as
-    bool byteOrderMark = false;    // the loader's bytes begin with 0xEF 0xBB 0xBF (read as Shift-JIS)
-    DictEncodingGuess guess{};     // of the loader's bytes
-    unsigned long guessLine = 0;   // the line of guess.firstHighByte
-    bool bytesAfterEnd = false;    // a 0x1A ends the data before the last byte
-    unsigned long endLine = 0;     // the line of that 0x1A
-    std::size_t afterBytes = 0;    // the file's bytes after it
-    unsigned long afterLines = 0;  // the line feeds among them
-    bool afterBlank = false;       // they are only blanks, line ends and 0x1A bytes
+    bool byteOrderMark = false;                   // the loader's bytes begin with 0xEF 0xBB 0xBF (read as Shift-JIS)
+    DictEncodingGuess guess{};                    // of the loader's bytes
+    unsigned long guessLine = 0;                  // the line of guess.firstHighByte
+    bool bytesAfterEnd = false;                   // a 0x1A ends the data before the last byte
+    unsigned long endLine = 0;                    // the line of that 0x1A
+    std::size_t afterBytes = 0;                   // the file's bytes after it
+    unsigned long afterLines = 0;                 // the line feeds among them
+    bool afterBlank = false;                      // they are only blanks, line ends and 0x1A bytes
 };
 
 // The facts of a file as the dictionary reader read it.

@@ -162,7 +162,7 @@ void ChooseForm(const char* file, std::size_t size, DictFileEncoding given, Dict
     const void* eof = std::memchr(file, kEndOfData, size);
     const std::size_t data = eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - file) : size;
     r->form = GuessDictEncoding(std::string_view(file, data)).encoding == kDictUtf8 ? DictTextForm::kUtf8
-                                                                                     : DictTextForm::kShiftJis;
+                                                                                    : DictTextForm::kShiftJis;
 }
 
 std::string Printed(const char* format, unsigned long a, unsigned long b = 0)

@@ -61,20 +61,20 @@ struct DictReadError {
 
 // Where the data ended.
 struct DictDataEnd {
-    bool marked = false;           // a 0x1A (U+001A) ended it
-    std::size_t offset = 0;        // the byte where that stands; the file's size when none does
-    unsigned long line = 0;        // its line, or the last line
-    std::size_t bytesAfter = 0;    // the file's bytes after the 0x1A, never read
-    unsigned long lineFeeds = 0;   // the line feeds among them
-    bool blankAfter = true;        // they hold only blanks, line ends and further 0x1A
+    bool marked = false;          // a 0x1A (U+001A) ended it
+    std::size_t offset = 0;       // the byte where that stands; the file's size when none does
+    unsigned long line = 0;       // its line, or the last line
+    std::size_t bytesAfter = 0;   // the file's bytes after the 0x1A, never read
+    unsigned long lineFeeds = 0;  // the line feeds among them
+    bool blankAfter = true;       // they hold only blanks, line ends and further 0x1A
 };
 
 struct DictReading {
     DictTextForm form = DictTextForm::kShiftJis;
-    bool mark = false;           // the file began with its form's byte-order mark
-    DictReadError error;         // kNone: the text can be written
+    bool mark = false;    // the file began with its form's byte-order mark
+    DictReadError error;  // kNone: the text can be written
     DictDataEnd end;
-    std::size_t textSize = 0;    // bytes of the loader's text
+    std::size_t textSize = 0;  // bytes of the loader's text
     bool ok() const { return error.problem == DictReadProblem::kNone; }
 };
 

@@ -331,8 +331,9 @@ TEST(DurevoTranslate, UsageAndHelp)
             EXPECT_NE(r.out.find(word), std::string::npos) << "help mentions " << word;
     }
     const Outcome r = Durevo({"translate", "--help"});
-    for (const char* word : {"utf-8", "cp932", "64000", "standard input", "0x00", "warning: TEXT", "error: TEXT",
-                             "Exit status", "not valid UTF-8 at byte", "no Shift-JIS form for", "line L", "auto", "locale"})
+    for (const char* word :
+         {"utf-8", "cp932", "64000", "standard input", "0x00", "warning: TEXT", "error: TEXT", "Exit status",
+          "not valid UTF-8 at byte", "no Shift-JIS form for", "line L", "auto", "locale"})
         EXPECT_NE(r.out.find(word), std::string::npos) << "translate --help describes " << word;
 }
 }  // namespace
