@@ -67,13 +67,17 @@ void PrintTo(const Message& m, std::ostream* out) { *out << (m.error ? "error: "
 
 struct Row {
     const char* name;
-    std::string bytes;  // the file; a row without bytes names a missing file
+    std::string bytes;  // the file; a row without bytes names a missing file or a folder
     bool completed;
     std::vector<Message> messages;
     unsigned long entries;           // pairs in the table; 0 with no table
     std::string translation;         // of kProbe, or kNoDictionary
     std::vector<std::string> check;  // durevo check's findings, "LINE KIND"
+    bool folder = false;             // the path names a folder
 };
+
+// 辞書ファイルをオープンできません: the loader's error for a file it cannot open.
+const Message kCannotOpen{true, "F: 辞書ファイルをオープンできません"};
 
 const Row kRows[] = {
     {"UTF-8", kPairs, true, {}, 2, "dictionaryglossary", {}},
@@ -122,13 +126,9 @@ const Row kRows[] = {
      1,
      "dictionary用語",
      {"2 eof-marker"}},
-    {"a missing file",
-     "",
-     false,
-     {{true, "F: 辞書ファイルをオープンできません"}},
-     0,
-     kNoDictionary,
-     {"0 loader-error"}},
+    {"a missing file", "", false, {kCannotOpen}, 0, kNoDictionary, {"0 loader-error"}},
+    // A folder is no file to any of them (durevo-qt used to load it as an empty dictionary).
+    {"a folder", "", false, {kCannotOpen}, 0, kNoDictionary, {"0 loader-error"}, true},
 };
 
 std::string Path(const Row& row)
@@ -139,6 +139,7 @@ std::string Path(const Row& row)
         return d;
     }();
     const fs::path path = dir / (std::string(row.name) + ".dic");
+    if (row.folder) fs::create_directories(path);
     if (!row.bytes.empty()) std::ofstream(path, std::ios::binary) << row.bytes;
     return path.string();
 }
