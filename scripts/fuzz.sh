@@ -17,7 +17,7 @@ need_packages clang-14 libclang-rt-14-dev cmake ninja-build python3
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(loader escapes scan unicode)
+[ ${#targets[@]} -eq 0 ] && targets=(loader escapes scan unicode dict_reader)
 jobs=${FUZZ_JOBS:-1}
 build="$ROOT/build-fuzz"
 
