@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // First load, with nothing refused and ReplaceClip off.
     support::ClearWindowCalls();
     MemResetCounts();
-    ReplaceClip = 0;
+    ProgramOptions.replaceClip = 0;
     LoadDictionary(kWindow, kTitle, FilePath().c_str());
     CheckTable(pairs);
     CheckBoxes(expected, static_cast<long>(pairs.size()), nullptr);
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     support::ClearWindowCalls();
     MemResetCounts();
     MemFailAt(failAt);
-    ReplaceClip = 1;
+    ProgramOptions.replaceClip = 1;
     LoadDictionary(kWindow, kTitle, FilePath().c_str());
     MemResetCounts();
     if (failAt == 1) {
@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // of the first comes after its box.
     if (!expected.warnings.empty()) {
         support::ClearWindowCalls();
-        ReplaceClip = 0;
+        ProgramOptions.replaceClip = 0;
         bool nested = false;
         support::WhileBoxOpen() = [&](const support::RecordedBox&) {
             if (nested) return;

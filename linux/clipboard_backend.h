@@ -7,11 +7,22 @@
 #include <QString>
 #include <functional>
 
-#include "linux/clip_rules.h"
+#include <optional>
+
+#include "clip/clip_rules.h"
 
 // Text past this size is left alone: reading it would hold the window up
 // and its translation is no use to a person.
 inline constexpr qsizetype kMaxClipboardText = 16 * 1024 * 1024;
+
+// One clipboard change as a backend saw it.
+struct ClipChange {
+    bool hasText = false;               // it offers text
+    bool secret = false;                // a password manager marked it secret (IsSecretHint)
+    std::optional<WriteBackMark> mark;  // it is some copy's write-back: a mark that matches its text
+    // Our own reading of the clipboard after a dictionary load, not a change.
+    bool reload = false;
+};
 
 // What the clipboard holds, read at one change.
 struct ClipContent {

@@ -33,7 +33,7 @@ ClipContent QtClipboardBackend::Read() const
     ClipContent content;
     const QMimeData* data = clipboard_->mimeData(QClipboard::Clipboard);
     if (data == nullptr) return content;
-    content.change.secret = data->data(kPasswordHintType) == "secret";
+    content.change.secret = IsSecretHint(data->data(kPasswordHintType).toStdString());
     content.change.hasText = data->hasText();
     if (content.change.hasText) content.text = data->text();
     content.tooLarge = content.text.size() > kMaxClipboardText;

@@ -53,7 +53,7 @@ ClipContent X11ClipboardBackend::ContentOf(const X11Content& read)
     ClipContent content;
     content.changeId = read.change;
     content.tooLarge = read.tooLarge;
-    content.change.secret = read.hint == "secret";
+    content.change.secret = IsSecretHint(read.hint);
     if (read.hasText) {
         // Text that is not valid UTF-8 cannot be translated without damage: it
         // is left alone like any content without text.

@@ -282,14 +282,14 @@ void MainWindow::Load()
 void MainWindow::CopyFromPane()
 {
     // Set first: the change the copy causes shows the copied text as it is.
-    watch_.passThroughOnce = true;
+    ArmPassThrough(&watch_);
     const QString selected = pane_->textCursor().selection().toPlainText();
     if (!selected.isEmpty()) clipboard_->CopyText(selected);
 }
 
 void MainWindow::Toggle(OptionId which)
 {
-    ToggleOption(&settings_.options, which);
+    ToggleOptionAtOnce(&settings_.options, which);
     ShowChecks();
 }
 
@@ -339,43 +339,54 @@ void MainWindow::OnChange(const ClipContent& content)
         return;
     }
     if (noticeTold_) HideNotice();
-    const ChangeDecision decision = DecideChange(&watch_, settings_.options, DictionaryLoaded(), content.change);
-    switch (decision.action) {
-        case ChangeAction::kNothing:
-            Log(content.change.mark     ? "change: a write-back, left alone"
-                : content.change.secret ? "change: secret, left alone"
-                                        : "change: not handled");
-            return;
-        case ChangeAction::kShowUntranslated:
-            pane_->setPlainText(content.text);
-            Log("shown untranslated: " + Quoted(content.text));
-            if (decision.paste) Paste(false);
-            return;
-        case ChangeAction::kTranslate:
-            Translate(content, decision);
-            return;
+    const ClipChange& change = content.change;
+    ChangeMarks marks;
+    marks.writeBack = change.mark;
+    marks.secret = change.secret;
+    marks.reload = change.reload;
+    if (const std::optional<ChangeFate> alone = LeftAlone(&watch_, marks)) {
+        Log(*alone == ChangeFate::kWriteBack ? "change: a write-back, left alone" : "change: secret, left alone");
+        return;
     }
+    const ChangeFate fate = TextFate(watch_);
+    ChangeDone(&watch_);
+    if (!DictionaryLoaded() || !change.hasText) {
+        Log("change: not handled");
+        return;
+    }
+    // The options as they are now, at the change.
+    const bool paste = settings_.options.autoReply != 0;
+    if (fate == ChangeFate::kPassThrough) {
+        pane_->setPlainText(content.text);
+        Log("shown untranslated: " + Quoted(content.text));
+        if (paste) Paste(false);
+        return;
+    }
+    Translate(content, settings_.options.autoActive != 0, paste);
 }
 
-void MainWindow::Translate(const ClipContent& content, const ChangeDecision& decision)
+void MainWindow::Translate(const ClipContent& content, bool raise, bool paste)
 {
     const std::string text = content.text.toStdString();
     std::string result;
     if (!TranslateClipboardText(text, &result)) return;
     const QString shown = QString::fromStdString(result);
     Log("translated: " + Quoted(shown));
-    const bool writeBack = ShouldWriteBack(settings_.options, text, result);
+    // A write-back here replaces the clipboard's contents; the translation
+    // is never cut.
+    TranslationFacts facts;
+    facts.unchanged = text == result;
+    const bool writeBack = ShouldWriteBack(settings_.options, facts);
     pane_->clear();
-    if (decision.raise) Raise();
+    if (raise) Raise();
     pane_->setPlainText(shown);
-    const bool raised = decision.raise;
+    const bool raised = raise;
     if (!writeBack) {
-        if (decision.paste) Paste(raised);
+        if (paste) Paste(raised);
         return;
     }
     const WriteBackMark mark = MarkFor(ThisCopy(), ++writeBacks_, result);
     Log("write-back " + QString::fromStdString(FormatMark(mark)));
-    const bool paste = decision.paste;
     clipboard_->WriteBack(shown, mark, content, [this, paste, raised, mark](bool written) {
         if (!written) {
             // Someone copied since the text was read: theirs is newer and stays.

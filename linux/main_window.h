@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "linux/clip_rules.h"
+#include "clip/clip_rules.h"
 #include "linux/clipboard_backend.h"
 #include "linux/paste_key.h"
 #include "linux/settings_store.h"
@@ -50,7 +50,7 @@ private:
 
     void ConnectClipboard();
     void OnChange(const ClipContent& content);
-    void Translate(const ClipContent& content, const ChangeDecision& decision);
+    void Translate(const ClipContent& content, bool raise, bool paste);
     void Raise();
     void Paste(bool raised);
     bool HasKeyboardFocus();

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
-#include "linux/clip_rules.h"
+// The key press that asks the focused window to paste; terminals differ.
+enum class PasteKey { kCtrlV, kShiftInsert, kCtrlShiftV };
+// The PasteKey setting: "Ctrl+V", "Shift+Insert", "Ctrl+Shift+V" in any case,
+// blanks around ignored; anything else (or nothing) is Ctrl+V.
+PasteKey ParsePasteKey(std::string_view text);
 
 class PasteSender {
 public:

@@ -52,10 +52,7 @@ StoredSettings ReadSettings(const std::string& path, int screenWidth, int screen
     StoredSettings settings;
     const PlacementSettings placement = ReadPlacement(&store, screenWidth, screenHeight);
     settings.placement = {placement.x, placement.y, placement.width, placement.height, true};
-    const OptionSettings options = ReadOptions(&store);
-    settings.options.autoActive = static_cast<std::int16_t>(options.autoActive);
-    settings.options.replaceClip = static_cast<std::int16_t>(options.replaceClip);
-    settings.options.autoReply = static_cast<std::int16_t>(options.autoReply);
+    settings.options = ReadOptions(&store);
     settings.dictPath = ReadText(store, "Dictionary", "FileName");
     settings.dictTitle = ReadText(store, "Dictionary", "Title");
     settings.pasteKey = ParsePasteKey(ReadText(store, "Option", "PasteKey"));
@@ -80,7 +77,5 @@ void WriteSettings(const std::string& path, const std::optional<Placement>& plac
         }
     }
     WriteDictionary(&store, settings.dictPath.c_str(), settings.dictTitle.c_str());
-    WriteOptions(&store, {static_cast<std::uint16_t>(settings.options.autoActive),
-                          static_cast<std::uint16_t>(settings.options.replaceClip),
-                          static_cast<std::uint16_t>(settings.options.autoReply)});
+    WriteOptions(&store, settings.options);
 }

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "linux/clip_rules.h"
+#include "clip/options.h"
+#include "linux/paste_key.h"
 
 struct Placement {
     int left = 0, top = 0, width = 0, height = 0;  // outer edges, as the keys hold them

@@ -10,6 +10,7 @@
 // each file, never a condition in the shell.
 #pragma once
 
+#include "clip/clip_rules.h"
 #include "platform/platform.h"
 
 // Joins window to the clipboard viewer chain; returns the window that was
@@ -18,13 +19,13 @@
 // while joining is an ordinary one.
 HWND JoinClipboardViewers(HWND window);
 
-// 1 when a clipboard notice is only to be passed down the chain: nothing
-// translated, nothing shown, no paste request, PassThroughOnce left as it is.
-// Never on the 16-bit system. On Win32: the notice that this program's own
-// write-back caused, a late notice nested inside this window's open of the
-// clipboard, and a change marked as not to be read by clipboard tools (a
-// password manager's copy).
-WORD IsNoticeOnlyPassedOn(HWND window);
+// What the system finds at a clipboard notice before the text is read, for
+// the clipboard rules to decide on (clip/clip_rules.h): nothing on the 16-bit
+// system, which makes no call for it. On Win32: the content marked as not to
+// be read by clipboard tools (a password manager's copy), else the
+// write-back whose own notice this is (the first notice that finds its mark),
+// or a late notice nested inside this window's open of the clipboard.
+ChangeMarks NoticeMarks(HWND window);
 
 // The clipboard's text for one notice, taken while the window holds the
 // clipboard open, in a record that holds what each system's steps need. The
@@ -56,12 +57,16 @@ void ReleaseClipboardText(ClipboardText* clip);
 // form kept.
 void TranslateClipboardText(ClipboardText* clip, char* result);
 
+// What the clipboard rules need to know of the translation to decide on its
+// write-back (ShouldWriteBack): the 16-bit system writes back in place; Win32
+// replaces the contents, and tells whether the translation was made, cut or
+// changed nothing. No call is made.
+TranslationFacts ClipboardTranslationFacts(const ClipboardText* clip);
+
 // Writes the translation back into the clipboard, which the window holds
 // open. The 16-bit system resizes the clipboard's own block and copies the
 // result in, so no second notice follows; Win32 replaces the clipboard's
-// contents, marked as a write-back, and only when the translation differs
-// from the text and is whole: a text that nothing matched keeps every format
-// on the clipboard and its owner, and causes no notice. When memory cannot be
+// contents with the result, marked as a write-back. When memory cannot be
 // had the clipboard keeps its text, without a word.
 void WriteBackClipboardText(ClipboardText* clip);
 

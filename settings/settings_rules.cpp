@@ -45,9 +45,9 @@ void WritePlacement(const SettingsStore* store, const PlacementSettings& placeme
     WriteNumber(store, "Position", "Height", placement.height);
 }
 
-OptionSettings ReadOptions(const SettingsStore* store)
+Options ReadOptions(const SettingsStore* store)
 {
-    OptionSettings options;
+    Options options;
     options.autoActive = static_cast<std::uint16_t>(ReadNumber(store, "Option", "AutoActive", 1));
     options.replaceClip = static_cast<std::uint16_t>(ReadNumber(store, "Option", "ReplaceClip", 0));
     options.autoReply =
@@ -55,7 +55,7 @@ OptionSettings ReadOptions(const SettingsStore* store)
     return options;
 }
 
-void WriteOptions(const SettingsStore* store, const OptionSettings& options)
+void WriteOptions(const SettingsStore* store, const Options& options)
 {
     WriteNumber(store, "Option", "AutoActive", options.autoActive);
     WriteNumber(store, "Option", "ReplaceClip", options.replaceClip);

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "clip/options.h"
+
 // The settings file's name, without a directory: where it lives is the
 // front end's business.
 inline constexpr char kSettingsFileName[] = "DUREVO.INI";
@@ -34,12 +36,6 @@ struct PlacementSettings {
     int x, y, width, height;
 };
 
-// The three options as they are held: zero is off, any other value on, and a
-// value stays as the file gave it (a 5 is on and is written back as 5).
-struct OptionSettings {
-    std::uint16_t autoActive, replaceClip, autoReply;
-};
-
 // A number as the program holds it: the low 16 bits, signed.
 std::int16_t SettingNumber(std::uint32_t read);
 // A number as it is written: the 16-bit value in decimal ("%d"), with its NUL.
@@ -57,8 +53,8 @@ void WritePlacement(const SettingsStore* store, const PlacementSettings& placeme
 // AutoActive defaults to 1, ReplaceClip to 0. Pasting the result back only
 // makes sense once it is in the clipboard, so AutoReply is read only while
 // ReplaceClip is on, and starts off otherwise, whatever its key says.
-OptionSettings ReadOptions(const SettingsStore* store);
-void WriteOptions(const SettingsStore* store, const OptionSettings& options);
+Options ReadOptions(const SettingsStore* store);
+void WriteOptions(const SettingsStore* store, const Options& options);
 
 // The dictionary keys into buffers of kDictPathSize and kDictTitleSize bytes;
 // empty when absent. A path cut at 143 bytes or a title cut at 15 is cut byte

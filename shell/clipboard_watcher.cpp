@@ -9,7 +9,6 @@
 #include "shell/resource.h"
 
 TASK_LOCAL HWND NextViewer = 0;
-TASK_LOCAL WORD PassThroughOnce = 0;
 
 namespace {
 // Steps 3 to 8 of a notice, run only while a dictionary and the buffer exist.
@@ -21,7 +20,7 @@ void TranslateClipboard(HWND window)
 
     ClipboardText clip;
     const WORD hasText = TakeClipboardText(&clip);
-    if (hasText && PassThroughOnce == 1) {
+    if (hasText && TextFate(ClipWatch) == ChangeFate::kPassThrough) {
         // The notice that follows our own Copy shows the copied text itself;
         // translating it again would turn a translation into nonsense.
         CloseClipboardAfterReading(&clip);
@@ -29,11 +28,11 @@ void TranslateClipboard(HWND window)
         ReleaseClipboardText(&clip);
     } else if (hasText) {
         TranslateClipboardText(&clip, TranslateBuffer);
-        if (ReplaceClip != 0) WriteBackClipboardText(&clip);
+        if (ShouldWriteBack(ProgramOptions, ClipboardTranslationFacts(&clip))) WriteBackClipboardText(&clip);
         ReleaseClipboardText(&clip);
         CloseClipboardAfterReading(&clip);
         SetDlgItemText(window, IDC_RESULT, "");
-        if (AutoActive != 0) {
+        if (ProgramOptions.autoActive != 0) {
             ShowWindow(window, SW_RESTORE);
             SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
         }
@@ -44,7 +43,7 @@ void TranslateClipboard(HWND window)
     // Posted, not sent, so the target pastes after the clipboard is closed and
     // reads what the write-back left. Looked up only now, after the raise: with
     // AutoActive on the focus has moved to this program's own window.
-    if (AutoReply != 0) {
+    if (ProgramOptions.autoReply != 0) {
         HWND target = PasteTarget();
         if (target) PostMessage(target, WM_PASTE, 0, 0);
     }
@@ -58,11 +57,12 @@ void LeaveViewerChain(HWND window) { ChangeClipboardChain(window, NextViewer); }
 LRESULT OnDrawClipboard(HWND window, WPARAM wParam, LPARAM lParam)
 {
     // A write-back that replaces the clipboard's contents (Win32) causes a
-    // notice of its own. It is passed on, as every notice must be, but no copy
-    // of the program translates or shows it, and it leaves PassThroughOnce as
-    // it was: without this, two copies would translate each other's results
-    // back and forth for ever.
-    if (IsNoticeOnlyPassedOn(window)) {
+    // notice of its own, and a password manager's copy is marked secret: such
+    // a notice is passed on, as every notice must be, and nothing else. A
+    // write-back's leaves the pass-through as it was: without this, two
+    // copies would translate each other's results back and forth for ever.
+    // The 16-bit system finds no marks.
+    if (LeftAlone(&ClipWatch, NoticeMarks(window))) {
         if (NextViewer) SendMessage(NextViewer, WM_DRAWCLIPBOARD, wParam, lParam);
         return 0;
     }
@@ -74,11 +74,11 @@ LRESULT OnDrawClipboard(HWND window, WPARAM wParam, LPARAM lParam)
     // (the start could not get it) nothing may be written anywhere.
     if (DictTableExists() && TranslateBuffer) TranslateClipboard(window);
 
-    // Cleared here, on every path, and not where the pass-through is taken:
-    // the flag is meant for the one notice after a Copy, and a notice that
-    // found the clipboard busy or without text must not leave it set for some
-    // later, unrelated change.
-    PassThroughOnce = 0;
+    // Used up here, on every path, and not where the pass-through is taken:
+    // it is meant for the one notice after a Copy, and a notice that found
+    // the clipboard busy or without text must not leave it for some later,
+    // unrelated change.
+    ChangeDone(&ClipWatch);
     return 0;
 }
 

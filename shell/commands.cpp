@@ -43,33 +43,46 @@ void CopyFromPane(HWND window)
     // Set before the copy starts: the clipboard notice the copy causes may
     // arrive while WM_COPY is still being handled, and it must show the
     // copied text as it is instead of translating a translation.
-    PassThroughOnce = 1;
+    ArmPassThrough(&ClipWatch);
     SendMessage(GetDlgItem(window, IDC_RESULT), WM_COPY, 0, 0);
 }
 
-void ShowCheck(HWND window, UINT id, WORD flag)
+// The menu item of each option.
+UINT MenuItemOf(OptionId which)
 {
-    CheckMenuItem(GetMenu(window), id, MF_BYCOMMAND | (flag ? MF_CHECKED : MF_UNCHECKED));
+    switch (which) {
+        case OptionId::kReplaceClip:
+            return IDM_REPLACECLIP;
+        case OptionId::kAutoReply:
+            return IDM_AUTOREPLY;
+        case OptionId::kAutoActive:
+            break;
+    }
+    return IDM_AUTOACTIVE;
 }
 
-// Exactly 0 or 1 afterwards, whatever the settings put in the flag.
-void ToggleOption(HWND window, WORD* flag, UINT id)
+void ShowCheck(HWND window, OptionId which)
 {
-    *flag = (*flag == 0) ? 1 : 0;
-    ShowCheck(window, id, *flag);
+    const UINT flags = OptionValue(ProgramOptions, which) ? MF_CHECKED : MF_UNCHECKED;
+    CheckMenuItem(GetMenu(window), MenuItemOf(which), MF_BYCOMMAND | flags);
 }
 
-// A paste request without a write-back would paste the untranslated text, so
-// AutoReply is on only while ReplaceClip is. The partner's toggle is posted,
-// not run here: it is handled like a menu choice, after whatever is queued.
-void PostToggle(HWND window, UINT id) { PostMessage(window, WM_COMMAND, id, 0); }
+// The toggle and its check mark. The partner's toggle that the interlock
+// asks for is posted, not run here: it is handled like a menu choice, after
+// whatever is queued, with the options of that moment.
+void ToggleFromMenu(HWND window, OptionId which)
+{
+    const std::optional<OptionId> partner = ToggleOption(&ProgramOptions, which);
+    ShowCheck(window, which);
+    if (partner) PostMessage(window, WM_COMMAND, MenuItemOf(*partner), 0);
+}
 }  // namespace
 
 void ShowOptionChecks(HWND window)
 {
-    ShowCheck(window, IDM_AUTOACTIVE, AutoActive);
-    ShowCheck(window, IDM_REPLACECLIP, ReplaceClip);
-    ShowCheck(window, IDM_AUTOREPLY, AutoReply);
+    ShowCheck(window, OptionId::kAutoActive);
+    ShowCheck(window, OptionId::kReplaceClip);
+    ShowCheck(window, OptionId::kAutoReply);
 }
 
 LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -97,15 +110,13 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             CallHelpEngine(window, kHelpFile, HELP_CONTENTS, 0);
             break;
         case IDM_AUTOACTIVE:
-            ToggleOption(window, &AutoActive, IDM_AUTOACTIVE);
+            ToggleFromMenu(window, OptionId::kAutoActive);
             break;
         case IDM_REPLACECLIP:
-            ToggleOption(window, &ReplaceClip, IDM_REPLACECLIP);
-            if (ReplaceClip == 0 && AutoReply != 0) PostToggle(window, IDM_AUTOREPLY);
+            ToggleFromMenu(window, OptionId::kReplaceClip);
             break;
         case IDM_AUTOREPLY:
-            ToggleOption(window, &AutoReply, IDM_AUTOREPLY);
-            if (AutoReply != 0 && ReplaceClip == 0) PostToggle(window, IDM_REPLACECLIP);
+            ToggleFromMenu(window, OptionId::kAutoReply);
             break;
         default:
             // The pane's notifications (control 101) and anything unknown.

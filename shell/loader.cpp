@@ -22,5 +22,5 @@ void LoadDictionary(HWND window, const char* title, const char* path)
     char caption[kLoadTextSize];
     FormatLoadCaption(title, caption);
     SetWindowText(window, caption);
-    if (ReplaceClip == 0) PostMessage(window, WM_DRAWCLIPBOARD, 0, 0);
+    if (ProgramOptions.replaceClip == 0) PostMessage(window, WM_DRAWCLIPBOARD, 0, 0);
 }

@@ -8,6 +8,7 @@
 #include "shell/commands.h"
 #include "shell/help_texts.h"
 #include "shell/loader.h"
+#include "shell/options.h"
 #include "shell/resource.h"
 #include "shell/settings.h"
 #include "shell/shell_texts.h"
@@ -30,7 +31,7 @@ LRESULT OnCreate(HWND window)
     // buffer.
     TranslateBuffer = static_cast<char*>(MemAllocZero(kClipboardResultSize));
     // The first notice after joining shows the clipboard's text as it is.
-    PassThroughOnce = 1;
+    ArmPassThrough(&ClipWatch);
     JoinViewerChain(window);
     ReadOptionSettings();
     ShowOptionChecks(window);

@@ -1,11 +1,13 @@
-// The three option flags: zero is off, any other value on. The settings read
-// and write them, the menu toggles them, the loader and the watcher read them.
+// The program's options and its clipboard watch, one set per running copy:
+// the settings read and write the options, the menu toggles them, the loader
+// and the watcher read them; the Copy command arms the pass-through and the
+// watcher uses it up. What they mean and how they change are the clipboard
+// rules' (clip/options.h, clip/clip_rules.h).
 #pragma once
 
-#include <cstdint>
-
+#include "clip/clip_rules.h"
+#include "clip/options.h"
 #include "platform/platform.h"
 
-extern TASK_LOCAL std::uint16_t AutoActive;   // raise the window after each translation
-extern TASK_LOCAL std::uint16_t ReplaceClip;  // write the translation back into the clipboard
-extern TASK_LOCAL std::uint16_t AutoReply;    // ask the focused window to paste it
+extern TASK_LOCAL Options ProgramOptions;
+extern TASK_LOCAL WatchState ClipWatch;

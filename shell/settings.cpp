@@ -37,13 +37,7 @@ void ReadPlacementSettings(int* x, int* y, int* width, int* height)
     *height = placement.height;
 }
 
-void ReadOptionSettings(void)
-{
-    const OptionSettings options = ReadOptions(&kProfiles);
-    AutoActive = options.autoActive;
-    ReplaceClip = options.replaceClip;
-    AutoReply = options.autoReply;
-}
+void ReadOptionSettings(void) { ProgramOptions = ReadOptions(&kProfiles); }
 
 void ReadDictionarySettings(void) { ReadDictionary(&kProfiles, DictPath, DictTitle); }
 
@@ -59,4 +53,4 @@ void WritePlacementSettings(HWND window)
 
 void WriteDictionarySettings(void) { WriteDictionary(&kProfiles, DictPath, DictTitle); }
 
-void WriteOptionSettings(void) { WriteOptions(&kProfiles, {AutoActive, ReplaceClip, AutoReply}); }
+void WriteOptionSettings(void) { WriteOptions(&kProfiles, ProgramOptions); }

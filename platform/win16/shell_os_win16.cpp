@@ -9,8 +9,8 @@
 HWND JoinClipboardViewers(HWND window) { return SetClipboardViewer(window); }
 
 // The write-back changes the clipboard's block in place and causes no notice,
-// so every notice is one to handle.
-WORD IsNoticeOnlyPassedOn(HWND) { return 0; }
+// and nothing marks a copy secret: every notice is one to handle.
+ChangeMarks NoticeMarks(HWND) { return ChangeMarks{}; }
 
 WORD TakeClipboardText(ClipboardText* clip)
 {
@@ -36,6 +36,15 @@ void TranslateClipboardText(ClipboardText* clip, char* result)
 {
     clip->result = result;
     TranslateText(clip->text, result);
+}
+
+// The block is rewritten in place, whatever the translation: the program
+// always did so, and its owner and other formats stay.
+TranslationFacts ClipboardTranslationFacts(const ClipboardText*)
+{
+    TranslationFacts facts;
+    facts.inPlace = true;
+    return facts;
 }
 
 void WriteBackClipboardText(ClipboardText* clip)

@@ -9,7 +9,7 @@
 
 #include <cwchar>
 
-#include "platform/win32/clipboard_win32.h"
+#include "platform/shell_os.h"
 
 namespace {
 LPCWSTR Wide(const char16_t* text) { return reinterpret_cast<LPCWSTR>(text); }
@@ -61,17 +61,16 @@ void TranslateClipboardText(ClipboardText* clip, char* result)
         TranslateUtf16Bounded(clip->text, clip->length, clip->result, kTranslateBufferSize, kTranslateBufferSize);
 }
 
-const char16_t* ClipboardWriteBack(const ClipboardText* clip, std::size_t* length)
+TranslationFacts ClipboardTranslationFacts(const ClipboardText* clip)
 {
-    // Only a whole translation, and only one that changes something: a text
-    // cut at the limit would lose its end on the clipboard, and an unchanged
-    // one is better left with its owner and every other format it has.
     const UnicodeTranslation& made = clip->translation;
-    if (!clip->result || made.status != kUnicodeTranslated || made.consumed != clip->length) return nullptr;
-    if (made.written == clip->length && std::wmemcmp(Wide(clip->result), Wide(clip->text), clip->length) == 0)
-        return nullptr;
-    *length = made.written;
-    return clip->result;
+    TranslationFacts facts;
+    facts.made = clip->result && made.status == kUnicodeTranslated;
+    if (!facts.made) return facts;
+    facts.cut = made.consumed != clip->length;
+    facts.unchanged =
+        made.written == clip->length && std::wmemcmp(Wide(clip->result), Wide(clip->text), clip->length) == 0;
+    return facts;
 }
 
 void ShowClipboardText(HWND window, int id, const ClipboardText* clip)

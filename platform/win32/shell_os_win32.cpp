@@ -5,18 +5,18 @@
 // own record size.
 #include "platform/shell_os.h"
 
-#include "platform/win32/clipboard_win32.h"
-
 namespace {
 
-// Which write-back the clipboard holds: the writing process and its count.
-struct WriteBackMark {
+// The mark as the registered format holds it: the writing process and its
+// count, two 32-bit numbers, as every copy of the program, older ones too,
+// reads it. The rules' mark carries them, its digest left 0.
+struct StoredMark {
     DWORD process;
     DWORD count;
 };
 DWORD WriteBackCount = 0;
 // The last write-back whose notice this copy has had.
-WriteBackMark LastNoticed = {0, 0};
+WriteBackMark LastNoticed;
 
 UINT WriteBackFormat()
 {
@@ -38,30 +38,30 @@ HGLOBAL NewBlock(const void* data, SIZE_T size)
     return block;
 }
 
-// The write-back mark on the clipboard, or {0, 0} when there is none.
+// The write-back mark on the clipboard; its copy is 0 when there is none.
 WriteBackMark MarkOnClipboard(HWND window)
 {
-    WriteBackMark mark = {0, 0};
+    StoredMark mark = {0, 0};
     // Checked without opening the clipboard first: nearly every notice is
     // some other program's change.
-    if (!IsClipboardFormatAvailable(WriteBackFormat())) return mark;
+    if (!IsClipboardFormatAvailable(WriteBackFormat())) return WriteBackMark{};
     // Opened and closed here only when this window does not hold it already:
     // closing it would end the open of the handling this one is nested in.
     const bool holding = GetOpenClipboardWindow() == window;
-    if (!holding && !OpenClipboard(window)) return mark;
+    if (!holding && !OpenClipboard(window)) return WriteBackMark{};
     HANDLE handle = GetClipboardData(WriteBackFormat());
     const void* data = handle ? GlobalLock(handle) : nullptr;
     if (data && GlobalSize(handle) >= sizeof mark) CopyMemory(&mark, data, sizeof mark);
     if (data) GlobalUnlock(handle);
     if (!holding) CloseClipboard();
-    return mark;
+    return WriteBackMark{mark.process, mark.count, 0};
 }
 
 // A write-back already on the clipboard counts as seen.
 void ForgetEarlierWriteBack(HWND window)
 {
-    WriteBackMark mark = MarkOnClipboard(window);
-    if (mark.process != 0) LastNoticed = mark;
+    const WriteBackMark mark = MarkOnClipboard(window);
+    if (mark.copy != 0) LastNoticed = mark;
 }
 
 // The marks a program puts beside what it copies to keep clipboard tools from
@@ -89,11 +89,14 @@ HWND JoinClipboardViewers(HWND window)
     return SetClipboardViewer(window);
 }
 
-WORD IsNoticeOnlyPassedOn(HWND window)
+ChangeMarks NoticeMarks(HWND window)
 {
-    // A password manager marks what it copies so that clipboard tools leave
-    // it alone: such a change is passed on and nothing else, never read.
-    if (IsMarkedNotToRead()) return 1;
+    ChangeMarks marks;
+    // What a password manager marks is never read: not even the mark.
+    if (IsMarkedNotToRead()) {
+        marks.secret = true;
+        return marks;
+    }
     const WriteBackMark mark = MarkOnClipboard(window);
     // A notice that comes while this window holds the clipboard open (inside
     // EmptyClipboard, which sends the previous owner WM_DESTROYCLIPBOARD) is a
@@ -101,22 +104,22 @@ WORD IsNoticeOnlyPassedOn(HWND window)
     // of a change this copy has read already. Handling it would open and
     // close the clipboard under the handling it is nested in.
     if (GetOpenClipboardWindow() == window) {
-        if (mark.process != 0) LastNoticed = mark;
-        return 1;
+        if (mark.copy != 0) LastNoticed = mark;
+        marks.alreadyRead = true;
+        return marks;
     }
     // The first notice that finds a write-back is the one the write-back
     // caused. Any later notice while it is still on the clipboard (the one a
-    // dictionary load posts, say) is an ordinary change to handle.
-    if (mark.process == 0 || (mark.process == LastNoticed.process && mark.count == LastNoticed.count)) return 0;
+    // dictionary load posts, say) is an ordinary change.
+    if (mark.copy == 0 || mark == LastNoticed) return marks;
     LastNoticed = mark;
-    return 1;
+    marks.writeBack = mark;
+    return marks;
 }
 
 void WriteBackClipboardText(ClipboardText* clip)
 {
-    std::size_t length = 0;
-    const char16_t* text = ClipboardWriteBack(clip, &length);
-    if (!text) return;
+    const std::size_t length = clip->translation.written;
     // A block cannot be resized in place for other programs to see, so the
     // clipboard gets new data: the translation as Unicode text, from which
     // the system derives the ANSI text in its own code page as for any
@@ -126,10 +129,10 @@ void WriteBackClipboardText(ClipboardText* clip)
     HGLOBAL mark = nullptr;
     if (wide) {
         wchar_t* w = static_cast<wchar_t*>(GlobalLock(wide));
-        CopyMemory(w, text, length * sizeof(wchar_t));
+        CopyMemory(w, clip->result, length * sizeof(wchar_t));
         w[length] = 0;
         GlobalUnlock(wide);
-        const WriteBackMark ours = {GetCurrentProcessId(), WriteBackCount + 1};
+        const StoredMark ours = {GetCurrentProcessId(), WriteBackCount + 1};
         mark = NewBlock(&ours, sizeof ours);
     }
     if (!wide || !mark || !EmptyClipboard()) {

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         DropTable();
-        ReplaceClip = 0;
+        ProgramOptions.replaceClip = 0;
         DictStreamFailReadAt(0);
         baseline_ = MemLiveBlocks();
     }

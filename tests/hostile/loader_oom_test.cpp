@@ -42,7 +42,7 @@ TEST(LoaderOutOfMemory, EveryRequestInTurn)
                 const long empty = MemLiveBlocks();
                 if (previous.loaded) Load(old);
                 const long before = MemLiveBlocks();
-                ReplaceClip = replaceClip;
+                ProgramOptions.replaceClip = replaceClip;
                 MemResetCounts();
                 MemFailAt(failAt);
                 const support::WindowCalls log = Load(file);

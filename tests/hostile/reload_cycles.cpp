@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         dir.path() + "/missing.dic",
     };
     const long sizes[] = {2, 2000, 0, -1};
-    ReplaceClip = 0;
+    ProgramOptions.replaceClip = 0;
 
     const long start = MemLiveBlocks();
     long held = start;  // what the table in use holds, the line buffer not counted

@@ -140,8 +140,10 @@ TEST_F(Commands, ChooserRefusesAPathLongerThanItsBuffer)
     EXPECT_NE(ini.find("FileName=" + desk.Root() + "/test.dic\n"), std::string::npos) << ini;
 }
 
-// The toggles: the chosen flag flips to exactly 0 or 1, its check mark
-// follows, and the interlock's toggle of the partner is posted.
+// The Windows program's timing of the interlock: the partner's toggle is
+// posted, and once the queue is worked off the check marks and the settings
+// file follow both. Every row of the interlock itself is the clipboard
+// rules' (tests/clip/clip_rules_test.cpp).
 struct ToggleCase {
     const char* name;
     const char* options;  // as the settings give them
@@ -182,43 +184,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Toggles,
                                                     .written = "AutoActive=0\nReplaceClip=1\nAutoReply=1\n"},
                                          ToggleCase{.name = "ReplaceClipOffTurnsAutoReplyOff",
                                                     .options = "AutoActive=0\nReplaceClip=1\nAutoReply=1\n",
-                                                    .command = IDM_REPLACECLIP,
-                                                    .active = false,
-                                                    .replace = false,
-                                                    .reply = false,
-                                                    .written = "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"},
-                                         ToggleCase{.name = "ReplaceClipOffAlone",
-                                                    .options = "AutoActive=0\nReplaceClip=1\nAutoReply=0\n",
-                                                    .command = IDM_REPLACECLIP,
-                                                    .active = false,
-                                                    .replace = false,
-                                                    .reply = false,
-                                                    .written = "AutoActive=0\nReplaceClip=0\nAutoReply=0\n"},
-                                         ToggleCase{.name = "AutoReplyOffAlone",
-                                                    .options = "AutoActive=0\nReplaceClip=1\nAutoReply=1\n",
-                                                    .command = IDM_AUTOREPLY,
-                                                    .active = false,
-                                                    .replace = true,
-                                                    .reply = false,
-                                                    .written = "AutoActive=0\nReplaceClip=1\nAutoReply=0\n"},
-                                         ToggleCase{.name = "ReplaceClipOnAlone",
-                                                    .options = "AutoActive=0\nReplaceClip=0\nAutoReply=0\n",
-                                                    .command = IDM_REPLACECLIP,
-                                                    .active = false,
-                                                    .replace = true,
-                                                    .reply = false,
-                                                    .written = "AutoActive=0\nReplaceClip=1\nAutoReply=0\n"},
-                                         // A 5 from the settings is on; toggled, it becomes exactly 0, and so
-                                         // does the partner the interlock toggles.
-                                         ToggleCase{.name = "FiveToggledOff",
-                                                    .options = "AutoActive=5\nReplaceClip=5\nAutoReply=5\n",
-                                                    .command = IDM_AUTOACTIVE,
-                                                    .active = false,
-                                                    .replace = true,
-                                                    .reply = true,
-                                                    .written = "AutoActive=0\nReplaceClip=5\nAutoReply=5\n"},
-                                         ToggleCase{.name = "FiveReplaceClipOff",
-                                                    .options = "AutoActive=0\nReplaceClip=5\nAutoReply=5\n",
                                                     .command = IDM_REPLACECLIP,
                                                     .active = false,
                                                     .replace = false,

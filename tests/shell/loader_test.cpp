@@ -60,7 +60,7 @@ void ExpectBoxesAndNotice(const std::string& name, const Outcome& got, const std
         EXPECT_EQ(r.captions[0].window, kWindow) << name;
         EXPECT_BYTES(name + ": window caption", r.captions[0].text, "Plimo for Windows - " + title);
     }
-    EXPECT_EQ(got.posted, complete && ReplaceClip == 0) << name << ": notice posted";
+    EXPECT_EQ(got.posted, complete && ProgramOptions.replaceClip == 0) << name << ": notice posted";
     if (got.posted) {
         ASSERT_EQ(r.posts.size(), 1u) << name;
         EXPECT_EQ(r.posts[0].window, kWindow) << name;
@@ -220,11 +220,11 @@ TEST(Loader, CaptionAndNotice)
     }
     {
         FreshTable table;
-        ReplaceClip = 1;
+        ProgramOptions.replaceClip = 1;
         const Outcome o = LoadPath(NewFile("ab X\n"));
         ExpectBoxesAndNotice("ReplaceClip on posts nothing", o, {}, true);
         EXPECT_FALSE(o.posted);
-        ReplaceClip = 0;
+        ProgramOptions.replaceClip = 0;
     }
     {
         FreshTable table;

@@ -20,7 +20,7 @@ protected:
     {
         ProfileFolder::SetUp();
         fake = FakeWindow();
-        AutoActive = ReplaceClip = AutoReply = 0x7777;
+        ProgramOptions = {0x7777, 0x7777, 0x7777};
         std::memset(DictPath, 'p', sizeof DictPath);
         std::memset(DictTitle, 't', sizeof DictTitle);
     }
@@ -47,9 +47,9 @@ TEST_F(Settings, NoFileGivesTheDefaultsAndAFirstRunWritesPositionAndOptions)
 
     ReadOptionSettings();
     ReadDictionarySettings();
-    EXPECT_EQ(AutoActive, 1);
-    EXPECT_EQ(ReplaceClip, 0);
-    EXPECT_EQ(AutoReply, 0);
+    EXPECT_EQ(ProgramOptions.autoActive, 1);
+    EXPECT_EQ(ProgramOptions.replaceClip, 0);
+    EXPECT_EQ(ProgramOptions.autoReply, 0);
     EXPECT_EQ(Shown(DictPath), Shown(""));
     EXPECT_EQ(Shown(DictTitle), Shown(""));
     EXPECT_FALSE(Exists("DUREVO.INI")) << "reading must not create the file";
@@ -142,9 +142,9 @@ TEST_F(Settings, OptionsKeepTheirValuesAndAutoReplyNeedsReplaceClip)
     for (const OptionCase& c : cases) {
         Put("DUREVO.INI", c.file);
         ReadOptionSettings();
-        EXPECT_EQ(AutoActive, c.autoActive) << c.name;
-        EXPECT_EQ(ReplaceClip, c.replaceClip) << c.name;
-        EXPECT_EQ(AutoReply, c.autoReply) << c.name;
+        EXPECT_EQ(ProgramOptions.autoActive, c.autoActive) << c.name;
+        EXPECT_EQ(ProgramOptions.replaceClip, c.replaceClip) << c.name;
+        EXPECT_EQ(ProgramOptions.autoReply, c.autoReply) << c.name;
         WriteOptionSettings();
         EXPECT_EQ(Ini(), Shown(c.written)) << c.name;
     }
@@ -233,7 +233,7 @@ TEST_F(IniSettings, TheRulesReadAndWriteAnIniFileByItsPath)
     EXPECT_EQ(placement.y, 0);
     EXPECT_EQ(placement.width, 320);
     EXPECT_EQ(placement.height, -16384);
-    const OptionSettings options = ReadOptions(&store);
+    const Options options = ReadOptions(&store);
     EXPECT_EQ(options.autoActive, 0);
     EXPECT_EQ(options.replaceClip, 0);
     EXPECT_EQ(options.autoReply, 0) << "AutoReply is read only while ReplaceClip is on";
