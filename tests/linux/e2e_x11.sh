@@ -160,12 +160,12 @@ wait_for 10 logged s "not valid UTF-8, left alone"
 check "text that is not valid UTF-8 is left alone" logged s "not valid UTF-8, left alone"
 check "and not written back" same "$(clipboard | od -An -tx1 | tr -d ' \n')" 78ff78
 stop "$last_pid"
-head -c 17000000 /dev/zero | tr '\0' x >"$work/large.txt"
+head -c 3000000 /dev/zero | tr '\0' x >"$work/large.txt"
 start "$work/large.log" xclip -quiet -selection clipboard -i "$work/large.txt"
 wait_for 20 logged s "too large, left alone"
-check "a text past 16 MB is left alone" logged s "too large, left alone"
-check "and the window says why" logged s "told: クリップボードのテキストが 16 MB を超えるため"
-check "and it is not written back" same "$(clipboard | wc -c)" 17000000
+check "a text past 2 MiB is left alone" logged s "too large, left alone"
+check "and the window says why" logged s "told: クリップボードのテキストが 2 MB を超えるため"
+check "and it is not written back" same "$(clipboard | wc -c)" 3000000
 stop "$last_pid"
 stop "$pid_s"
 
