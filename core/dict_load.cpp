@@ -8,6 +8,7 @@
 #include "core/dict_line.h"
 #include "core/dict_stream.h"
 #include "core/dict_table.h"
+#include "core/program_texts.h"
 #include "core/escapes.h"
 #include "core/memory.h"
 #include "core/task_local.h"
@@ -20,9 +21,9 @@ namespace {
 CORE_TASK_LOCAL unsigned loadsStarted = 0;
 
 // Formats as the system's wsprintf does the few formats of core_texts.txt:
-// "%s" takes text, "%d" number (16-bit, signed); the result is cut at
-// kLoadTextSize - 1 bytes. Returns the length.
-std::size_t Format(char* out, const char* format, const char* text, int number = 0)
+// the first "%s" takes text, a second one more, "%d" number (16-bit,
+// signed); the result is cut at kLoadTextSize - 1 bytes. Returns the length.
+std::size_t Format(char* out, const char* format, const char* text, int number = 0, const char* more = "")
 {
     char* at = out;
     char* const end = out + kLoadTextSize - 1;
@@ -35,6 +36,7 @@ std::size_t Format(char* out, const char* format, const char* text, int number =
         } else if (f[1] == 's') {
             ++f;
             for (const char* s = text; *s; ++s) put(*s);
+            text = more;
         } else if (f[1] == 'd') {
             ++f;
             char digits[8];  // a 16-bit value, its sign and the NUL
@@ -136,4 +138,7 @@ LoadResult LoadDictionaryFromSource(ByteSource* source, const char* path, const 
     return Load(source, path, sink);
 }
 
-std::size_t FormatLoadCaption(const char* title, char* out) { return Format(out, kFmtCaption, title); }
+std::size_t FormatLoadCaption(const char* title, char* out)
+{
+    return Format(out, kFmtCaption, kProgramTitle, 0, title);
+}

@@ -55,6 +55,7 @@ LoadResult LoadDictionaryFromSource(ByteSource* source, const char* path, const 
 // there, as the system's formatting cuts them.
 constexpr std::size_t kLoadTextSize = 1024;
 
-// The window caption after a completed load: "Plimo for Windows - " and the
-// title, into out (kLoadTextSize bytes). Returns its length.
+// The window caption after a completed load: the program's name
+// (program_texts.txt), " - " and the title, into out (kLoadTextSize bytes).
+// Returns its length.
 std::size_t FormatLoadCaption(const char* title, char* out);

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "linux/clip_markers.h"
+#include "clip/clip_markers.h"
 
 QtClipboardBackend::QtClipboardBackend(QObject* parent) : clipboard_(QGuiApplication::clipboard())
 {

@@ -4,18 +4,24 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include "clip/clip_markers.h"
+
 namespace {
 // Run by `wl-paste --watch` for each change, one at a time, with the
 // change's text on its standard input. It prints one line: R, the offered
 // types, the password manager's hint (if offered) and the text, each in
 // base64 ("-" for nothing), so any bytes pass unharmed. The types are listed
 // first, as close to the change as can be; see IsOurs for what that leaves.
-constexpr char kWatchScript[] =
-    "types=$(wl-paste --list-types 2>/dev/null); hint=;"
-    "case \"$types\" in *x-kde-passwordManagerHint*)"
-    " hint=$(wl-paste -n -t x-kde-passwordManagerHint 2>/dev/null | base64 -w0);; esac;"
-    "data=$(base64 -w0); t=$(printf '%s' \"$types\" | base64 -w0);"
-    "printf 'R %s %s %s\\n' \"${t:--}\" \"${hint:--}\" \"${data:--}\"";
+QString WatchScript()
+{
+    const QString hint = kPasswordHintType;
+    return "types=$(wl-paste --list-types 2>/dev/null); hint=;"
+           "case \"$types\" in *" +
+           hint + "*) hint=$(wl-paste -n -t " + hint +
+           " 2>/dev/null | base64 -w0);; esac;"
+           "data=$(base64 -w0); t=$(printf '%s' \"$types\" | base64 -w0);"
+           "printf 'R %s %s %s\\n' \"${t:--}\" \"${hint:--}\" \"${data:--}\"";
+}
 
 constexpr int kReadTimeoutMs = 2000;
 constexpr int kWrittenKept = 16;
@@ -65,7 +71,7 @@ void WaylandClipboardBackend::Start()
     });
     QByteArray text;
     if (RunWlPaste({"-n", "-t", "text"}, &text)) atStart_ = text;
-    watch_.start("wl-paste", {"-n", "-t", "text", "--watch", "sh", "-c", kWatchScript});
+    watch_.start("wl-paste", {"-n", "-t", "text", "--watch", "sh", "-c", WatchScript()});
 }
 
 void WaylandClipboardBackend::OnWatchOutput()
@@ -82,7 +88,7 @@ ClipContent WaylandClipboardBackend::ContentOf(const QList<QByteArray>& types, c
                                                const QByteArray& data)
 {
     ClipContent content;
-    content.change.secret = hint == "secret";
+    content.change.secret = IsSecretHint(hint.toStdString());
     // Text that is not valid UTF-8 cannot be translated without damage: it
     // is left alone like any content without text.
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -125,7 +131,7 @@ void WaylandClipboardBackend::ReadCurrent(std::function<void(const ClipContent&)
 {
     QByteArray types, hint, data;
     RunWlPaste({"--list-types"}, &types);
-    if (types.contains("x-kde-passwordManagerHint")) RunWlPaste({"-n", "-t", "x-kde-passwordManagerHint"}, &hint);
+    if (types.contains(kPasswordHintType)) RunWlPaste({"-n", "-t", kPasswordHintType}, &hint);
     const bool hasText = RunWlPaste({"-n", "-t", "text"}, &data);
     ClipContent content = ContentOf(types.split('\n'), hint, data);
     content.change.hasText = content.change.hasText && hasText;

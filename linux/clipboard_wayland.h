@@ -12,11 +12,6 @@
 
 #include "linux/clipboard_backend.h"
 
-// wl-copy offers one type per call; the mark therefore travels in the type's
-// name: "text/x-durevo-writeback;id=COPY-COUNT". Being a text type, wl-copy
-// also offers the usual text types with the same bytes.
-inline constexpr char kWaylandMarkPrefix[] = "text/x-durevo-writeback;id=";
-
 class WaylandClipboardBackend : public ClipboardBackend {
     Q_OBJECT
 public:

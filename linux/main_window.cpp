@@ -28,11 +28,6 @@
 #include "qt_texts.h"
 
 namespace {
-// The message boxes' caption and the caption before any load: the Windows
-// program's, its last letter missing until a dictionary is loaded included.
-constexpr char kProgramTitle[] = "Plimo for Windows";
-constexpr char kStartCaption[] = "Plimo for Window";
-
 // How long the window waits for the window manager to tell it its frame, so
 // that the remembered outer size can be given back exactly.
 constexpr int kFrameCheckMs = 50;
@@ -58,7 +53,7 @@ MainWindow::MainWindow(std::unique_ptr<ClipboardBackend> clipboard, std::unique_
                        bool verbose)
     : clipboard_(std::move(clipboard)), paste_(std::move(paste)), wayland_(wayland), verbose_(verbose)
 {
-    setWindowTitle(kStartCaption);
+    setWindowTitle(Utf8(kStartCaption));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -246,8 +241,8 @@ void MainWindow::ChooseDictionary()
         const QString linuxPattern = QString(pattern) == "*.*" ? QString("*") : QString(pattern);
         filters << Utf8(label) + " (" + linuxPattern + ")";
     }
-    const QString filter = Japanese() ? filters.join(";;") : QString("Dictionaries (*.dic);;All files (*)");
-    const QString title = Japanese() ? Utf8(kChooserTitleJa) : QString("Choose a dictionary");
+    const QString filter = Japanese() ? filters.join(";;") : Utf8(kChooserFilterEn);
+    const QString title = Utf8(Japanese() ? kChooserTitleJa : kChooserTitleEn);
     const QString path =
         QFileDialog::getOpenFileName(this, title, QString(), filter, nullptr, QFileDialog::HideNameFilterDetails);
     if (path.isEmpty()) return;
@@ -263,7 +258,8 @@ void MainWindow::Load()
         Log(QString("message %1: %2").arg(error ? "error" : "warning", message));
         // No owner, as in the Windows program: the window goes on handling
         // clipboard changes while the box is open.
-        QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, kProgramTitle, message, QMessageBox::Ok);
+        QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, Utf8(kProgramTitle), message,
+                        QMessageBox::Ok);
         box.exec();
     });
     if (!outcome.completed) return;
@@ -324,9 +320,7 @@ void MainWindow::ShowHelp(int id)
     if (id != IDM_HELPONHELP && QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
         return;
     }
-    QMessageBox::information(this, kProgramTitle,
-                             Japanese() ? Utf8("\343\203\230\343\203\253\343\203\227: ") + page
-                                        : QString("The help is the page %1.").arg(page));
+    QMessageBox::information(this, Utf8(kProgramTitle), Utf8(Japanese() ? kHelpPageJa : kHelpPageEn).arg(page));
 }
 
 // --- Clipboard changes ---

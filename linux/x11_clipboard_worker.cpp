@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "linux/clip_markers.h"
+#include "clip/clip_markers.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

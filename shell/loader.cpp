@@ -4,7 +4,7 @@
 #include "shell/loader.h"
 
 #include "core/dict_load.h"
-#include "platform/program_texts.h"
+#include "core/program_texts.h"
 #include "shell/options.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 
 #include "core/memory.h"
+#include "core/program_texts.h"
 #include "platform/shell_os.h"
 #include "shell/clipboard_watcher.h"
 #include "shell/commands.h"
@@ -90,7 +91,7 @@ WORD CreateMainWindow(HINSTANCE instance, int showCommand)
     int x, y, width, height;
     ReadPlacementSettings(&x, &y, &width, &height);
     // The whole creation sequence runs inside this call.
-    HWND window = CreateWindow(kMainClassName, kMainCaption, WS_OVERLAPPEDWINDOW, x, y, width, height, NULL, NULL,
+    HWND window = CreateWindow(kMainClassName, kStartCaption, WS_OVERLAPPEDWINDOW, x, y, width, height, NULL, NULL,
                                instance, NULL);
     if (!window) return 0;
 

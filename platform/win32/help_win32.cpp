@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/program_texts.h"
+#include "core/program_texts.h"
 #include "platform/win32/win32_texts.h"
 
 namespace {

@@ -5,6 +5,8 @@
 // own record size.
 #include "platform/shell_os.h"
 
+#include "clip/clip_markers.h"
+
 namespace {
 
 // The mark as the registered format holds it: the writing process and its
@@ -20,7 +22,7 @@ WriteBackMark LastNoticed;
 
 UINT WriteBackFormat()
 {
-    static UINT format = RegisterClipboardFormatW(L"Durevo write-back");
+    static UINT format = RegisterClipboardFormatW(kWindowsMarkFormat);
     return format;
 }
 
@@ -65,17 +67,16 @@ void ForgetEarlierWriteBack(HWND window)
 }
 
 // The marks a program puts beside what it copies to keep clipboard tools from
-// reading it. Honoured: "ExcludeClipboardContentFromMonitorProcessing", the
-// mark clipboard monitors are documented to respect, and "Clipboard Viewer
-// Ignore", the older one that clipboard viewers respect. Not honoured:
+// reading it. Honoured: the two of kWindowsSecretFormats (clip/clip_markers.h),
+// which clipboard monitors and viewers are documented to respect. Not honoured:
 // "CanIncludeInClipboardHistory" and "CanUploadToCloudClipboard" holding 0,
 // which only keep the text out of the history and the cloud, and which
 // remote-desktop software sets on every copy: honouring them would turn the
 // program off in every remote session.
 bool IsMarkedNotToRead()
 {
-    static const UINT exclude = RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
-    static const UINT ignore = RegisterClipboardFormatW(L"Clipboard Viewer Ignore");
+    static const UINT exclude = RegisterClipboardFormatW(kWindowsSecretFormats[0]);
+    static const UINT ignore = RegisterClipboardFormatW(kWindowsSecretFormats[1]);
     return IsClipboardFormatAvailable(exclude) || IsClipboardFormatAvailable(ignore);
 }
 

@@ -20,8 +20,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "clip/clip_markers.h"
+
 namespace {
-constexpr char kPasswordHintType[] = "x-kde-passwordManagerHint";
 constexpr int kWaylandReadTimeoutMs = 10000;
 
 void OwnClipboard(const QString& text, const char* hint)
