@@ -47,6 +47,24 @@ wine_start_bg() {
     WINE_ENV_PIDS+=($WINE_LAST_PID)
 }
 
+# helper ARGS...: runs the tests' helper program, C:\durevo_e2e_helper.exe
+# (the caller puts it there), to its end, bounded; prints its output without
+# the carriage returns. Its complaints go to helper.log in the directory,
+# each after the step it was asked for.
+helper() {
+    local log=$WINE_ENV_DIR/helper.log status
+    printf '[%ss] %.120s\n' "$SECONDS" "$*" >>"$log"
+    timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' "$@" 2>>"$log" | tr -d '\r'
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq 0 ] || echo "    exit status $status" >>"$log"
+    return "$status"
+}
+# helper_log_end: the end of that log, for a run that failed.
+helper_log_end() {
+    echo "-- the end of the helper's log:"
+    tail -n 40 "$WINE_ENV_DIR/helper.log"
+}
+
 wine_env_stop() {
     if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
         timeout 20 wineserver -k >/dev/null 2>&1 || true
