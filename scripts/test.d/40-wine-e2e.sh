@@ -2,7 +2,7 @@
 # Cross-builds durevo.exe with MinGW-w64 and runs the end-to-end tests under
 # Wine (tests/e2e/run.sh): a private X server and Wine prefix, the program and
 # a helper acting as another application. About a minute after the build,
-# the prefix made afresh included.
+# the prefix made afresh included. REPEAT=N runs the tests N times in a row.
 set -euo pipefail
 source "$(dirname "$0")/../wine-lib.sh"
 need_windows_build_packages
@@ -10,5 +10,7 @@ need_wine_packages
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
+start=$SECONDS
 build_windows -DDUREVO_WERROR=$werror
-bash "$ROOT/tests/e2e/run.sh" "$ROOT/build-win"
+repeat_runs "Wine end-to-end tests" bash "$ROOT/tests/e2e/run.sh" "$ROOT/build-win"
+echo "Wine end-to-end stage: $((SECONDS - start)) s"
