@@ -21,7 +21,9 @@ wine_env_start() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WINE_ENV_DIR/display" >"$WINE_ENV_DIR/xvfb.log" 2>&1 &
     WINE_ENV_PIDS+=($!)
     local i
-    for i in $(seq 100); do [ -s "$WINE_ENV_DIR/display" ] && break; sleep 0.1; done
+    # Xvfb picks a display number no other server uses and writes it down
+    # once it listens: no fixed number to collide with another test's server.
+    for i in $(seq 300); do [ -s "$WINE_ENV_DIR/display" ] && break; sleep 0.1; done
     [ -s "$WINE_ENV_DIR/display" ] || { echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=:$(cat "$WINE_ENV_DIR/display")
     timeout 180 "$WINE" wineboot -i >"$WINE_ENV_DIR/wineboot.log" 2>&1 || { echo "wineboot failed" >&2; return 1; }
