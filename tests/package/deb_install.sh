@@ -15,6 +15,12 @@ apt() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 
 
 source "$HERE/../support/checks.sh"
 
+# The installed packages are the machine's, not this run's: another run of
+# this test from another work tree waits here until this one has removed the
+# package again, at most half an hour.
+exec 9>/run/lock/durevo-deb-install.lock
+flock -w 1800 9 || { echo "another run of this test held the machine's package lock for 30 minutes" >&2; exit 1; }
+
 version=$(sed -n 's/^project(Durevo VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 # Whatever happens, the machine is left without the package.
 trap 'dpkg-query -W durevo >/dev/null 2>&1 && apt purge durevo' EXIT
