@@ -8,9 +8,9 @@
 #include "core/dict_line.h"
 #include "core/dict_stream.h"
 #include "core/dict_table.h"
-#include "core/program_texts.h"
 #include "core/escapes.h"
 #include "core/memory.h"
+#include "core/program_texts.h"
 #include "core/task_local.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QProcess>
 #include <optional>
 
-#include "linux/clipboard_backend.h"
+#include "qt/clipboard_backend.h"
 
 class WaylandClipboardBackend : public ClipboardBackend {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include <QMap>
 #include <memory>
 
-#include "linux/clipboard_backend.h"
+#include "qt/clipboard_backend.h"
 
 class X11ClipboardWorker;
 struct X11Content;

@@ -1,4 +1,6 @@
-// durevo-qt: the clipboard translator on a Linux desktop, X11 or Wayland.
+// durevo-qt: the clipboard translator on a Linux desktop, X11 or Wayland:
+// the Qt program (qt/) with this desktop's ways to the clipboard, its paste
+// senders and its paths.
 #include <QApplication>
 #include <QPixmap>
 #include <cstdio>
@@ -6,11 +8,14 @@
 
 #include "durevo_version.h"
 #include "icon_png.h"
-#include "linux/clipboard_qt.h"
 #include "linux/clipboard_wayland.h"
 #include "linux/clipboard_x11.h"
-#include "linux/main_window.h"
-#include "linux/paste_key.h"
+#include "linux/paste_senders.h"
+#include "linux/x11_selection.h"
+#include "linux/xdg_paths.h"
+#include "qt/clipboard_qt.h"
+#include "qt/main_window.h"
+#include "qt/verbose_log.h"
 
 namespace {
 constexpr char kUsage[] =
@@ -38,6 +43,7 @@ int main(int argc, char** argv)
         }
     }
 
+    SetVerboseLog(verbose);
     QApplication app(argc, argv);
     QApplication::setApplicationName("durevo-qt");
     QApplication::setDesktopFileName("durevo-qt");
@@ -64,7 +70,17 @@ int main(int argc, char** argv)
                                          : wayland ? MakeWaylandPasteSender()
                                                    : MakeNoPasteSender();
 
-    MainWindow window(std::move(clipboard), std::move(paste), wayland, verbose);
+    WindowPlaces places;
+    places.settingsPath = SettingsPath();
+    // The help is the program's page of the docs, installed beside it.
+    places.helpPage = QString(DUREVO_QT_DOC_DIR) + "/linux.md";
+    places.knowsPosition = !wayland;
+    // Qt learns of a focus change late, on purpose; the X server is asked.
+    places.hasKeyboardFocus = [x11](const QWidget& window) {
+        if (!x11) return window.isActiveWindow();
+        return X11InputFocus() == static_cast<std::uint64_t>(window.winId());
+    };
+    MainWindow window(std::move(clipboard), std::move(paste), std::move(places));
     if (watcher != nullptr) {
         // A compositor without data-control refuses the watcher at once.
         auto connection = std::make_shared<QMetaObject::Connection>();

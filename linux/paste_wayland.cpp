@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "linux/paste_key.h"
+#include "linux/paste_senders.h"
 
 namespace {
 constexpr int kProbeTimeoutMs = 2000;
@@ -79,13 +79,6 @@ private:
 
     bool available_;
 };
-
-class NoPasteSender : public PasteSender {
-public:
-    bool Available() const override { return false; }
-    void Send(PasteKey) override {}
-};
 }  // namespace
 
 std::unique_ptr<PasteSender> MakeWaylandPasteSender() { return std::make_unique<WaylandPasteSender>(); }
-std::unique_ptr<PasteSender> MakeNoPasteSender() { return std::make_unique<NoPasteSender>(); }

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "linux/paste_key.h"
+#include "linux/paste_senders.h"
 
 namespace {
 class X11PasteSender : public PasteSender {

@@ -2,7 +2,8 @@
 // interlock, the pass-through after our own Copy and what each change
 // becomes, the write-back mark and when a result is written back. Each
 // program's own timing of the interlock is checked in its own tests
-// (tests/shell/commands_test.cpp: posted; durevo-qt applies it at once).
+// (tests/shell/commands_test.cpp: posted; tests/qt/clipboard_watcher_test.cpp:
+// durevo-qt applies it at once).
 #include "clip/clip_rules.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +39,14 @@ TEST(OptionInterlock, TogglesAndTheirPartners)
     };
     const std::optional<OptionId> none;
     const Case cases[] = {
-        {"AutoReply on brings ReplaceClip", Make(1, 0, 0), OptionId::kAutoReply, Make(1, 0, 1),
-         OptionId::kReplaceClip, Make(1, 1, 1)},
-        {"ReplaceClip off takes AutoReply", Make(1, 1, 1), OptionId::kReplaceClip, Make(1, 0, 1),
-         OptionId::kAutoReply, Make(1, 0, 0)},
+        {"AutoReply on brings ReplaceClip", Make(1, 0, 0), OptionId::kAutoReply, Make(1, 0, 1), OptionId::kReplaceClip,
+         Make(1, 1, 1)},
+        {"ReplaceClip off takes AutoReply", Make(1, 1, 1), OptionId::kReplaceClip, Make(1, 0, 1), OptionId::kAutoReply,
+         Make(1, 0, 0)},
         {"ReplaceClip off alone", Make(1, 1, 0), OptionId::kReplaceClip, Make(1, 0, 0), none, Make(1, 0, 0)},
         {"AutoReply off alone", Make(0, 1, 1), OptionId::kAutoReply, Make(0, 1, 0), none, Make(0, 1, 0)},
         {"ReplaceClip on alone", Make(0, 0, 0), OptionId::kReplaceClip, Make(0, 1, 0), none, Make(0, 1, 0)},
-        {"AutoReply on beside ReplaceClip on", Make(0, 1, 0), OptionId::kAutoReply, Make(0, 1, 1), none,
-         Make(0, 1, 1)},
+        {"AutoReply on beside ReplaceClip on", Make(0, 1, 0), OptionId::kAutoReply, Make(0, 1, 1), none, Make(0, 1, 1)},
         {"AutoActive has no interlock", Make(1, 1, 1), OptionId::kAutoActive, Make(0, 1, 1), none, Make(0, 1, 1)},
         {"a 5 from the settings toggles to 0", Make(5, 5, 5), OptionId::kAutoActive, Make(0, 5, 5), none,
          Make(0, 5, 5)},
@@ -89,9 +89,9 @@ TEST(WriteBackMark, TextFormRoundTripsAndRejectsOthers)
     const WriteBackMark mark = {4242, 17, 0x00ab0000000000cdULL};
     EXPECT_EQ(FormatMark(mark), "4242-17-00ab0000000000cd");
     EXPECT_EQ(ParseMark("4242-17-00ab0000000000cd"), mark);
-    for (const char* bad : {"", "-", "12", "12-", "-3", "a-1", "1-b", "4242-17", "1-2-", "1-2-abc",
-                            "1-2-00ab0000000000cd0", "1-2-00ab0000000000cx", " 1-2-00ab0000000000cd",
-                            "1-2-00ab0000000000cd ", "1--2-00ab0000000000cd"}) {
+    for (const char* bad :
+         {"", "-", "12", "12-", "-3", "a-1", "1-b", "4242-17", "1-2-", "1-2-abc", "1-2-00ab0000000000cd0",
+          "1-2-00ab0000000000cx", " 1-2-00ab0000000000cd", "1-2-00ab0000000000cd ", "1--2-00ab0000000000cd"}) {
         EXPECT_FALSE(ParseMark(bad).has_value()) << '"' << bad << '"';
     }
 }
@@ -112,7 +112,8 @@ TEST(WriteBackMark, CountsOnlyBesideTheTextItMarks)
 TEST(SecretContent, OnlyTheValueSecret)
 {
     EXPECT_TRUE(IsSecretHint("secret"));
-    for (const char* other : {"", "Secret", "secret ", "public", "secret\n"}) EXPECT_FALSE(IsSecretHint(other)) << other;
+    for (const char* other : {"", "Secret", "secret ", "public", "secret\n"})
+        EXPECT_FALSE(IsSecretHint(other)) << other;
 }
 
 // What a change becomes, as both programs ask: first before the text is
@@ -195,9 +196,7 @@ TEST(ClipChanges, WhatEachChangeBecomesAndThePassThrough)
         {"our own reading after a load is not stopped by a mark",
          false,
          {{Reload(WriteBack({5, 5})), ChangeFate::kTranslate, false}}},
-        {"nor does it pass a secret",
-         false,
-         {{Reload(Secret()), ChangeFate::kSecret, false}}},
+        {"nor does it pass a secret", false, {{Reload(Secret()), ChangeFate::kSecret, false}}},
     };
     for (const Case& c : cases) {
         WatchState state;

@@ -1,5 +1,5 @@
 // One table of dictionary files read by all three readers: durevo-qt's
-// (linux/dictionary.cpp, in this process), `durevo translate` and `durevo
+// (qt/dictionary.cpp, in this process), `durevo translate` and `durevo
 // check` (the command, run with --dict-encoding auto, as durevo-qt finds the
 // encoding). Each row says what every one of them must make of the file: the
 // messages, whether the load completed, the pairs, and the translation of
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/dict_table.h"
-#include "linux/dictionary.h"
+#include "qt/dictionary.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
 

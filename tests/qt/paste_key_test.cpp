@@ -1,5 +1,5 @@
-// durevo-qt's PasteKey setting: the key press that asks for a paste.
-#include "linux/paste_key.h"
+// The Qt program's PasteKey setting: the key press that asks for a paste.
+#include "qt/paste_key.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// The main window: pane, menus and commands, and what each clipboard change does.
-#include "linux/main_window.h"
+// The main window: pane, notice bar, menus and commands.
+#include "qt/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,12 +19,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "durevo_version.h"
-#include "linux/dictionary.h"
-#include "linux/english_texts.h"
-#include "linux/x11_selection.h"
+#include "qt/dictionary.h"
+#include "qt/english_texts.h"
+#include "qt/verbose_log.h"
 #include "qt_texts.h"
 
 namespace {
@@ -32,26 +31,15 @@ namespace {
 // that the remembered outer size can be given back exactly.
 constexpr int kFrameCheckMs = 50;
 constexpr int kFrameChecks = 20;
-// How long a paste after a raise waits for the window to be active.
-constexpr int kActivationCheckMs = 10;
-constexpr int kActivationChecks = 50;
 
 bool Japanese() { return QLocale::system().language() == QLocale::Japanese; }
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
-// "a\nb" as one line of the verbose log.
-QString Quoted(const QString& text)
-{
-    QString quoted = text;
-    quoted.replace("\\", "\\\\").replace("\n", "\\n").replace("\r", "\\r");
-    return "\"" + quoted + "\"";
-}
 }  // namespace
 
-MainWindow::MainWindow(std::unique_ptr<ClipboardBackend> clipboard, std::unique_ptr<PasteSender> paste, bool wayland,
-                       bool verbose)
-    : clipboard_(std::move(clipboard)), paste_(std::move(paste)), wayland_(wayland), verbose_(verbose)
+MainWindow::MainWindow(std::unique_ptr<ClipboardBackend> clipboard, std::unique_ptr<PasteSender> paste,
+                       WindowPlaces places)
+    : places_(std::move(places)), watcher_(std::move(clipboard), std::move(paste), this)
 {
     setWindowTitle(Utf8(kStartCaption));
     auto* central = new QWidget(this);
@@ -74,11 +62,6 @@ MainWindow::MainWindow(std::unique_ptr<ClipboardBackend> clipboard, std::unique_
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::Log(const QString& line) const
-{
-    if (verbose_) std::fprintf(stderr, "durevo-qt: %s\n", line.toUtf8().constData());
-}
 
 QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text)
 {
@@ -104,7 +87,7 @@ void MainWindow::BuildMenus()
             action->setCheckable(true);
         }
     }
-    if (!paste_->Available()) {
+    if (!watcher_.PasteAvailable()) {
         QAction* autoReply = commands_.value(IDM_AUTOREPLY);
         autoReply->setText(autoReply->text() + Utf8(ja ? kUnavailableJa : kUnavailableEn));
         autoReply->setEnabled(false);
@@ -114,7 +97,8 @@ void MainWindow::BuildMenus()
 void MainWindow::Start()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    settings_ = ReadSettings(SettingsPath(), screen.width(), screen.height());
+    settings_ = ReadSettings(places_.settingsPath, screen.width(), screen.height());
+    watcher_.SetSettings(settings_.options, settings_.pasteKey);
     // Where no key can be sent the paste option is shown unavailable and does
     // nothing; its value stays for a desktop where it can act.
     const Placement& placement = settings_.placement;
@@ -122,9 +106,7 @@ void MainWindow::Start()
     resize(placement.width, placement.height);
     ShowChecks();
 
-    ConnectClipboard();
-    Log(QString("watching the clipboard: %1").arg(clipboard_->WatchesInBackground() ? "background" : "focus only"));
-    Log(QString("paste: %1").arg(paste_->Available() ? "available" : "unavailable"));
+    watcher_.Start();
     if (!settings_.dictPath.empty()) Load();
     show();
     frameTimer_ = new QTimer(this);
@@ -144,23 +126,12 @@ void MainWindow::FitFrame()
     if (frame.width() > 0 || frame.height() > 0 || ++frameChecks_ >= kFrameChecks) frameTimer_->stop();
 }
 
-void MainWindow::ConnectClipboard()
-{
-    connect(clipboard_.get(), &ClipboardBackend::changed, this, &MainWindow::OnChange);
-    connect(clipboard_.get(), &ClipboardBackend::limited, this, &MainWindow::ShowLimited);
-    connect(clipboard_.get(), &ClipboardBackend::note, this, &MainWindow::Log);
-    clipboard_->Start();
-}
-
 void MainWindow::ReplaceClipboard(std::unique_ptr<ClipboardBackend> clipboard)
 {
-    clipboard_.release()->deleteLater();
-    clipboard_ = std::move(clipboard);
-    ConnectClipboard();
-    Log("watching the clipboard: focus only");
+    watcher_.ReplaceClipboard(std::move(clipboard));
 }
 
-void MainWindow::ShowLimited()
+void MainWindow::TellLimited()
 {
     limited_ = true;
     ShowNotice(Utf8(Japanese() ? kLimitedJa : kLimitedEn));
@@ -173,11 +144,14 @@ void MainWindow::ShowNotice(const QString& text)
     noticeTold_ = !limited_ || text != Utf8(Japanese() ? kLimitedJa : kLimitedEn);
     notice_->setText(text);
     notice_->show();
-    Log("told: " + text);
+    VerboseLog("told: " + text);
 }
 
-void MainWindow::HideNotice()
+void MainWindow::TellTooLarge() { ShowNotice(Utf8(Japanese() ? kTooLargeJa : kTooLargeEn)); }
+
+void MainWindow::ChangeCame()
 {
+    if (!noticeTold_) return;
     noticeTold_ = false;
     if (limited_) {
         notice_->setText(Utf8(Japanese() ? kLimitedJa : kLimitedEn));
@@ -191,10 +165,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     std::optional<Placement> placement;
     if (!isMinimized()) {
         const QRect outer = frameGeometry();
-        placement = Placement{outer.x(), outer.y(), outer.width(), outer.height(), !wayland_};
+        placement = Placement{outer.x(), outer.y(), outer.width(), outer.height(), places_.knowsPosition};
     }
-    WriteSettings(SettingsPath(), placement, settings_);
-    Log("settings written");
+    settings_.options = watcher_.options();
+    WriteSettings(places_.settingsPath, placement, settings_);
+    VerboseLog("settings written");
     event->accept();
 }
 
@@ -210,7 +185,7 @@ void MainWindow::OnCommand(int id)
             close();
             break;
         case IDM_COPY:
-            CopyFromPane();
+            watcher_.CopyFromPane(pane_->textCursor().selection().toPlainText());
             break;
         case IDM_AUTOACTIVE:
             Toggle(OptionId::kAutoActive);
@@ -255,7 +230,7 @@ void MainWindow::Load()
 {
     const LoadOutcome outcome = LoadDictionaryFile(settings_.dictPath, [this](const std::string& text, bool error) {
         const QString message = QString::fromStdString(text);
-        Log(QString("message %1: %2").arg(error ? "error" : "warning", message));
+        VerboseLog(QString("message %1: %2").arg(error ? "error" : "warning", message));
         // No owner, as in the Windows program: the window goes on handling
         // clipboard changes while the box is open.
         QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, Utf8(kProgramTitle), message,
@@ -266,34 +241,23 @@ void MainWindow::Load()
     QString caption = QString::fromStdString(LoadedCaption(settings_.dictTitle));
     if (outcome.utf8) caption += " (UTF-8)";
     setWindowTitle(caption);
-    Log("loaded: " + caption);
-    // The clipboard's text is translated again with the new dictionary, once
-    // the window is up, unless it is to be written back.
-    if (settings_.options.replaceClip == 0) {
-        QTimer::singleShot(
-            0, this, [this] { clipboard_->ReadCurrent([this](const ClipContent& content) { OnChange(content); }); });
-    }
-}
-
-void MainWindow::CopyFromPane()
-{
-    // Set first: the change the copy causes shows the copied text as it is.
-    ArmPassThrough(&watch_);
-    const QString selected = pane_->textCursor().selection().toPlainText();
-    if (!selected.isEmpty()) clipboard_->CopyText(selected);
+    VerboseLog("loaded: " + caption);
+    // Once the window is up, unless the result is to be written back.
+    watcher_.Reread();
 }
 
 void MainWindow::Toggle(OptionId which)
 {
-    ToggleOptionAtOnce(&settings_.options, which);
+    watcher_.Toggle(which);
     ShowChecks();
 }
 
 void MainWindow::ShowChecks()
 {
-    commands_.value(IDM_AUTOACTIVE)->setChecked(settings_.options.autoActive != 0);
-    commands_.value(IDM_REPLACECLIP)->setChecked(settings_.options.replaceClip != 0);
-    commands_.value(IDM_AUTOREPLY)->setChecked(settings_.options.autoReply != 0);
+    const Options& options = watcher_.options();
+    commands_.value(IDM_AUTOACTIVE)->setChecked(options.autoActive != 0);
+    commands_.value(IDM_REPLACECLIP)->setChecked(options.replaceClip != 0);
+    commands_.value(IDM_AUTOREPLY)->setChecked(options.autoReply != 0);
 }
 
 void MainWindow::ShowAbout()
@@ -315,81 +279,22 @@ void MainWindow::ShowAbout()
 
 void MainWindow::ShowHelp(int id)
 {
-    // The help is the program's page of the docs, installed beside it.
-    const QString page = QString(DUREVO_QT_DOC_DIR) + "/linux.md";
+    const QString& page = places_.helpPage;
     if (id != IDM_HELPONHELP && QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
         return;
     }
     QMessageBox::information(this, Utf8(kProgramTitle), Utf8(Japanese() ? kHelpPageJa : kHelpPageEn).arg(page));
 }
 
-// --- Clipboard changes ---
+// --- What the watcher shows ---
 
-void MainWindow::OnChange(const ClipContent& content)
+void MainWindow::ShowText(const QString& text)
 {
-    if (content.tooLarge) {
-        ShowNotice(Utf8(Japanese() ? kTooLargeJa : kTooLargeEn));
-        Log("change: too large, left alone");
-        return;
+    if (text.isEmpty()) {
+        pane_->clear();
+    } else {
+        pane_->setPlainText(text);
     }
-    if (noticeTold_) HideNotice();
-    const ClipChange& change = content.change;
-    ChangeMarks marks;
-    marks.writeBack = change.mark;
-    marks.secret = change.secret;
-    marks.reload = change.reload;
-    if (const std::optional<ChangeFate> alone = LeftAlone(&watch_, marks)) {
-        Log(*alone == ChangeFate::kWriteBack ? "change: a write-back, left alone" : "change: secret, left alone");
-        return;
-    }
-    const ChangeFate fate = TextFate(watch_);
-    ChangeDone(&watch_);
-    if (!DictionaryLoaded() || !change.hasText) {
-        Log("change: not handled");
-        return;
-    }
-    // The options as they are now, at the change.
-    const bool paste = settings_.options.autoReply != 0;
-    if (fate == ChangeFate::kPassThrough) {
-        pane_->setPlainText(content.text);
-        Log("shown untranslated: " + Quoted(content.text));
-        if (paste) Paste(false);
-        return;
-    }
-    Translate(content, settings_.options.autoActive != 0, paste);
-}
-
-void MainWindow::Translate(const ClipContent& content, bool raise, bool paste)
-{
-    const std::string text = content.text.toStdString();
-    std::string result;
-    if (!TranslateClipboardText(text, &result)) return;
-    const QString shown = QString::fromStdString(result);
-    Log("translated: " + Quoted(shown));
-    // A write-back here replaces the clipboard's contents; the translation
-    // is never cut.
-    TranslationFacts facts;
-    facts.unchanged = text == result;
-    const bool writeBack = ShouldWriteBack(settings_.options, facts);
-    pane_->clear();
-    if (raise) Raise();
-    pane_->setPlainText(shown);
-    const bool raised = raise;
-    if (!writeBack) {
-        if (paste) Paste(raised);
-        return;
-    }
-    const WriteBackMark mark = MarkFor(ThisCopy(), ++writeBacks_, result);
-    Log("write-back " + QString::fromStdString(FormatMark(mark)));
-    clipboard_->WriteBack(shown, mark, content, [this, paste, raised, mark](bool written) {
-        if (!written) {
-            // Someone copied since the text was read: theirs is newer and stays.
-            Log("write-back " + QString::fromStdString(FormatMark(mark)) + " not made: the clipboard changed since");
-            return;
-        }
-        Log("write-back " + QString::fromStdString(FormatMark(mark)) + " made");
-        if (paste) Paste(raised);
-    });
 }
 
 void MainWindow::Raise()
@@ -401,24 +306,4 @@ void MainWindow::Raise()
     activateWindow();
 }
 
-bool MainWindow::HasKeyboardFocus()
-{
-    if (wayland_ || QGuiApplication::platformName() != "xcb") return isActiveWindow();
-    return X11InputFocus() == static_cast<std::uint64_t>(winId());
-}
-
-void MainWindow::Paste(bool raised)
-{
-    if (!paste_->Available()) return;
-    // After a raise the key belongs to this window, as the option means; the
-    // window manager activates it a little later, if at all, so the key waits
-    // for that, within a bound.
-    if (raised && !HasKeyboardFocus() && activationChecks_ < kActivationChecks) {
-        ++activationChecks_;
-        QTimer::singleShot(kActivationCheckMs, this, [this] { Paste(true); });
-        return;
-    }
-    activationChecks_ = 0;
-    paste_->Send(settings_.pasteKey);
-    Log("paste key sent");
-}
+bool MainWindow::HasKeyboardFocus() { return places_.hasKeyboardFocus(*this); }

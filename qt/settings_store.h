@@ -1,18 +1,19 @@
-// The program's settings file, $XDG_CONFIG_HOME/durevo/durevo.ini: the
-// sections, keys and reading rules of the Windows program's DUREVO.INI
-// (docs/settings.md), and one key of this program's own, PasteKey.
+// The program's settings file, wherever the platform keeps it (on Linux
+// $XDG_CONFIG_HOME/durevo/durevo.ini, linux/xdg_paths.h): the sections, keys
+// and reading rules of the Windows program's DUREVO.INI (docs/settings.md),
+// and one key of this program's own, PasteKey.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "clip/options.h"
-#include "linux/paste_key.h"
+#include "qt/paste_key.h"
 
 struct Placement {
     int left = 0, top = 0, width = 0, height = 0;  // outer edges, as the keys hold them
-    // A Wayland window does not know where it is: its Left and Top are then
-    // neither used nor written.
+    // A window that does not know where it is (on Wayland): its Left and Top
+    // are then neither used nor written.
     bool hasPosition = true;
 };
 
@@ -23,10 +24,6 @@ struct StoredSettings {
     std::string dictTitle;
     PasteKey pasteKey = PasteKey::kCtrlV;
 };
-
-// $XDG_CONFIG_HOME/durevo/durevo.ini, or ~/.config/durevo/durevo.ini when
-// XDG_CONFIG_HOME is unset, empty or not an absolute path.
-std::string SettingsPath();
 
 // Reads the file at path; screenWidth and screenHeight give the default size.
 StoredSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight);

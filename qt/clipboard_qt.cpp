@@ -1,5 +1,5 @@
 // The clipboard through QClipboard, seen while the window has the focus.
-#include "linux/clipboard_qt.h"
+#include "qt/clipboard_qt.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

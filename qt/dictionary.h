@@ -1,5 +1,6 @@
 // The dictionary in use and the translation, over the portable core and the
-// Unicode translation: what the window needs of them, in its own terms.
+// Unicode translation: what the window and the watcher need of them, in
+// their own terms. The dictionary's path is the caller's.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,8 @@
-// The clipboard as the window sees it, whatever the desktop: changes made by
+// The clipboard as the watcher sees it, whatever the desktop: changes made by
 // other programs, the write-back with its mark, and a plain copy for the Copy
-// command. One implementation per way of reaching the clipboard.
+// command. One implementation per way of reaching the clipboard: Qt's own
+// here (clipboard_qt.h), the platform's beside it (linux/clipboard_x11.h,
+// linux/clipboard_wayland.h).
 #pragma once
 
 #include <QObject>

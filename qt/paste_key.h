@@ -1,5 +1,6 @@
 // Asking the focused window to paste: a key press sent as if typed, since a
-// Linux desktop has no message that asks another program to paste.
+// desktop such as Linux's has no message that asks another program to paste.
+// Each platform supplies its senders (linux/paste_senders.h).
 #pragma once
 
 #include <memory>
@@ -20,9 +21,5 @@ public:
     virtual void Send(PasteKey key) = 0;
 };
 
-// Through the XTest extension of the X server in $DISPLAY.
-std::unique_ptr<PasteSender> MakeX11PasteSender();
-// Through wtype, the compositor's virtual-keyboard protocol.
-std::unique_ptr<PasteSender> MakeWaylandPasteSender();
 // Nothing can be sent.
 std::unique_ptr<PasteSender> MakeNoPasteSender();

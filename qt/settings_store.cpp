@@ -1,10 +1,9 @@
 // The settings file through the shared settings rules and the INI engine.
-#include "linux/settings_store.h"
+#include "qt/settings_store.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "settings/ini_store.h"
 #include "settings/settings_rules.h"
@@ -32,19 +31,6 @@ void MakeParentFolders(const std::string& path)
     }
 }
 }  // namespace
-
-std::string SettingsPath()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string folder;
-    if (config != nullptr && config[0] == '/') {
-        folder = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        folder = std::string(home != nullptr ? home : "") + "/.config";
-    }
-    return folder + "/durevo/durevo.ini";
-}
 
 StoredSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight)
 {

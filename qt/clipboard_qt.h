@@ -3,7 +3,7 @@
 // is what differs from what was seen when the window last came to the front.
 #pragma once
 
-#include "linux/clipboard_backend.h"
+#include "qt/clipboard_backend.h"
 
 class QClipboard;
 

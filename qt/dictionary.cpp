@@ -1,6 +1,6 @@
 // The dictionary and the translation over the portable core and the Unicode
 // translation beside it.
-#include "linux/dictionary.h"
+#include "qt/dictionary.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,5 +1,5 @@
-// The PasteKey setting.
-#include "linux/paste_key.h"
+// The PasteKey setting, and the sender that sends nothing.
+#include "qt/paste_key.h"
 
 #include <cctype>
 #include <string>
@@ -16,7 +16,15 @@ std::string Folded(std::string_view text)
     }
     return folded;
 }
+
+class NoPasteSender : public PasteSender {
+public:
+    bool Available() const override { return false; }
+    void Send(PasteKey) override {}
+};
 }  // namespace
+
+std::unique_ptr<PasteSender> MakeNoPasteSender() { return std::make_unique<NoPasteSender>(); }
 
 PasteKey ParsePasteKey(std::string_view text)
 {

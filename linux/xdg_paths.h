@@ -1,0 +1,8 @@
+// Where durevo-qt keeps its files on a Linux desktop.
+#pragma once
+
+#include <string>
+
+// $XDG_CONFIG_HOME/durevo/durevo.ini, or ~/.config/durevo/durevo.ini when
+// XDG_CONFIG_HOME is unset, empty or not an absolute path.
+std::string SettingsPath();

@@ -1,0 +1,162 @@
+// What each clipboard change does, as the clipboard rules decide.
+#include "qt/clipboard_watcher.h"
+
+#include <QTimer>
+
+#include "qt/dictionary.h"
+#include "qt/verbose_log.h"
+
+namespace {
+// How long a paste after a raise waits for the window to be active.
+constexpr int kActivationCheckMs = 10;
+constexpr int kActivationChecks = 50;
+
+// "a\nb" as one line of the verbose log.
+QString Quoted(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace("\\", "\\\\").replace("\n", "\\n").replace("\r", "\\r");
+    return "\"" + quoted + "\"";
+}
+}  // namespace
+
+ClipboardWatcher::ClipboardWatcher(std::unique_ptr<ClipboardBackend> clipboard, std::unique_ptr<PasteSender> paste,
+                                   WatcherView* view)
+    : clipboard_(std::move(clipboard)), paste_(std::move(paste)), view_(view)
+{
+}
+
+ClipboardWatcher::~ClipboardWatcher() = default;
+
+void ClipboardWatcher::SetSettings(const Options& options, PasteKey pasteKey)
+{
+    options_ = options;
+    pasteKey_ = pasteKey;
+}
+
+void ClipboardWatcher::Toggle(OptionId which) { ToggleOptionAtOnce(&options_, which); }
+
+bool ClipboardWatcher::PasteAvailable() const { return paste_->Available(); }
+
+void ClipboardWatcher::Start()
+{
+    Connect();
+    VerboseLog(
+        QString("watching the clipboard: %1").arg(clipboard_->WatchesInBackground() ? "background" : "focus only"));
+    VerboseLog(QString("paste: %1").arg(paste_->Available() ? "available" : "unavailable"));
+}
+
+void ClipboardWatcher::Connect()
+{
+    connect(clipboard_.get(), &ClipboardBackend::changed, this, &ClipboardWatcher::OnChange);
+    connect(clipboard_.get(), &ClipboardBackend::limited, this, [this] { view_->TellLimited(); });
+    connect(clipboard_.get(), &ClipboardBackend::note, this, [](const QString& line) { VerboseLog(line); });
+    clipboard_->Start();
+}
+
+void ClipboardWatcher::ReplaceClipboard(std::unique_ptr<ClipboardBackend> clipboard)
+{
+    clipboard_.release()->deleteLater();
+    clipboard_ = std::move(clipboard);
+    Connect();
+    VerboseLog("watching the clipboard: focus only");
+}
+
+void ClipboardWatcher::CopyFromPane(const QString& selected)
+{
+    // Set first: the change the copy causes shows the copied text as it is.
+    ArmPassThrough(&watch_);
+    if (!selected.isEmpty()) clipboard_->CopyText(selected);
+}
+
+void ClipboardWatcher::Reread()
+{
+    if (options_.replaceClip != 0) return;
+    QTimer::singleShot(0, this,
+                       [this] { clipboard_->ReadCurrent([this](const ClipContent& content) { OnChange(content); }); });
+}
+
+void ClipboardWatcher::OnChange(const ClipContent& content)
+{
+    if (content.tooLarge) {
+        view_->TellTooLarge();
+        VerboseLog("change: too large, left alone");
+        return;
+    }
+    view_->ChangeCame();
+    const ClipChange& change = content.change;
+    ChangeMarks marks;
+    marks.writeBack = change.mark;
+    marks.secret = change.secret;
+    marks.reload = change.reload;
+    if (const std::optional<ChangeFate> alone = LeftAlone(&watch_, marks)) {
+        VerboseLog(*alone == ChangeFate::kWriteBack ? "change: a write-back, left alone"
+                                                    : "change: secret, left alone");
+        return;
+    }
+    const ChangeFate fate = TextFate(watch_);
+    ChangeDone(&watch_);
+    if (!DictionaryLoaded() || !change.hasText) {
+        VerboseLog("change: not handled");
+        return;
+    }
+    // The options as they are now, at the change.
+    const bool paste = options_.autoReply != 0;
+    if (fate == ChangeFate::kPassThrough) {
+        view_->ShowText(content.text);
+        VerboseLog("shown untranslated: " + Quoted(content.text));
+        if (paste) Paste(false);
+        return;
+    }
+    Translate(content, options_.autoActive != 0, paste);
+}
+
+void ClipboardWatcher::Translate(const ClipContent& content, bool raise, bool paste)
+{
+    const std::string text = content.text.toStdString();
+    std::string result;
+    if (!TranslateClipboardText(text, &result)) return;
+    const QString shown = QString::fromStdString(result);
+    VerboseLog("translated: " + Quoted(shown));
+    // A write-back here replaces the clipboard's contents; the translation
+    // is never cut.
+    TranslationFacts facts;
+    facts.unchanged = text == result;
+    const bool writeBack = ShouldWriteBack(options_, facts);
+    view_->ShowText(QString());
+    if (raise) view_->Raise();
+    view_->ShowText(shown);
+    const bool raised = raise;
+    if (!writeBack) {
+        if (paste) Paste(raised);
+        return;
+    }
+    const WriteBackMark mark = MarkFor(ThisCopy(), ++writeBacks_, result);
+    VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)));
+    clipboard_->WriteBack(shown, mark, content, [this, paste, raised, mark](bool written) {
+        if (!written) {
+            // Someone copied since the text was read: theirs is newer and stays.
+            VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)) +
+                       " not made: the clipboard changed since");
+            return;
+        }
+        VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)) + " made");
+        if (paste) Paste(raised);
+    });
+}
+
+void ClipboardWatcher::Paste(bool raised)
+{
+    if (!paste_->Available()) return;
+    // After a raise the key belongs to this program's window, as the option
+    // means; the window manager activates it a little later, if at all, so
+    // the key waits for that, within a bound.
+    if (raised && !view_->HasKeyboardFocus() && activationChecks_ < kActivationChecks) {
+        ++activationChecks_;
+        QTimer::singleShot(kActivationCheckMs, this, [this] { Paste(true); });
+        return;
+    }
+    activationChecks_ = 0;
+    paste_->Send(pasteKey_);
+    VerboseLog("paste key sent");
+}

@@ -1,0 +1,73 @@
+// The clipboard watcher: every change a backend reports goes through the
+// clipboard rules (clip/clip_rules.h) and becomes what they decide: left
+// alone, shown as it is, or translated, written back and pasted. It holds the
+// backend, the paste sender, the options, the rules' state and the count of
+// its write-backs; what it shows goes to a view (the window).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "clip/clip_rules.h"
+#include "qt/clipboard_backend.h"
+#include "qt/paste_key.h"
+
+// What the watcher needs of the window.
+class WatcherView {
+public:
+    virtual ~WatcherView() = default;
+    // The pane holds text (empty: nothing).
+    virtual void ShowText(const QString& text) = 0;
+    // Restores and raises the window; the window manager may refuse.
+    virtual void Raise() = 0;
+    virtual bool HasKeyboardFocus() = 0;
+    // A change came: a notice about the one before goes.
+    virtual void ChangeCame() = 0;
+    // The change was too large to read, and was left alone.
+    virtual void TellTooLarge() = 0;
+    // Changes are seen only while the window has the focus.
+    virtual void TellLimited() = 0;
+};
+
+class ClipboardWatcher : public QObject {
+    Q_OBJECT
+public:
+    ClipboardWatcher(std::unique_ptr<ClipboardBackend> clipboard, std::unique_ptr<PasteSender> paste,
+                     WatcherView* view);
+    ~ClipboardWatcher() override;
+
+    // The options and the paste key, as the settings gave them.
+    void SetSettings(const Options& options, PasteKey pasteKey);
+    const Options& options() const { return options_; }
+    // Toggles an option; the interlock's partner is toggled at once.
+    void Toggle(OptionId which);
+    bool PasteAvailable() const;
+
+    // Joins the clipboard.
+    void Start();
+    // Switches to another way of reaching the clipboard (the Wayland watcher
+    // failed).
+    void ReplaceClipboard(std::unique_ptr<ClipboardBackend> clipboard);
+    // The Copy command: the change it causes is shown as it is. Nothing is
+    // copied when nothing is selected; the next change is then the one.
+    void CopyFromPane(const QString& selected);
+    // After a dictionary load: the clipboard's text is translated again with
+    // the new dictionary, unless it is to be written back.
+    void Reread();
+
+private:
+    void Connect();
+    void OnChange(const ClipContent& content);
+    void Translate(const ClipContent& content, bool raise, bool paste);
+    void Paste(bool raised);
+
+    std::unique_ptr<ClipboardBackend> clipboard_;
+    std::unique_ptr<PasteSender> paste_;
+    WatcherView* view_;
+    Options options_;
+    PasteKey pasteKey_ = PasteKey::kCtrlV;
+    WatchState watch_;
+    std::uint64_t writeBacks_ = 0;
+    int activationChecks_ = 0;
+};

@@ -1,0 +1,128 @@
+// durevo-qt's clipboard watcher over a backend and a view of the test's own:
+// its timing of the interlock (at once), and one change of each kind through
+// the clipboard rules to what is shown and written back.
+#include "qt/clipboard_watcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "qt/dictionary.h"
+
+namespace {
+class FakeBackend : public ClipboardBackend {
+public:
+    bool WatchesInBackground() const override { return true; }
+    void Start() override {}
+    void ReadCurrent(std::function<void(const ClipContent&)> done) override { done(ClipContent{}); }
+    void WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent&,
+                   std::function<void(bool)> done) override
+    {
+        writes << text + " " + QString::fromStdString(FormatMark(mark));
+        done(true);
+    }
+    void CopyText(const QString& text) override { copies << text; }
+
+    void Change(const QString& text, std::optional<WriteBackMark> mark = std::nullopt)
+    {
+        ClipContent content;
+        content.change.hasText = true;
+        content.change.mark = mark;
+        content.text = text;
+        emit changed(content);
+    }
+
+    QStringList writes, copies;
+};
+
+class FakePaste : public PasteSender {
+public:
+    bool Available() const override { return true; }
+    void Send(PasteKey) override { ++sent; }
+    int sent = 0;
+};
+
+class FakeView : public WatcherView {
+public:
+    void ShowText(const QString& text) override { shown << text; }
+    void Raise() override { shown << "(raised)"; }
+    bool HasKeyboardFocus() override { return true; }
+    void ChangeCame() override {}
+    void TellTooLarge() override { shown << "(too large)"; }
+    void TellLimited() override {}
+    QStringList shown;
+};
+
+struct Watched {
+    FakeBackend* backend = new FakeBackend;
+    FakePaste* paste = new FakePaste;
+    FakeView view;
+    ClipboardWatcher watcher{std::unique_ptr<ClipboardBackend>(backend), std::unique_ptr<PasteSender>(paste), &view};
+};
+
+void ExpectOptions(const Options& got, int autoActive, int replaceClip, int autoReply)
+{
+    EXPECT_EQ(got.autoActive, autoActive);
+    EXPECT_EQ(got.replaceClip, replaceClip);
+    EXPECT_EQ(got.autoReply, autoReply);
+}
+
+TEST(ClipboardWatcher, AppliesTheInterlockAtOnce)
+{
+    Watched w;
+    w.watcher.SetSettings(Options{0, 1, 1}, PasteKey::kCtrlV);
+    w.watcher.Toggle(OptionId::kReplaceClip);
+    ExpectOptions(w.watcher.options(), 0, 0, 0);
+    w.watcher.Toggle(OptionId::kAutoReply);
+    ExpectOptions(w.watcher.options(), 0, 1, 1);
+}
+
+TEST(ClipboardWatcher, EachChangeBecomesWhatTheRulesSay)
+{
+    const std::filesystem::path dictionary = std::filesystem::temp_directory_path() / "qt_watcher_test.dic";
+    std::ofstream(dictionary) << "cat neko\n";
+    ASSERT_TRUE(LoadDictionaryFile(dictionary.string(), [](const std::string& text, bool) {
+                    ADD_FAILURE() << text;
+                }).completed);
+    std::filesystem::remove(dictionary);
+
+    Watched w;
+    w.watcher.SetSettings(Options{1, 1, 1}, PasteKey::kCtrlV);
+    w.watcher.Start();
+
+    // Our own Copy: its change is shown as it is, not raised, not written back.
+    w.watcher.CopyFromPane("cat");
+    EXPECT_EQ(w.backend->copies, QStringList{"cat"});
+    w.backend->Change("cat");
+    EXPECT_EQ(w.view.shown, QStringList{"cat"});
+    EXPECT_TRUE(w.backend->writes.isEmpty());
+    EXPECT_EQ(w.paste->sent, 1);
+
+    // The next is translated: the pane emptied, the window raised, the
+    // result shown, written back with the next mark, then pasted.
+    w.view.shown.clear();
+    w.backend->Change("a cat");
+    EXPECT_EQ(w.view.shown, (QStringList{"", "(raised)", "a neko"}));
+    const WriteBackMark mark = MarkFor(ThisCopy(), 1, "a neko");
+    EXPECT_EQ(w.backend->writes, QStringList{"a neko " + QString::fromStdString(FormatMark(mark))});
+    EXPECT_EQ(w.paste->sent, 2);
+
+    // That write-back's own change is left alone.
+    w.view.shown.clear();
+    w.backend->Change("a neko", mark);
+    EXPECT_TRUE(w.view.shown.isEmpty());
+    EXPECT_EQ(w.backend->writes.size(), 1);
+    EXPECT_EQ(w.paste->sent, 2);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
