@@ -59,9 +59,10 @@ LRESULT OnDrawClipboard(HWND window, WPARAM wParam, LPARAM lParam)
     // A write-back that replaces the clipboard's contents (Win32) causes a
     // notice of its own, and a password manager's copy is marked secret: such
     // a notice is passed on, as every notice must be, and nothing else. A
-    // write-back's leaves the pass-through as it was: without this, two
-    // copies would translate each other's results back and forth for ever.
-    // The 16-bit system finds no marks.
+    // write-back's notice leaves the pass-through as it was (a secret one
+    // uses it up, like any change): without this, two copies would translate
+    // each other's results back and forth for ever. The 16-bit system finds
+    // no marks.
     if (LeftAlone(&ClipWatch, NoticeMarks(window))) {
         if (NextViewer) SendMessage(NextViewer, WM_DRAWCLIPBOARD, wParam, lParam);
         return 0;
