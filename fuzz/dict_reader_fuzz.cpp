@@ -65,13 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!r.ok()) {
         const DictReadError& e = r.error;
-        FUZZ_CHECK(r.form != DictTextForm::kShiftJis, "Shift-JIS is never refused");
+        FUZZ_CHECK(given != DictFileEncoding::kShiftJis, "Shift-JIS given is never refused");
         if (e.problem == DictReadProblem::kNoMark) return 0;
         FUZZ_CHECK(e.offset >= from && e.offset < file.size(), "the error inside the data");
         FUZZ_CHECK(e.line == 1 + LineFeedsBefore(file, r, from, e.offset), "the error's line");
-        // A file found to be UTF-8 without a mark is valid UTF-8 to its end.
-        if (given == DictFileEncoding::kFound && !r.mark)
-            FUZZ_CHECK(e.problem == DictReadProblem::kNoShiftJisForm, "found UTF-8 is valid");
+        // Found without a mark, a refused file is neither Shift-JIS nor UTF-8
+        // (up to the error, it is both or the one it reads as); a file found
+        // to be UTF-8 is valid UTF-8 to its end.
+        const bool neither =
+            e.problem == DictReadProblem::kNeitherUtf8 || e.problem == DictReadProblem::kNeitherShiftJis;
+        FUZZ_CHECK(
+            neither == (given == DictFileEncoding::kFound && !r.mark && e.problem != DictReadProblem::kNoShiftJisForm),
+            "neither only when found without a mark");
+        if (neither) {
+            FUZZ_CHECK(!ConvertCp932ToUtf8(file.substr(0, file.find('\x1A'))).ok(), "a refused file is no Shift-JIS");
+            return 0;
+        }
+        if (r.form == DictTextForm::kShiftJis) return 0;
         // Everything before the error reads, in the same form.
         const DictReading before = ReadDictFile(
             file.data(), e.offset, r.form == DictTextForm::kUtf8 ? DictFileEncoding::kUtf8 : DictFileEncoding::kUtf16);

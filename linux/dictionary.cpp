@@ -27,7 +27,8 @@ LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& mes
 {
     const DictLanguage language =
         QLocale::system().language() == QLocale::Japanese ? DictLanguage::kJapanese : DictLanguage::kEnglish;
-    const DictLoadSink sink{const_cast<LoaderMessage*>(&message), ShowMessage, nullptr, language};
+    const DictLoadSink sink{const_cast<LoaderMessage*>(&message), ShowMessage, nullptr, language,
+                            DictTarget::kUnicodeText};
     const DictLoad load = LoadDictionaryFile(path.c_str(), DictFileEncoding::kFound, &sink);
     LoadOutcome outcome;
     outcome.completed = load.completed();

@@ -54,8 +54,6 @@ std::string Utf16(const std::string& utf8, bool bigEndian)
 const std::string kMark8 = "\xEF\xBB\xBF", kMark16Le = "\xFF\xFE", kMark16Be = "\xFE\xFF";
 const std::string kPairs = "辞書 dictionary\n用語 glossary\n";
 const std::string kPairsCrlf = "辞書 dictionary\r\n用語 glossary\r\n";
-// 検索文字列が存在しません: the loader's warning for a line of delimiters only.
-const std::string kNoSearch = "検索文字列が存在しません";
 
 struct Message {
     bool error;
@@ -76,8 +74,9 @@ struct Row {
     bool folder = false;             // the path names a folder
 };
 
-// 辞書ファイルをオープンできません: the loader's error for a file it cannot open.
-const Message kCannotOpen{true, "F: 辞書ファイルをオープンできません"};
+// The loader's error for a file it cannot open, in English with the reason.
+const Message kCannotOpen{true, "F: cannot open the dictionary: No such file or directory"};
+const Message kFolder{true, "F: cannot open the dictionary: Is a directory"};
 
 const Row kRows[] = {
     {"UTF-8", kPairs, true, {}, 2, "dictionaryglossary", {}},
@@ -89,13 +88,19 @@ const Row kRows[] = {
     {"UTF-8, a loader warning",
      "辞書 dictionary\n \n用語 glossary\n",
      true,
-     {{false, "F 2: " + kNoSearch}},
+     {{false, "F: line 2: no search string"}},
      2,
      "dictionaryglossary",
      {"2 loader-warning"}},
-    // Not UTF-8 and no mark: Shift-JIS, as it always was; its pairs are the
-    // UTF-8 bytes, which no text matches.
-    {"a bad byte, no mark", "辞書 dictionary\n\xFF x\n", true, {}, 2, kProbe, {}},
+    // Neither UTF-8 nor Shift-JIS, and no mark: refused, where it stops
+    // being the UTF-8 it reads as.
+    {"a bad byte, no mark",
+     "辞書 dictionary\n\xFF x\n",
+     false,
+     {{true, "F: line 2: neither Shift-JIS nor UTF-8: not valid UTF-8 at byte 18"}},
+     0,
+     kNoDictionary,
+     {"2 unreadable"}},
     // The mark says UTF-8: the bad byte refuses the file.
     {"a bad byte after the mark",
      kMark8 + "辞書 dictionary\n\xFF x\n",
@@ -104,13 +109,17 @@ const Row kRows[] = {
      0,
      kNoDictionary,
      {"2 unreadable"}},
-    {"a character without a Shift-JIS form",
-     "辞書 dictionary\ncafé coffee\n",
-     false,
-     {{true, "F: line 2: no Shift-JIS form for U+00E9 at byte 21"}},
-     0,
-     kNoDictionary,
-     {"2 unreadable"}},
+    // Replacements may hold any character, written as they are.
+    {"replacements without a Shift-JIS form", "辞書 café\n用語 €😀\n", true, {}, 2, "café€😀", {}},
+    {"UTF-16LE, a replacement beyond the BMP", kMark16Le + Utf16("辞書 😀\r\n", false), true, {}, 1, "😀用語", {}},
+    // A search string with one can never match: a warning, and the rest loads.
+    {"a search string without a Shift-JIS form",
+     "辞書 dictionary\ncafé coffee\n用語 glossary\n",
+     true,
+     {{false, "F: line 2: the search string holds U+00E9, which Shift-JIS lacks: it can never match"}},
+     3,
+     "dictionaryglossary",
+     {"2 never-matches"}},
     {"UTF-16LE, a lone surrogate",
      kMark16Le + Utf16("辞書 dictionary\n", false) + "\x3D\xD8" + Utf16(" x\n", false),
      false,
@@ -128,7 +137,7 @@ const Row kRows[] = {
      {"2 eof-marker"}},
     {"a missing file", "", false, {kCannotOpen}, 0, kNoDictionary, {"0 loader-error"}},
     // A folder is no file to any of them (durevo-qt used to load it as an empty dictionary).
-    {"a folder", "", false, {kCannotOpen}, 0, kNoDictionary, {"0 loader-error"}, true},
+    {"a folder", "", false, {kFolder}, 0, kNoDictionary, {"0 loader-error"}, true},
 };
 
 std::string Path(const Row& row)
