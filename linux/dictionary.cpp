@@ -37,6 +37,21 @@ LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& mes
     return outcome;
 }
 
+std::string LoadMessagesText(const std::vector<std::string>& messages, bool japanese)
+{
+    if (messages.size() == 1) return messages[0];
+    const std::string count = std::to_string(messages.size());
+    std::string text = japanese ? "辞書の読み込みで " + count + " 件のメッセージがあります:\n"
+                                : count + " messages while loading the dictionary:\n";
+    for (std::size_t i = 0; i < messages.size() && i < kListedMessages; ++i) text += messages[i] + "\n";
+    if (messages.size() > kListedMessages) {
+        const std::string more = std::to_string(messages.size() - kListedMessages);
+        text += japanese ? "ほか " + more + " 件" : "and " + more + " more";
+    }
+    if (text.ends_with('\n')) text.pop_back();
+    return text;
+}
+
 bool DictionaryLoaded() { return DictTableExists(); }
 
 bool TranslateClipboardText(const std::string& text, std::string* result)

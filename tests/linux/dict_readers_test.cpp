@@ -284,3 +284,28 @@ TEST(DictReaders, GivenEncodingReadsTheMarkedFiles)
     EXPECT_EQ(Replaced(translate.err, path), "error: F: line 1: no UTF-16 byte-order mark at its start\n");
 }
 }  // namespace
+
+namespace {
+// durevo-qt shows a load's messages in one box: several are counted and
+// listed, a long list cut with how many more there are.
+TEST(DictReaders, OneBoxListsTheLoadsMessages)
+{
+    std::string file = "辞書 dictionary\n";
+    for (int i = 0; i < 32; ++i) file += " \n";
+    const fs::path path = fs::temp_directory_path() / ("durevo-readers-box-" + std::to_string(getpid()) + ".dic");
+    std::ofstream(path, std::ios::binary) << file;
+    std::vector<std::string> messages;
+    EXPECT_TRUE(LoadDictionaryFile(path.string(), [&](const std::string& text, bool) {
+                    messages.push_back(Replaced(text, path.string()));
+                }).completed);
+    ASSERT_EQ(messages.size(), 32u);
+    const std::string en = LoadMessagesText(messages, false);
+    EXPECT_TRUE(en.starts_with("32 messages while loading the dictionary:\nF: line 2: no search string\nF: line 3: "))
+        << en;
+    EXPECT_TRUE(en.ends_with("F: line 31: no search string\nand 2 more")) << en;
+    EXPECT_TRUE(LoadMessagesText(messages, true).starts_with("辞書の読み込みで 32 件のメッセージがあります:\n"));
+    EXPECT_TRUE(LoadMessagesText(messages, true).ends_with("\nほか 2 件"));
+    EXPECT_EQ(LoadMessagesText({messages[0]}, false), "F: line 2: no search string");
+    fs::remove(path);
+}
+}  // namespace
