@@ -274,7 +274,7 @@ void MainWindow::Load()
     }
     if (!outcome.completed) return;
     QString caption = QString::fromStdString(LoadedCaption(settings_.dictTitle));
-    if (outcome.utf8) caption += " (UTF-8)";
+    if (outcome.form != DictTextForm::kShiftJis) caption += outcome.utf8 ? " (UTF-8)" : " (UTF-16)";
     setWindowTitle(caption);
     Log("loaded: " + caption);
     // The clipboard's text is translated again with the new dictionary, once
