@@ -1,9 +1,11 @@
-// One table of dictionary files read by all three readers: durevo-qt's
-// (linux/dictionary.cpp, in this process), `durevo translate` and `durevo
-// check` (the command, run with --dict-encoding auto, as durevo-qt finds the
-// encoding). Each row says what every one of them must make of the file: the
-// messages, whether the load completed, the pairs, and the translation of
-// 辞書用語; so all three agree on every file.
+// One table of dictionary files read by every reader: durevo-qt's
+// (linux/dictionary.cpp, in this process), the Windows program's
+// (platform/win32/load_os_win32.cpp, in this process too: its boxes' texts
+// and its caption), `durevo translate` and `durevo check` (the command, run
+// with --dict-encoding auto, as durevo-qt finds the encoding). Each row says
+// what every one of them must make of the file: the messages, whether the
+// load completed, the pairs, and the translation of 辞書用語; so all of them
+// agree on every file.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,12 +15,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/dict_table.h"
 #include "linux/dictionary.h"
+#include "platform/load_os.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
 
@@ -140,6 +144,19 @@ const Row kRows[] = {
     {"a folder", "", false, {kFolder}, 0, kNoDictionary, {"0 loader-error"}, true},
 };
 
+// The Windows program's boxes, in its own language: the rows that have any.
+const std::map<std::string, std::vector<Message>> kWindowsBoxes = {
+    {"UTF-8, a loader warning", {{false, "F 2: 検索文字列が存在しません"}}},
+    {"a bad byte, no mark",
+     {{true, "F: 2 行目: Shift-JIS でも UTF-8 でもありません: 18 バイト目が UTF-8 として正しくありません"}}},
+    {"a bad byte after the mark", {{true, "F: 2 行目: 21 バイト目が UTF-8 として正しくありません"}}},
+    {"a search string without a Shift-JIS form",
+     {{false, "F: 2 行目: 検索文字列の U+00E9 は Shift-JIS にない文字で、一致することはありません"}}},
+    {"UTF-16LE, a lone surrogate", {{true, "F: 2 行目: 30 バイト目が UTF-16 として正しくありません"}}},
+    {"a missing file", {{true, "F: 辞書ファイルをオープンできません"}}},
+    {"a folder", {{true, "F: 辞書ファイルをオープンできません"}}},
+};
+
 std::string Path(const Row& row)
 {
     static const fs::path dir = [] {
@@ -247,6 +264,29 @@ TEST(DictReaders, AllThreeReadEveryFileAlike)
         std::string translated;
         if (!TranslateClipboardText(kProbe, &translated)) translated = kNoDictionary;
         EXPECT_EQ(translated, row.translation) << "durevo-qt";
+
+        // The Windows program, starting with no dictionary: its boxes take code page 932.
+        if (DictTableExists()) FreeDictTable();
+        std::vector<Message> boxes;
+        const LoadSink sink{&boxes, nullptr, nullptr, nullptr,
+                            [](void* context, const char* text, LoadSeverity severity, std::size_t) {
+                                static_cast<std::vector<Message>*>(context)->push_back(
+                                    {severity == kLoadError, ConvertCp932ToUtf8(text).text});
+                            }};
+        char caption[kLoadTextSize] = "";
+        const bool completed = LoadDictionaryForWindow("t", path.c_str(), &sink, caption) == kLoadCompleted;
+        for (Message& m : boxes) m.text = Replaced(m.text, path);
+        EXPECT_EQ(completed, row.completed) << "Windows";
+        const auto windowsBoxes = kWindowsBoxes.find(row.name);
+        EXPECT_EQ(boxes, windowsBoxes == kWindowsBoxes.end() ? std::vector<Message>{} : windowsBoxes->second)
+            << "Windows";
+        EXPECT_EQ(Entries(), row.entries) << "Windows";
+        if (!TranslateClipboardText(kProbe, &translated)) translated = kNoDictionary;
+        EXPECT_EQ(translated, row.translation) << "Windows";
+        const std::string form = qt.form == DictTextForm::kShiftJis ? "" : qt.utf8 ? " (UTF-8)" : " (UTF-16)";
+        if (row.completed) {
+            EXPECT_EQ(std::string(caption), "Plimo for Windows - t" + form) << "Windows";
+        }
 
         const Ran translate =
             Durevo({"translate", "--dict-encoding", "auto", "--text-encoding", "utf-8", "--dict", path});
