@@ -140,14 +140,14 @@ void After(const char* file, std::size_t size, DictReading* r)
 }
 
 // The first byte of data that forms no Shift-JIS character: a lead byte
-// without its trail byte, or a single byte the code page leaves unassigned;
-// size when there is none.
+// without its trail byte, or a single byte the code page leaves unassigned
+// (0xA0, 0xFD to 0xFF); size when there is none.
 std::size_t FirstInvalidShiftJis(const char* data, std::size_t size)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     for (std::size_t at = 0; at < size;) {
         const unsigned char b = p[at];
-        if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+        if (b <= 0x80 || (b >= 0xA1 && b <= 0xDF)) {
             ++at;
         } else if (at + 1 < size && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) &&
                    ((p[at + 1] >= 0x40 && p[at + 1] <= 0x7E) || (p[at + 1] >= 0x80 && p[at + 1] <= 0xFC))) {

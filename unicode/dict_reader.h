@@ -17,7 +17,7 @@
 //   included; a line is 1 and the line feeds (U+000A) before it, counted in
 //   the file as it is, not as the loader cuts it into pieces.
 // - Found, not marked, neither. A file that is neither valid UTF-8 nor valid
-//   Shift-JIS (a lead byte without its trail byte, or 0x80, 0xA0, 0xFD-0xFF
+//   Shift-JIS (a lead byte without its trail byte, or 0xA0 or 0xFD-0xFF
 //   alone) is refused at the first byte that is wrong in the encoding it
 //   reads longer as.
 // - Conversion. Every character of the data in UTF-8 or UTF-16 must be

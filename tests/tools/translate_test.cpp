@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +46,8 @@ const std::string kMissing = " (No such file or directory)";
 // The locale the command runs in: a Japanese UTF-8 terminal unless a test
 // says otherwise, so the loader's messages are its own Japanese texts.
 std::string ChildLocale = "ja_JP.UTF-8";
+// Where the child finds its locales, when not in the system's place.
+std::string ChildLocPath;
 const std::string kFixtures = DUREVO_FIXTURES;
 
 struct Outcome {
@@ -83,6 +86,7 @@ Outcome Durevo(const std::vector<std::string>& args, const std::string& stdinFil
     if (pid == 0) {
         if (chdir(WorkDir().c_str()) != 0) _exit(127);
         setenv("LC_ALL", ChildLocale.c_str(), 1);
+        if (!ChildLocPath.empty()) setenv("LOCPATH", ChildLocPath.c_str(), 1);
 #if !defined(__SANITIZE_ADDRESS__) && !DUREVO_HAS_ASAN
         const rlimit cap{memoryCap, memoryCap};
         if (memoryCap != 0 && setrlimit(RLIMIT_AS, &cap) != 0) _exit(127);
@@ -416,5 +420,30 @@ TEST(DurevoTranslate, FollowsTheLocale)
                   "warning: typed-locale.txt looks like UTF-8, not Shift-JIS: give --text-encoding utf-8\n");
     }
     ChildLocale = "ja_JP.UTF-8";
+}
+
+// On a Shift-JIS locale the text is Shift-JIS, and the loader's messages its
+// own bytes. The locale is made for the test (glibc warns that Shift-JIS is
+// not ASCII-compatible, and makes it all the same).
+TEST(DurevoTranslate, ShiftJisLocale)
+{
+    const std::string dir = support::TempFolder();
+    const std::string make = "localedef -f SHIFT_JIS -i ja_JP '" + dir + "/ja_JP.SJIS' >/dev/null 2>&1";
+    // It exits with 1 for the warning; what counts is the locale it leaves.
+    [[maybe_unused]] const int status = std::system(make.c_str());
+    if (!fs::exists(dir + "/ja_JP.SJIS")) GTEST_SKIP() << "localedef made no locale";
+    ChildLocale = "ja_JP.SJIS";
+    ChildLocPath = dir;
+    ExpectRun("Shift-JIS text",
+              Durevo({"translate", "--dict", "glossary.dic"}, WriteWorkFile("sjis-l.txt", "\x8E\xAB\x8F\x91")), 0,
+              "dictionary", "");
+    ExpectRun("the loader's bytes", Durevo({"translate", "--dict", "bad_line.dic", "text.txt"}), 0,
+              "dictionary\x82\xF0translation, a b\n", "warning: bad_line.dic 2" + kNoSearch + "\n");
+    ExpectRun("UTF-8 text on a Shift-JIS terminal",
+              Durevo({"translate", "--dict", "glossary.dic"}, WriteWorkFile("utf8-l.txt", "\xE8\xBE\x9E\xE6\x9B\xB8")),
+              0, "\xE8\xBE\x9E\xE6\x9B\xB8",
+              "warning: standard input looks like UTF-8, not Shift-JIS: give --text-encoding utf-8\n");
+    ChildLocale = "ja_JP.UTF-8";
+    ChildLocPath.clear();
 }
 }  // namespace

@@ -53,8 +53,9 @@ const Case kCases[] = {
     {"a bad byte found after UTF-8", kJishoUtf8 + "\n\xFF\n", E::kFound, F::kUtf8, false, "", P::kNeitherUtf8, 7, 2},
     {"a lead byte alone found", "a b\n\x8E\xAB \x81\n", E::kFound, F::kShiftJis, false, "", P::kNeitherShiftJis, 7, 2},
     {"Latin-1 found", "caf\xE9 x\n", E::kFound, F::kShiftJis, false, "", P::kNeitherShiftJis, 3, 1},
-    {"UTF-8 that goes wrong later", kJishoUtf8 + kJishoUtf8 + "\n\x80", E::kFound, F::kUtf8, false, "", P::kNeitherUtf8,
-     13, 2},
+    // あ ends in a lead byte that no trail byte follows: Shift-JIS goes wrong first.
+    {"UTF-8 that goes wrong later", "\xE3\x81\x82\n\xFF", E::kFound, F::kUtf8, false, "", P::kNeitherUtf8, 4, 2},
+    {"0x80 is Shift-JIS", "a \x80\n", E::kFound, F::kShiftJis, false, "a \x80\n"},
     // Valid Shift-JIS that is not valid UTF-8 is Shift-JIS, even a character unassigned in the code page.
     {"Shift-JIS with an unassigned pair", "\x85\x40 x\n", E::kFound, F::kShiftJis, false, "\x85\x40 x\n"},
     // Given Shift-JIS, any bytes are the loader's.
