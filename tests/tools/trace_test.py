@@ -59,6 +59,13 @@ expect("UTF-8 text with a Shift-JIS dictionary", (status, out), (0,
        'byte 14: "辞書" -> "dictionary"  line 1\n'
        "2 replacements; the output:\n"
        "😀dictionaryé¥dictionary\n"))
+# A UTF-8 dictionary's replacement with characters Shift-JIS lacks, the
+# dictionary's encoding found: shown as themselves.
+status, out = trace("カフェ café€\n".encode("utf-8"), "カフェ".encode("utf-8"), "--text-encoding", "utf-8")
+expect("replacements Shift-JIS lacks", (status, out), (0,
+       'byte 0: "カフェ" -> "café€"  line 1\n'
+       "1 replacement; the output:\n"
+       "café€\n"))
 status, _ = trace(b"a b\n", b"ab\xff", "--text-encoding", "utf-8")
 expect("invalid UTF-8 text", status, 1)
 
