@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include <langinfo.h>
 
@@ -97,10 +99,30 @@ void ShowMessage(void* context, const DictMessage& m)
 }
 }  // namespace
 
-DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
-                                       const LoadSink* watcher)
+DictLanguage LocaleLanguage()
 {
-    const DictLoadSink sink{&display, ShowMessage, watcher, DictLanguage::kEnglish};
+    static const DictLanguage language = [] {
+        // The language of messages: LC_ALL, else LC_MESSAGES, else LANG.
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            if (value && *value)
+                return std::string_view(value).starts_with("ja") ? DictLanguage::kJapanese : DictLanguage::kEnglish;
+        }
+        return DictLanguage::kEnglish;
+    }();
+    return language;
+}
+
+Encoding LocaleTextEncoding()
+{
+    return LocaleMessageDisplay() == MessageDisplay::Bytes ? Encoding::Cp932 : Encoding::Utf8;
+}
+
+DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
+                                       const LoadSink* watcher, Encoding textEncoding)
+{
+    const DictTarget target = textEncoding == Encoding::Utf8 ? DictTarget::kUnicodeText : DictTarget::kShiftJisText;
+    const DictLoadSink sink{&display, ShowMessage, watcher, LocaleLanguage(), target};
     // Standard input is read here, in any encoding; when it cannot be read,
     // the loader reports "-" as a file it cannot open.
     if (path != kStandardInput) return LoadDictionaryFile(path.c_str(), DictEncodingOf(encoding), &sink);
@@ -124,8 +146,15 @@ bool ReadInputText(const std::string& path, Encoding encoding, std::string* text
     const std::size_t invalid = Utf8FirstInvalid(bytes->data(), bytes->size());
     if (encoding == Encoding::Utf8 && invalid != bytes->size()) {
         PrintConversionError(name, TextConversion{{}, kNotValidUtf8, invalid});
+        if (ConvertCp932ToUtf8(*bytes).ok())
+            std::fprintf(stderr, "hint: %s looks like Shift-JIS: give --text-encoding cp932\n", name.c_str());
         return false;
     }
+    // Shift-JIS text is translated as its bytes are, but UTF-8 given as
+    // Shift-JIS comes back unchanged: say so. (Its bytes often pair up as
+    // Shift-JIS; Shift-JIS text is rarely valid UTF-8.)
+    if (encoding == Encoding::Cp932 && GuessDictEncoding(*bytes).encoding == kDictUtf8)
+        std::fprintf(stderr, "warning: %s looks like UTF-8, not Shift-JIS: give --text-encoding utf-8\n", name.c_str());
     *text = std::move(*bytes);
     return true;
 }

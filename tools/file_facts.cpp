@@ -84,7 +84,7 @@ std::optional<FileFacts> ReadFileFacts(const std::string& path, Encoding encodin
 {
     std::optional<std::string> bytes = ReadAll(path);
     if (!bytes) return std::nullopt;
-    const DictText read = ReadDictText(std::move(*bytes), DictEncodingOf(encoding));
+    const DictText read = ReadDictText(std::move(*bytes), DictEncodingOf(encoding), DictTarget::kUnicodeText);
     if (!read.reading.ok()) return std::nullopt;
     return FactsOf(read);
 }

@@ -3,12 +3,17 @@
 #include "unicode/dict_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include "core/byte_source.h"
+#include "core/core_texts.h"
 #include "core/os_file.h"
+#include "unicode/carried.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
 
@@ -68,6 +73,7 @@ void Walk(const char* file, std::size_t limit, DictReading* r, char* out)
 {
     std::size_t at = MarkLength(*r);
     r->textSize = 0;
+    r->carried = 0;
     if (r->form == DictTextForm::kShiftJis) {
         const void* eof = std::memchr(file, kEndOfData, limit);
         const std::size_t end = eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - file) : limit;
@@ -90,8 +96,13 @@ void Walk(const char* file, std::size_t limit, DictReading* r, char* out)
             r->end.marked = true;
             break;
         }
-        char bytes[2];
-        const std::size_t n = Cp932Encode(c.codePoint, bytes);
+        char bytes[kCarriedLength];
+        std::size_t n = Cp932Encode(c.codePoint, bytes);
+        if (n == 0 && r->target == DictTarget::kUnicodeText) {
+            WriteCarried(c.codePoint, bytes);
+            n = kCarriedLength;
+            ++r->carried;
+        }
         if (n == 0) {
             r->error = {DictReadProblem::kNoShiftJisForm, at, line, c.codePoint};
             return;
@@ -126,6 +137,26 @@ void After(const char* file, std::size_t size, DictReading* r)
         if (!IsBlank(unit)) end.blankAfter = false;
     }
     if (at != size) end.blankAfter = false;  // a last byte alone
+}
+
+// The first byte of data that forms no Shift-JIS character: a lead byte
+// without its trail byte, or a single byte the code page leaves unassigned
+// (0xA0, 0xFD to 0xFF); size when there is none.
+std::size_t FirstInvalidShiftJis(const char* data, std::size_t size)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    for (std::size_t at = 0; at < size;) {
+        const unsigned char b = p[at];
+        if (b <= 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+            ++at;
+        } else if (at + 1 < size && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) &&
+                   ((p[at + 1] >= 0x40 && p[at + 1] <= 0x7E) || (p[at + 1] >= 0x80 && p[at + 1] <= 0xFC))) {
+            at += 2;
+        } else {
+            return at;
+        }
+    }
+    return size;
 }
 
 bool Begins(const char* file, std::size_t size, std::string_view mark)
@@ -163,11 +194,22 @@ void ChooseForm(const char* file, std::size_t size, DictFileEncoding given, Dict
     const std::size_t data = eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - file) : size;
     r->form = GuessDictEncoding(std::string_view(file, data)).encoding == kDictUtf8 ? DictTextForm::kUtf8
                                                                                     : DictTextForm::kShiftJis;
+    if (r->form == DictTextForm::kUtf8) return;
+    const std::size_t sjis = FirstInvalidShiftJis(file, data);
+    if (sjis == data) return;
+    const std::size_t utf8 = Utf8FirstInvalid(file, data);
+    // Where both stop at the same byte, UTF-8 characters before it say UTF-8.
+    const bool utf8Longer =
+        utf8 > sjis || (utf8 == sjis && GuessDictEncoding(std::string_view(file, utf8)).encoding == kDictUtf8);
+    const std::size_t at = std::max(sjis, utf8);
+    r->form = utf8Longer ? DictTextForm::kUtf8 : DictTextForm::kShiftJis;
+    r->error = {utf8Longer ? DictReadProblem::kNeitherUtf8 : DictReadProblem::kNeitherShiftJis, at,
+                1 + LineFeeds(file, at), 0};
 }
 
 std::string Printed(const char* format, unsigned long a, unsigned long b = 0)
 {
-    char text[128];
+    char text[256];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
 }
@@ -188,9 +230,10 @@ const char* DictTextFormName(DictTextForm form)
     return "";
 }
 
-DictReading ReadDictFile(const char* file, std::size_t size, DictFileEncoding given)
+DictReading ReadDictFile(const char* file, std::size_t size, DictFileEncoding given, DictTarget target)
 {
     DictReading r;
+    r.target = target;
     ChooseForm(file, size, given, &r);
     if (!r.ok()) return r;
     Walk(file, size, &r, nullptr);
@@ -204,10 +247,10 @@ void WriteDictText(const char* file, const DictReading& reading, char* out)
     Walk(file, reading.end.offset, &again, out);
 }
 
-DictText ReadDictText(std::string file, DictFileEncoding given)
+DictText ReadDictText(std::string file, DictFileEncoding given, DictTarget target)
 {
     DictText t;
-    t.reading = ReadDictFile(file.data(), file.size(), given);
+    t.reading = ReadDictFile(file.data(), file.size(), given, target);
     if (!t.reading.ok()) return t;
     if (t.reading.form == DictTextForm::kShiftJis) {
         file.resize(t.reading.textSize);  // the data is the file up to its 0x1A
@@ -233,6 +276,14 @@ std::string DictReadProblemText(const DictReadError& e, DictLanguage language)
             return Printed("no Shift-JIS form for U+%04lX at byte %lu", e.codePoint, at);
         case DictReadProblem::kNoMark:
             return ja ? "UTF-16 のバイト順マークで始まっていません" : "no UTF-16 byte-order mark at its start";
+        case DictReadProblem::kNeitherUtf8:
+            return Printed(ja ? "Shift-JIS でも UTF-8 でもありません: %lu バイト目が UTF-8 として正しくありません"
+                              : "neither Shift-JIS nor UTF-8: not valid UTF-8 at byte %lu",
+                           at);
+        case DictReadProblem::kNeitherShiftJis:
+            return Printed(ja ? "Shift-JIS でも UTF-8 でもありません: %lu バイト目が Shift-JIS として正しくありません"
+                              : "neither Shift-JIS nor UTF-8: not valid Shift-JIS at byte %lu",
+                           at);
         case DictReadProblem::kNone:
             break;
     }
@@ -265,52 +316,128 @@ std::string LoaderMessageUtf8(std::string_view text, std::size_t pathLength)
 
 namespace {
 // The loader's sink over a reader's: everything to the watcher, and each
-// message in UTF-8 after it.
-const DictLoadSink* Of(void* context) { return static_cast<const DictLoadSink*>(context); }
+// message in UTF-8 after it. For Unicode text it also finds the search
+// strings that hold a carried character, on the file's line of their piece.
+struct Relay {
+    const DictLoadSink* sink;
+    const char* path;
+    unsigned long lineFeeds = 0;  // in the pieces before the current one
+    unsigned long line = 1;       // the current piece's
+};
+
+Relay* Of(void* context) { return static_cast<Relay*>(context); }
 
 void RelayPiece(void* context, std::uint16_t lineNumber, const char* bytes, std::size_t length)
 {
-    const LoadSink* w = Of(context)->watcher;
+    Relay* relay = Of(context);
+    relay->line = 1 + relay->lineFeeds;
+    relay->lineFeeds += LineFeeds(bytes, length);
+    const LoadSink* w = relay->sink->watcher;
     if (w && w->piece) w->piece(w->context, lineNumber, bytes, length);
 }
 
 void RelayTokens(void* context, const char* search, const char* replacement)
 {
-    const LoadSink* w = Of(context)->watcher;
+    const LoadSink* w = Of(context)->sink->watcher;
     if (w && w->tokens) w->tokens(w->context, search, replacement);
 }
 
 void RelayPair(void* context, const char* search, const char* replacement, bool added)
 {
-    const LoadSink* w = Of(context)->watcher;
+    const Relay* relay = Of(context);
+    const DictLoadSink* sink = relay->sink;
+    const LoadSink* w = sink->watcher;
     if (w && w->pair) w->pair(w->context, search, replacement, added);
+    if (sink->target != DictTarget::kUnicodeText || !sink->message) return;
+    const char32_t carried = FirstCarried(search);
+    if (carried == 0) return;
+    const bool ja = sink->language == DictLanguage::kJapanese;
+    const std::string text =
+        std::string(relay->path) +
+        Printed(ja ? ": %lu 行目: 検索文字列の U+%04lX は Shift-JIS にない文字で、一致することはありません"
+                   : ": line %lu: the search string holds U+%04lX, which Shift-JIS lacks: it can never match",
+                relay->line, carried);
+    sink->message(sink->context, {text, std::strlen(relay->path), false, {}});
+}
+
+// Why the file at path does not open, in the system's words: it is missing,
+// a folder, or not to be read.
+std::string OpenFailureReason(const char* path)
+{
+    struct stat info;
+    if (::stat(path, &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    if (std::FILE* file = std::fopen(path, "rb")) {
+        std::fclose(file);
+        return S_ISREG(info.st_mode) ? "" : "not an ordinary file";
+    }
+    return std::strerror(errno);
+}
+
+// text is the loader's format with its path, the rest of the format after
+// its "%s", up to its first ':' for a format with a number in between.
+bool IsLoaderMessage(std::string_view text, std::size_t pathLength, const char* format)
+{
+    std::string_view rest(format + 2);  // after the "%s"
+    const std::string_view tail = rest.substr(rest.find(':'));
+    return text.size() >= pathLength + tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The loader's message as the user reads it: its own Japanese text on a
+// Japanese desktop, else in English; either way the file's name, its line,
+// and why a file does not open.
+std::string ShownMessage(const Relay& relay, std::string_view text, std::size_t pathLength)
+{
+    const bool ja = relay.sink->language == DictLanguage::kJapanese;
+    const std::string path(text.substr(0, pathLength));
+    if (IsLoaderMessage(text, pathLength, kFmtCannotOpen)) {
+        const std::string reason = OpenFailureReason(relay.path);
+        std::string shown = ja ? LoaderMessageUtf8(text, pathLength) : path + ": cannot open the dictionary";
+        if (!reason.empty()) shown += (ja ? " (" : ": ") + reason + (ja ? ")" : "");
+        return shown;
+    }
+    if (ja) return LoaderMessageUtf8(text, pathLength);
+    const std::string where = Printed(": line %lu: ", relay.line);
+    if (IsLoaderMessage(text, pathLength, kFmtNoSearch)) return path + where + "no search string";
+    const std::string name(relay.path);
+    if (text == kMsgNoMemory) return name + ": out of memory: nothing was loaded";
+    if (text == kMsgNoTable) return name + ": out of memory for the dictionary's table: no dictionary is loaded";
+    if (text == kMsgCannotAdd) return name + where + "out of memory: the pairs before this line stay in use";
+    return LoaderMessageUtf8(text, pathLength);
 }
 
 void RelayMessage(void* context, const char* text, LoadSeverity severity, std::size_t pathLength)
 {
-    const DictLoadSink* sink = Of(context);
+    const Relay* relay = Of(context);
+    const DictLoadSink* sink = relay->sink;
     const LoadSink* w = sink->watcher;
     if (w && w->message) w->message(w->context, text, severity, pathLength);
     if (!sink->message) return;
-    const std::string shown = LoaderMessageUtf8(text, pathLength);
-    sink->message(sink->context, {shown, pathLength, severity == kLoadError, text});
+    const std::string shown = ShownMessage(*relay, text, pathLength);
+    // The English texts name the file even where the loader's do not.
+    const std::size_t named = pathLength == 0 && shown.starts_with(relay->path) ? std::strlen(relay->path) : pathLength;
+    sink->message(sink->context, {shown, named, severity == kLoadError, text});
 }
 
+// The loader's sink, or none when the reader's sink is null.
 struct Relays {
+    Relay relay;
     LoadSink sink;
-    const LoadSink* get() const { return sink.context ? &sink : nullptr; }
+    Relays(const DictLoadSink* s, const char* path)
+        : relay{s, path}, sink{&relay, RelayPiece, RelayTokens, RelayPair, RelayMessage}
+    {
+    }
+    Relays(const Relays&) = delete;
+    Relays& operator=(const Relays&) = delete;
+    const LoadSink* get() const { return relay.sink ? &sink : nullptr; }
 };
-
-Relays RelaysOf(const DictLoadSink* sink)
-{
-    return {{const_cast<DictLoadSink*>(sink), RelayPiece, RelayTokens, RelayPair, RelayMessage}};
-}
 
 DictLoad LoadThroughPath(const char* path, const DictLoadSink* sink)
 {
     DictLoad load;
     load.read = true;
-    load.result = LoadDictionaryFromPath(path, RelaysOf(sink).get());
+    const Relays relays(sink, path);
+    load.result = LoadDictionaryFromPath(path, relays.get());
     return load;
 }
 
@@ -330,7 +457,7 @@ std::optional<std::string> ReadWhole(const char* path)
 
 DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const char* path, const DictLoadSink* sink)
 {
-    DictText t = ReadDictText(std::move(bytes), given);
+    DictText t = ReadDictText(std::move(bytes), given, sink ? sink->target : DictTarget::kShiftJisText);
     DictLoad load;
     load.form = t.reading.form;
     load.mark = t.reading.mark;
@@ -345,7 +472,8 @@ DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const ch
     MemoryBytes memory{t.text.data(), t.text.size()};
     ByteSource source = MemoryByteSource(&memory);
     load.read = true;
-    load.result = LoadDictionaryFromSource(&source, path, RelaysOf(sink).get());
+    const Relays relays(sink, path);
+    load.result = LoadDictionaryFromSource(&source, path, relays.get());
     return load;
 }
 

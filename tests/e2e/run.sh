@@ -297,6 +297,47 @@ wait_windows 1
 check "the load went on after the box" "$(helper caption)" "$(hex 'Plimo for Windows - bad.dic')"
 stop_durevo
 
+# start_with_box NAME TEXT: starts a copy, checks the text of the box it
+# shows before its window (TEXT in UTF-8, the box's in code page 932), and
+# closes the box.
+start_with_box() {
+    wine_start_bg 'C:\durevo.exe'
+    check "$1" "$(helper box 20 | sed -n 2p)" "$(printf '%s' "$2" | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')"
+    wait_windows 1
+}
+
+section "a dictionary saved as Notepad saves it: UTF-8 with a mark, CRLF"
+# Replacements may hold characters Shift-JIS lacks; a search string with one
+# can never match, a warning naming its line, and the rest loads.
+{ printf '\xEF\xBB\xBF'; printf '%s\r\n' '辞書	dictionary' 'カフェ	café' 'ユーロ	€😀' 'café	coffee'; } >"$C/dic/notepad.dic"
+write_ini notepad.dic 0 1 0
+start_with_box "UTF-8: the warning box" \
+    'C:\dic\notepad.dic: 4 行目: 検索文字列の U+00E9 は Shift-JIS にない文字で、一致することはありません'
+check "UTF-8: the caption names the encoding" "$(helper caption)" "$(hex 'Plimo for Windows - notepad.dic (UTF-8)')"
+helper put "$JISHO"
+check "UTF-8: it translates" "$(wait_clip "$(hex dictionary)")" "$(hex dictionary)"
+helper put-utf16 "$(u16 'カフェ ユーロ')"
+helper wait-pane-utf16 "$(u16 'café €😀')" 10 >/dev/null
+check "UTF-8: replacements Shift-JIS lacks, in the pane" "$(helper pane-utf16)" "$(u16 'café €😀')"
+check "UTF-8: and written back exactly" "$(helper clip-utf16)" "$(u16 'café €😀')"
+stop_durevo
+# Notepad's "Unicode": UTF-16LE with its mark.
+printf '%s\r\n' '辞書	dictionary' | iconv -f UTF-8 -t UTF-16LE | { printf '\xFF\xFE'; cat; } >"$C/dic/unicode.dic"
+write_ini unicode.dic 0 0 0
+start_durevo 1
+check "UTF-16: the caption names the encoding" "$(helper caption)" "$(hex 'Plimo for Windows - unicode.dic (UTF-16)')"
+helper put "$JISHO"
+helper wait-pane "$(hex dictionary)" 10 >/dev/null
+check "UTF-16: it translates" "$(helper pane)" "$(hex dictionary)"
+stop_durevo
+# Neither Shift-JIS nor UTF-8: refused, the line and what is wrong named.
+printf '%s\n\xFF\n' '辞書 dictionary' >"$C/dic/neither.dic"
+write_ini neither.dic 0 0 0
+start_with_box "neither: the error box" \
+    'C:\dic\neither.dic: 2 行目: Shift-JIS でも UTF-8 でもありません: 18 バイト目が UTF-8 として正しくありません'
+check "neither: no dictionary" "$(helper caption)" "$(hex 'Plimo for Window')"
+stop_durevo
+
 section "a dictionary that cannot be opened: the error box"
 # A missing file, a folder and a device are all refused the same way.
 for path in 'C:\dic\missing.dic' 'C:\dic' NUL; do
@@ -367,6 +408,19 @@ stop_durevo
 check "remembered by its short form" "$(u16 "$(ini_value FileName)")" "$short"
 start_durevo 1
 check "and opened from it at the next start" "$(helper caption)" "$(hex 'Plimo for Windows - zoe.dic')"
+stop_durevo
+
+
+section "Help where no program is set to open .html files"
+cp "$HERE/../../packaging/windows/durevo-help.html" "$C/"
+"$WINE" reg delete 'HKEY_CLASSES_ROOT\.html' /f >/dev/null 2>&1
+"$WINE" reg delete 'HKEY_CURRENT_USER\Software\Classes\.html' /f >/dev/null 2>&1
+write_ini e2e.dic 0 0 0
+start_durevo 1
+helper command 108
+box=$(helper box 20)
+check "the help box says why" "$(grep -c "$(hex 'no program is set to open .html files')" <<<"$box")" 1
+check "and shows no insert" "$(grep -c '^\(..\)*2531' <<<"$box")" 0
 stop_durevo
 
 [ "$failed" -eq 0 ] || helper_log_end

@@ -175,14 +175,20 @@ run_app d
 wait_for 10 visible '^Plimo for Windows$'
 check "the warning box comes before the window" visible '^Plimo for Windows$'
 check "the main window is not shown yet" bash -c "! xdotool search --onlyvisible --name '^Plimo for Window\$' >/dev/null"
-check "the box has the loader's text" logged d "message warning: $warning 3: 検索文字列が存在しません"
+check "the box has the loader's text" logged d "message warning: $warning 4: 検索文字列が存在しません"
+check "and the reader's" logged d "message warning: $warning: 6 行目: 検索文字列の U+00E9 は Shift-JIS にない文字で"
 xdotool search --name '^Plimo for Windows$' windowactivate --sync >/dev/null
 xdotool key Return
 wait_for 10 visible '^Plimo for Windows - warning_utf8.dic \(UTF-8\)$'
 check "the caption names the UTF-8 dictionary" visible '^Plimo for Windows - warning_utf8.dic \(UTF-8\)$'
+# Both messages were in that one box: one Return, and no box is left.
+check "one box for both messages" bash -c "! xdotool search --onlyvisible --name '^Plimo for Windows\$' >/dev/null"
 copy "辞書と用語集"
 wait_for 5 logged d 'translated: "dictionaryとglossary"'
 check "a UTF-8 dictionary translates" logged d 'translated: "dictionaryとglossary"'
+copy "カフェ"
+wait_for 5 logged d 'translated: "café€"'
+check "a replacement with characters Shift-JIS lacks" logged d 'translated: "café€"'
 stop "$pid_d"
 
 finish

@@ -30,7 +30,7 @@ check "installed" "$(dpkg-query -W -f='${Status} ${Version}' durevo 2>&1)" "inst
 check "durevo on the PATH" "$(command -v durevo)" "/usr/bin/durevo"
 # A fresh environment: nothing of the build tree on the PATH.
 check "durevo --version" "$(env -i PATH=/usr/bin:/bin durevo --version 2>&1)" "durevo $version"
-got=$(cd / && env -i PATH=/usr/bin:/bin durevo translate --dict /usr/share/durevo/glossary.dic \
+got=$(cd / && env -i PATH=/usr/bin:/bin durevo translate --encoding cp932 --dict /usr/share/durevo/glossary.dic \
     /usr/share/durevo/sample.txt | iconv -f CP932 -t UTF-8)
 check "the installed sample translates" "$got" "$(printf 'clipboard of Japanese English translation.\ndictionary glossary.\ncopy and paste automatically できます。')"
 # Minimal images tell dpkg to leave out /usr/share/man; then the pages can

@@ -49,7 +49,7 @@ wine_quiet reg add 'HKCR\.html' /ve /d htmlfile /f
 # translation the durevo command gives with the clipboard's limit.
 SAMPLE=$(tr -d '\r\n' <"$ROOT/samples/sample.txt" | xxd -p | tr -d '\n')
 WANT=$(tr -d '\r\n' <"$ROOT/samples/sample.txt" |
-    "$ROOT/build/tools/durevo" translate --limit 64000 --dict "$ROOT/samples/glossary.dic" | xxd -p | tr -d '\n')
+    "$ROOT/build/tools/durevo" translate --encoding cp932 --limit 64000 --dict "$ROOT/samples/glossary.dic" | xxd -p | tr -d '\n')
 
 # run_program EXE INI_DICT: starts the program with the sample glossary
 # remembered and checks that it translates the sample text.
