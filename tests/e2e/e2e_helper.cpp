@@ -371,32 +371,50 @@ int wmain(int argc, wchar_t** argv)
         return 0;
     }
     if (verb == L"measure-hold" && argc == 3) {
-        // Puts one line of the text given repeated to 64,000 characters, then
-        // measures how long the program holds the clipboard open and how long
-        // until its pane answers again: milliseconds, printed, never judged.
-        std::wstring unit = FromHex16(argv[2]), text;
-        while (text.size() + unit.size() <= 64000) text += unit;
+        // Puts one line of the text given repeated to 64,000 characters (or
+        // the text of a file), then
+        // measures how long the program holds the clipboard open, the longest
+        // its main window takes to answer a message meanwhile, and when its
+        // pane has its whole text (the length still a second later):
+        // milliseconds, printed, never judged.
+        // "@PATH" names a file of UTF-16LE text to copy as it is, too long for
+        // a command line.
+        std::wstring unit, text;
+        if (argv[2][0] == L'@') {
+            FILE* file = _wfopen(argv[2] + 1, L"rb");
+            if (!file) return std::fputs("cannot open the text\n", stderr), 1;
+            for (wchar_t c; std::fread(&c, sizeof c, 1, file) == 1;) text.push_back(c);
+            std::fclose(file);
+        } else {
+            unit = FromHex16(argv[2]);
+            while (text.size() + unit.size() <= 64000) text += unit;
+        }
         HWND main = MainWindow();
         HWND pane = main ? GetDlgItem(main, kPaneId) : nullptr;
         if (!pane) return std::fputs("no pane\n", stderr), 1;
+        DWORD_PTR length = 0, lastLength = 0;
+        SendMessageTimeoutW(pane, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &lastLength);
         const DWORD start = GetTickCount();
         PutUnicode(text, 0, nullptr);
-        DWORD firstHeld = 0, lastHeld = 0;
-        while (GetTickCount() - start < 3000 || (lastHeld && GetTickCount() - lastHeld < 3000)) {
-            HWND holder = GetOpenClipboardWindow();
-            if (holder == main) {
+        DWORD firstHeld = 0, lastHeld = 0, longest = 0, changed = start;
+        while (GetTickCount() - start < 60000) {
+            if (GetOpenClipboardWindow() == main) {
                 if (!firstHeld) firstHeld = GetTickCount();
                 lastHeld = GetTickCount();
             }
-            if (GetTickCount() - start > 60000) break;
+            const DWORD asked = GetTickCount();
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
+            longest = std::max(longest, GetTickCount() - asked);
+            SendMessageTimeoutW(pane, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length);
+            if (length != lastLength) changed = GetTickCount(), lastLength = length;
+            if (GetTickCount() - changed > 1000 && GetTickCount() - start > 2000) break;
             Sleep(1);
         }
-        DWORD_PTR length = 0;
-        SendMessageTimeoutW(pane, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length);
-        const DWORD answered = GetTickCount();
-        std::printf("held %lu ms, pane answered after %lu ms, pane length %lu\n",
+        std::printf("held %lu ms, longest unanswered %lu ms, pane whole after %lu ms, pane length %lu\n",
                     firstHeld ? static_cast<unsigned long>(lastHeld - firstHeld) : 0ul,
-                    static_cast<unsigned long>(answered - start), static_cast<unsigned long>(length));
+                    static_cast<unsigned long>(longest), static_cast<unsigned long>(changed - start),
+                    static_cast<unsigned long>(length));
         return 0;
     }
     if (verb == L"clip-utf16") return std::printf("%s\n", ClipUtf16().c_str()), 0;
