@@ -2,9 +2,9 @@
 # How long durevo.exe keeps its window from answering after a copy of one long
 # line, under Wine: another program copies 64,000 characters of one line and
 # the e2e helper asks the main window a message every few milliseconds until
-# the pane has held its whole text for a second. Prints, for each text, how long
-# the clipboard was held, the longest wait for an answer, when the pane had its
-# whole text and its length. Figures only; nothing is judged.
+# it has answered at once for two seconds. Prints, for each text, how long the
+# clipboard was held, the longest wait for an answer and the pane's length
+# then. Figures only; nothing is judged.
 # Usage: bash bench/wine-pane.sh [BUILD_DIR]   (the Windows build, default build-win)
 set -uo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -38,8 +38,6 @@ measure() {
         timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' panes 2>/dev/null | grep -q . && break
         sleep 0.2
     done
-    # The full dictionary takes a moment to load after the window opens.
-    sleep 3
     local text
     if [ "$3" = @ ]; then text='@C:\ja.txt'; else text=$(u16 "$3"); fi
     printf '%-34s %s\n' "$2:" "$(timeout 120 "$WINE" 'C:\durevo_e2e_helper.exe' measure-hold "$text" | tr -d '\r')"
