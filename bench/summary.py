@@ -100,10 +100,10 @@ def main():
           f"is converted as two), {oc['unexplained']} otherwise.")
     print()
     sjis48, utf848 = process_ms("translate-48m-sjis"), process_ms("translate-48m-utf8")
-    print("| the same 48 MiB of text, full dictionary | Shift-JIS | UTF-8 | UTF-8 / Shift-JIS |")
+    print("| the same 48 MiB of text, full dictionary | UTF-8 | Shift-JIS | UTF-8 / Shift-JIS |")
     print("|---|---:|---:|---:|")
-    pair_row("`durevo translate`, whole process", sjis48, utf848)
-    pair_row("the same less the process on an empty text (the load)", sjis48 - empty_text, utf848 - empty_text)
+    pair_row("`durevo translate`, whole process", utf848, sjis48)
+    pair_row("the same less the process on an empty text (the load)", utf848 - empty_text, sjis48 - empty_text)
     print()
     print(f"Output compared step by step: {compare['agreeing_input_bytes']:,} of {compare['text_bytes']:,} input "
           f"bytes in {compare['segments']:,} segments give identical output ({compare['identical_output_bytes']:,} "
