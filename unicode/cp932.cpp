@@ -31,6 +31,14 @@ std::uint16_t EncodedBytes(char32_t codePoint) { return codePoint > 0xFFFF ? 0 :
 
 }  // namespace
 
+const std::uint16_t* Cp932BmpForms() { return EncodeTable(); }
+
+Cp932DecodeTables Cp932Tables()
+{
+    static_assert(kCp932PairTrails == kCp932TrailCount, "the pairs' rows are as long as the table's");
+    return {kCp932Single, kCp932Double};
+}
+
 std::size_t Cp932Length(char32_t codePoint)
 {
     if (codePoint < 0x80) return 1;

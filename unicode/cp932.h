@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,24 @@ std::size_t Cp932Encode(char32_t codePoint, char* out);
 
 // The number of bytes Cp932Encode would write: 0 when codePoint has no form.
 std::size_t Cp932Length(char32_t codePoint);
+
+// The forms of every character of the BMP, indexed by code point: 0 for
+// none, else the byte, or the lead byte << 8 | the trail byte. What
+// Cp932Encode gives, for a loop that looks up every character; at 0 to 0x7F,
+// where each character is its own byte, it holds 0 (U+0000) and the bytes.
+const std::uint16_t* Cp932BmpForms();
+
+// What Cp932Decode reads: the character of each single byte, and of each
+// pair at (lead index) * kCp932PairTrails + (trail index), where a lead byte
+// 0x81 to 0x9F has the index lead - 0x81 and 0xE0 to 0xFC lead - 0xC1, and a
+// trail byte 0x40 to 0x7E trail - 0x40 and 0x80 to 0xFC trail - 0x41;
+// 0xFFFF where there is none. For a loop that decodes every character.
+struct Cp932DecodeTables {
+    const std::uint16_t* single;
+    const std::uint16_t* pairs;
+};
+constexpr unsigned kCp932PairTrails = 188;
+Cp932DecodeTables Cp932Tables();
 
 struct Cp932Decoded {
     char32_t codePoint;  // U+FFFD when valid is false

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/memory.h"
+#include "core/sjis.h"
 #include "marks.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
@@ -166,7 +167,7 @@ public:
         if (pending_ && count) {
             const char pair[2] = {lead_, bytes[0]};
             pending_ = false;
-            const Cp932Decoded d = Cp932Decode(pair, 2);
+            const Cp932Decoded d = Decode(pair, 2);
             Put(d);
             at = d.length - 1;  // the pending byte alone, or both
         }
@@ -185,7 +186,7 @@ public:
                 lead_ = bytes[at];
                 return;
             }
-            const Cp932Decoded d = Cp932Decode(bytes + at, count - at);
+            const Cp932Decoded d = Decode(bytes + at, count - at);
             Put(d);
             at += d.length;
         }
@@ -195,10 +196,29 @@ public:
     {
         if (!pending_) return;
         pending_ = false;
-        Put(Cp932Decode(&lead_, 1));
+        Put(Decode(&lead_, 1));
     }
 
 private:
+    // Cp932Decode, read from its tables here: this loop asks for every
+    // character of the result.
+    Cp932Decoded Decode(const char* bytes, std::size_t available) const
+    {
+        const unsigned char lead = static_cast<unsigned char>(bytes[0]);
+        if (sjis::IsLeadByte(lead)) {
+            const unsigned char trail = available < 2 ? 0 : static_cast<unsigned char>(bytes[1]);
+            if (!sjis::IsTrailByte(trail)) return {0xFFFD, 1, false};
+            const unsigned row = lead <= 0x9F ? lead - 0x81u : lead - 0xC1u;
+            const unsigned column = trail <= 0x7E ? trail - 0x40u : trail - 0x41u;
+            const std::uint16_t code = tables_.pairs[row * kCp932PairTrails + column];
+            if (code == 0xFFFF) return {0xFFFD, 2, false};
+            return {code, 2, true};
+        }
+        const std::uint16_t code = tables_.single[lead];
+        if (code == 0xFFFF) return {0xFFFD, 1, false};
+        return {code, 1, true};
+    }
+
     void Put(const Cp932Decoded& d)
     {
         if (!d.valid) {
@@ -210,6 +230,7 @@ private:
     }
     Output* output_;
     UnicodeTranslation* result_;
+    Cp932DecodeTables tables_ = Cp932Tables();
     bool pending_ = false;
     char lead_ = 0;
 };
@@ -243,7 +264,7 @@ public:
             const std::size_t runStart = at;
             std::size_t bytes = 0;
             for (Char r = c;;) {
-                bytes += Cp932Encode(r.codePoint, run_ + bytes);
+                bytes += Encode(r.codePoint, run_ + bytes);
                 at += r.units;
                 // The quick step: a character below 0x80 (NUL aside) is its
                 // own byte, and one that another such character follows has
@@ -274,9 +295,33 @@ public:
 private:
     // A character goes into a run when it has an exact form and nothing ties
     // it to its neighbours: no joiner before it, no mark or joiner after it.
+    // Cp932Length and Cp932Encode, read from the table here: this loop asks
+    // for every character.
+    std::size_t FormLength(char32_t c) const
+    {
+        if (c < 0x80) return 1;
+        const std::uint16_t form = c > 0xFFFF ? 0 : forms_[c];
+        return form == 0 ? 0 : form > 0xFF ? 2 : 1;
+    }
+    std::size_t Encode(char32_t c, char* out) const
+    {
+        if (c < 0x80) {
+            out[0] = static_cast<char>(c);
+            return 1;
+        }
+        const std::uint16_t form = forms_[c];  // c is in a run: within the BMP, with a form
+        if (form <= 0xFF) {
+            out[0] = static_cast<char>(form);
+            return 1;
+        }
+        out[0] = static_cast<char>(form >> 8);
+        out[1] = static_cast<char>(form & 0xFF);
+        return 2;
+    }
+
     bool InRun(const Char& c, std::size_t at, bool afterJoiner)
     {
-        if (c.lone || c.codePoint == 0 || afterJoiner || Cp932Length(c.codePoint) == 0) return false;
+        if (c.lone || c.codePoint == 0 || afterJoiner || FormLength(c.codePoint) == 0) return false;
         const std::size_t next = at + c.units;
         return next >= in_.length || !AttachesToPrevious(CharAt(next).codePoint);
     }
@@ -348,7 +393,7 @@ private:
         Mapped& m = mapped_;
         while (m.bytes < offset) {
             const Char c = in_.At(m.runStart + m.units);
-            const std::size_t n = Cp932Length(c.codePoint);
+            const std::size_t n = FormLength(c.codePoint);
             if (m.bytes + n > offset) break;
             m.bytes += n;
             m.units += c.units;
@@ -372,6 +417,7 @@ private:
     UnicodeTranslation* result_;
     std::size_t produced_ = 0;
     char* run_ = nullptr;
+    const std::uint16_t* forms_ = Cp932BmpForms();
     std::size_t cachedAt_ = kNoRoom;
     Char cached_{0, 0, false};
     // How far InputUnitsOf has walked the current run: whole characters
