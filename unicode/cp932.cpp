@@ -9,9 +9,6 @@
 
 namespace {
 
-unsigned LeadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81u : b - 0xE0u + 0x1Fu; }
-unsigned TrailIndex(unsigned char b) { return b <= 0x7E ? b - 0x40u : b - 0x80u + 0x3Fu; }
-
 // The code page 932 bytes of every character of the BMP, 0 for none: one
 // look-up where the table of pairs would take a search. Filled from that
 // table the first time it is asked for (U+0000 is never asked: it is below
@@ -66,17 +63,7 @@ std::size_t Cp932Encode(char32_t codePoint, char* out)
 
 Cp932Decoded Cp932Decode(const char* bytes, std::size_t available)
 {
-    const unsigned char lead = static_cast<unsigned char>(bytes[0]);
-    if (sjis::IsLeadByte(lead)) {
-        if (available < 2 || !sjis::IsTrailByte(static_cast<unsigned char>(bytes[1]))) return {0xFFFD, 1, false};
-        const std::uint16_t code =
-            kCp932Double[LeadIndex(lead) * kCp932TrailCount + TrailIndex(static_cast<unsigned char>(bytes[1]))];
-        if (code == kCp932None) return {0xFFFD, 2, false};
-        return {code, 2, true};
-    }
-    const std::uint16_t code = kCp932Single[lead];
-    if (code == kCp932None) return {0xFFFD, 1, false};
-    return {code, 1, true};
+    return Cp932DecodeWith(Cp932Tables(), bytes, available);
 }
 
 const char* TextConversionErrorText(TextConversionError error)

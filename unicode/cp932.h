@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/sjis.h"
+
 // Writes the code page 932 bytes of codePoint into out (room for 2) and
 // returns their count, 1 or 2; 0, writing nothing, when it has no exact form.
 std::size_t Cp932Encode(char32_t codePoint, char* out);
@@ -51,6 +53,25 @@ struct Cp932Decoded {
 // single bytes that code page 932 leaves unassigned. The same pairing as the
 // translation scan's double-byte test.
 Cp932Decoded Cp932Decode(const char* bytes, std::size_t available);
+
+// Cp932Decode through tables already at hand (Cp932Tables()), inline for a
+// loop that decodes every character.
+inline Cp932Decoded Cp932DecodeWith(const Cp932DecodeTables& tables, const char* bytes, std::size_t available)
+{
+    const unsigned char lead = static_cast<unsigned char>(bytes[0]);
+    if (sjis::IsLeadByte(lead)) {
+        const unsigned char trail = available < 2 ? 0 : static_cast<unsigned char>(bytes[1]);
+        if (!sjis::IsTrailByte(trail)) return {0xFFFD, 1, false};
+        const unsigned row = lead <= 0x9F ? lead - 0x81u : lead - 0xC1u;
+        const unsigned column = trail <= 0x7E ? trail - 0x40u : trail - 0x41u;
+        const std::uint16_t code = tables.pairs[row * kCp932PairTrails + column];
+        if (code == 0xFFFF) return {0xFFFD, 2, false};
+        return {code, 2, true};
+    }
+    const std::uint16_t code = tables.single[lead];
+    if (code == 0xFFFF) return {0xFFFD, 1, false};
+    return {code, 1, true};
+}
 
 // What stopped a whole-text conversion.
 enum TextConversionError : unsigned char {

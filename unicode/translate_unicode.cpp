@@ -8,7 +8,6 @@
 #include <type_traits>
 
 #include "core/memory.h"
-#include "core/sjis.h"
 #include "marks.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
@@ -200,23 +199,11 @@ public:
     }
 
 private:
-    // Cp932Decode, read from its tables here: this loop asks for every
+    // Cp932Decode with its tables at hand: this loop asks for every
     // character of the result.
     Cp932Decoded Decode(const char* bytes, std::size_t available) const
     {
-        const unsigned char lead = static_cast<unsigned char>(bytes[0]);
-        if (sjis::IsLeadByte(lead)) {
-            const unsigned char trail = available < 2 ? 0 : static_cast<unsigned char>(bytes[1]);
-            if (!sjis::IsTrailByte(trail)) return {0xFFFD, 1, false};
-            const unsigned row = lead <= 0x9F ? lead - 0x81u : lead - 0xC1u;
-            const unsigned column = trail <= 0x7E ? trail - 0x40u : trail - 0x41u;
-            const std::uint16_t code = tables_.pairs[row * kCp932PairTrails + column];
-            if (code == 0xFFFF) return {0xFFFD, 2, false};
-            return {code, 2, true};
-        }
-        const std::uint16_t code = tables_.single[lead];
-        if (code == 0xFFFF) return {0xFFFD, 1, false};
-        return {code, 1, true};
+        return Cp932DecodeWith(tables_, bytes, available);
     }
 
     void Put(const Cp932Decoded& d)
