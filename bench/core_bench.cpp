@@ -2,6 +2,7 @@
 // edict, translating Japanese prose with them, and what a loaded table holds.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -279,6 +280,76 @@ void TranslateBench(benchmark::State& state, bool whole)
     Drop();
 }
 
+// Cold: before each pass a block eight times the last-level cache (at least
+// 64 MiB) is read and written a cache line at a time, so that the table's
+// parts the pass reads come from memory, as after a clipboard change.
+std::size_t EvictBytes()
+{
+    const long cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    return std::max<std::size_t>(cache > 0 ? 8 * static_cast<std::size_t>(cache) : 0, 64u << 20);
+}
+
+void EvictCaches()
+{
+    static std::vector<unsigned char> block(EvictBytes());
+    for (std::size_t i = 0; i < block.size(); i += 64) block[i] = static_cast<unsigned char>(block[i] + 1);
+    benchmark::DoNotOptimize(block.data());
+    benchmark::ClobberMemory();
+}
+
+// The whole 64,000 bytes with the full dictionary, the caches evicted before
+// each pass (outside the timing).
+void BM_TranslateWholeCold(benchmark::State& state)
+{
+    const std::string text = ReadWhole(CorpusPath("prose-64k.txt"));
+    const std::string path = CorpusPath(kDictionaries[2]);
+    Drop();
+    if (text.empty() || !LoadTable(path)) {
+        state.SkipWithError("no corpus (run scripts/build-corpus.sh)");
+        return;
+    }
+    std::vector<char> out(16 * text.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        EvictCaches();
+        state.ResumeTiming();
+        TranslateBounded(text.c_str(), out.data(), out.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetLabel(kDictionaries[2]);
+    Drop();
+}
+
+// The first pass over the 4 MiB text after a fresh load of the full
+// dictionary, the caches evicted between the load and the pass: the load, the
+// eviction and the output block's first touch are outside the timing.
+void BM_FirstPass4M(benchmark::State& state)
+{
+    const std::string text = ReadWhole(CorpusPath("prose-4m.txt"));
+    const std::string path = CorpusPath(kDictionaries[2]);
+    if (text.empty()) {
+        state.SkipWithError("no corpus: prose-4m.txt");
+        return;
+    }
+    std::vector<char> out(16 * text.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Drop();
+        TidyHeap();
+        if (!LoadTable(path)) {
+            state.SkipWithError(("no corpus: " + path).c_str());
+            return;
+        }
+        EvictCaches();
+        state.ResumeTiming();
+        TranslateBounded(text.c_str(), out.data(), out.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.SetLabel(kDictionaries[2]);
+    Drop();
+}
+
 void BM_TranslateText(benchmark::State& state) { TranslateBench(state, false); }
 // The whole 64,000 bytes into a block large enough for any result: the same
 // number of positions for every dictionary.
@@ -310,6 +381,8 @@ BENCHMARK(BM_Load)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranslateText)->DenseRange(-1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TranslateWhole)->DenseRange(-1, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslateWholeCold)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstPass4M)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DependentRead)->Arg(512)->Arg(8192)->Unit(benchmark::kMicrosecond);
 

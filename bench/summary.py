@@ -46,6 +46,9 @@ def main():
     empty_text = process_ms("translate-empty-full")
 
     print(f"Machine: {open(os.path.join(out, 'machine.txt')).read().strip()}")
+    end = os.path.join(out, "machine-end.txt")
+    if os.path.exists(end):
+        print(f"At the end of the run: {open(end).read().strip()}")
     print()
     print("| full dictionary, 64,000-byte text | ours | peer DFA | peer NFA | ours / DFA | ours / NFA |")
     print("|---|---:|---:|---:|---:|---:|")
@@ -60,6 +63,47 @@ def main():
     row("memory held by the table / automaton", memory["heap_MB"], peer["dfa"]["heap_bytes"] / 1e6,
         peer["nfa"]["heap_bytes"] / 1e6, "MB")
     row("peak RSS of the whole process", rss_mb("translate-64k-full"), rss_mb("peer-dfa"), rss_mb("peer-nfa"), "MB")
+    print()
+    # Cold: the caches evicted before each pass (a block eight times the
+    # last-level cache read and written), in core_bench and in the peer alike.
+    cold = us("BM_TranslateWholeCold")
+    first = us("BM_FirstPass4M") / 1e3
+    print("| full dictionary, caches evicted before the pass | ours | peer DFA | peer NFA | ours / DFA | ours / NFA |")
+    print("|---|---:|---:|---:|---:|---:|")
+    row("the 64,000-byte text (median of 20 passes)", cold, peer["dfa"]["cold_scan_us_cpu_median"],
+        peer["nfa"]["cold_scan_us_cpu_median"], "us")
+    row("the first pass over the 4 MiB text after the load", first, peer["dfa"]["first_pass_ms_cpu"],
+        peer["nfa"]["first_pass_ms_cpu"], "ms")
+    first_process = process_ms("translate-4m-full") - empty_text
+    print()
+    print(f"The first pass of ours as the issue measured it, whole-process processor time of `durevo translate` "
+          f"with the 4 MiB text minus without it: {first_process:,.1f} ms (reading the text and writing the "
+          f"result included).")
+    print()
+    oc = load("opencc-compare.json")
+    oc_whole, oc_empty = process_ms("opencc-4m"), process_ms("opencc-empty")
+    ours_utf8 = process_ms("translate-4m-full-utf8")
+    print("| 4 MiB text in UTF-8, the full dictionary's pairs | ours | OpenCC | ours / OpenCC |")
+    print("|---|---:|---:|---:|")
+
+    def pair_row(what, ours, theirs):
+        print(f"| {what} | {ours:,.1f} ms | {theirs:,.1f} ms | {ours / theirs:.3f} |")
+
+    pair_row("the whole job (process: start, dictionary, convert, write, exit)", ours_utf8, oc_whole)
+    pair_row("the same on an empty text (ours parses its text dictionary, OpenCC opens its ocd2)", empty_text,
+             oc_empty)
+    pair_row("the conversion alone (the two rows' difference)", ours_utf8 - empty_text, oc_whole - oc_empty)
+    print()
+    print(f"Output compared line by line: {oc['lines'] - oc['differing_lines']:,} of {oc['lines']:,} lines are "
+          f"identical; {oc['differing_lines']} differ, of which {oc['same_when_converted_alone']} come out as ours "
+          f"when OpenCC converts the line alone (its command cuts the input into blocks, and a word across a cut "
+          f"is converted as two), {oc['unexplained']} otherwise.")
+    print()
+    sjis48, utf848 = process_ms("translate-48m-sjis"), process_ms("translate-48m-utf8")
+    print("| the same 48 MiB of text, full dictionary | UTF-8 | Shift-JIS | UTF-8 / Shift-JIS |")
+    print("|---|---:|---:|---:|")
+    pair_row("`durevo translate`, whole process", utf848, sjis48)
+    pair_row("the same less the process on an empty text (the load)", utf848 - empty_text, sjis48 - empty_text)
     print()
     print(f"Output compared step by step: {compare['agreeing_input_bytes']:,} of {compare['text_bytes']:,} input "
           f"bytes in {compare['segments']:,} segments give identical output ({compare['identical_output_bytes']:,} "
@@ -82,6 +126,19 @@ def main():
     target("`durevo translate` of an empty text (process) / load", f"{empty_text:,.1f} ms / {load_full:,.1f} ms",
            empty_text / load_full, 1.5)
     target("table's heap / stored pairs' bytes", f"{memory['heap_MB']:,.1f} MB", memory["x_pairs"], 4, "under 4")
+    target("cold scan of 64,000 bytes / peer DFA, cold", f"{cold:,.1f} us / {peer['dfa']['cold_scan_us_cpu_median']:,.1f} us",
+           cold / peer["dfa"]["cold_scan_us_cpu_median"], 1 / 3, "1/3")
+    target("first pass over 4 MiB / peer DFA's", f"{first:,.1f} ms / {peer['dfa']['first_pass_ms_cpu']:,.1f} ms",
+           first / peer["dfa"]["first_pass_ms_cpu"], 1 / 3, "1/3")
+    target("the whole job in UTF-8 / OpenCC's", f"{ours_utf8:,.1f} ms / {oc_whole:,.1f} ms", ours_utf8 / oc_whole, 0.2)
+    target("UTF-8 / Shift-JIS, 48 MiB, whole process", f"{utf848:,.1f} ms / {sjis48:,.1f} ms", utf848 / sjis48, 1.5)
+    wine = os.path.join(out, "wine-pane.txt")
+    if os.path.exists(wine):
+        waits = [int(line.split("longest unanswered ")[1].split(" ms")[0]) for line in open(wine)
+                 if "longest unanswered" in line]
+        if waits:
+            target("Windows program under Wine: longest wait for its window, any of the copies", f"{max(waits):,} ms",
+                   max(waits) / 1e3, 0.5, "0.5 s")
     print()
     least = us("BM_ReadDecodeCopyAndFind/2") / 1e3
     copy = us("BM_ReadDecodeAndCopy/2") / 1e3
@@ -100,7 +157,8 @@ def main():
                        ("trace-64k-full", "trace, 64,000 bytes"),
                        ("check-full", "check"),
                        ("translate-4m-1k", "translate 4 MiB, 1,000 pairs"),
-                       ("translate-4m-full", "translate 4 MiB")]:
+                       ("translate-4m-full", "translate 4 MiB"),
+                       ("translate-4m-full-utf8", "translate 4 MiB, UTF-8")]:
         print(f"| {what} | {process_ms(name):,.1f} ms | {rss_mb(name):,.1f} MB |")
 
 

@@ -27,6 +27,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "core/bucket.h"
 #include "core/memory.h"
 
@@ -92,13 +96,34 @@ std::size_t BlockBytes(std::uint32_t slotCap, std::uint32_t filterWords, std::ui
            std::size_t{filterWords} * sizeof(std::uint64_t) + std::size_t{groupCap} * sizeof(Group);
 }
 
+// Asks for the block's memory in large pages where the system gives them on
+// request (Linux's transparent huge pages set to "madvise"): the scan and the
+// load read a large index at random places, and with small pages a read
+// there after a clipboard change waits for the page's translation as well as
+// for its line. Only whole large pages inside the block are asked for, before
+// any of them is touched; a refusal changes nothing.
+void AdviseLargePages(void* block, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(block) + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLarge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
 // A fresh block with room for the given counts, the arrays laid out widest
 // alignment first. Only its header and empty slots are zero: a larger block
 // fills the filter and the groups from the old one.
 DictIndex* NewBlock(std::uint32_t slotCap, std::uint32_t filterWords, std::uint32_t groupCap)
 {
-    DictIndex* x = static_cast<DictIndex*>(MemAlloc(BlockBytes(slotCap, filterWords, groupCap)));
+    const std::size_t bytes = BlockBytes(slotCap, filterWords, groupCap);
+    DictIndex* x = static_cast<DictIndex*>(MemAlloc(bytes));
     if (!x) return nullptr;
+    AdviseLargePages(x, bytes);
     std::memset(static_cast<void*>(x), 0, sizeof(DictIndex) + std::size_t{slotCap} * sizeof(Slot));
     x->slotCap = slotCap;
     x->filterWords = filterWords;

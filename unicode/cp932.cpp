@@ -9,27 +9,39 @@
 
 namespace {
 
-unsigned LeadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81u : b - 0xE0u + 0x1Fu; }
-unsigned TrailIndex(unsigned char b) { return b <= 0x7E ? b - 0x40u : b - 0x80u + 0x3Fu; }
-
-// The table entry of codePoint, or null.
-const Cp932Pair* FindPair(char32_t codePoint)
+// The code page 932 bytes of every character of the BMP, 0 for none: one
+// look-up where the table of pairs would take a search. Filled from that
+// table the first time it is asked for (U+0000 is never asked: it is below
+// 0x80, as all the characters that are their own byte).
+const std::uint16_t* EncodeTable()
 {
-    if (codePoint > 0xFFFF) return nullptr;
-    const Cp932Pair* end = kCp932Encode + sizeof kCp932Encode / sizeof kCp932Encode[0];
-    const Cp932Pair* found = std::lower_bound(
-        kCp932Encode, end, codePoint, [](const Cp932Pair& pair, char32_t code) { return pair.codePoint < code; });
-    return found != end && found->codePoint == codePoint ? found : nullptr;
+    static const std::uint16_t* const table = [] {
+        static std::uint16_t bytes[0x10000];
+        for (const Cp932Pair& pair : kCp932Encode) bytes[pair.codePoint] = pair.bytes;
+        return bytes;
+    }();
+    return table;
 }
 
+// The bytes of codePoint (at least 0x80), 0 for none.
+std::uint16_t EncodedBytes(char32_t codePoint) { return codePoint > 0xFFFF ? 0 : EncodeTable()[codePoint]; }
+
 }  // namespace
+
+const std::uint16_t* Cp932BmpForms() { return EncodeTable(); }
+
+Cp932DecodeTables Cp932Tables()
+{
+    static_assert(kCp932PairTrails == kCp932TrailCount, "the pairs' rows are as long as the table's");
+    return {kCp932Single, kCp932Double};
+}
 
 std::size_t Cp932Length(char32_t codePoint)
 {
     if (codePoint < 0x80) return 1;
-    const Cp932Pair* pair = FindPair(codePoint);
-    if (!pair) return 0;
-    return pair->bytes > 0xFF ? 2 : 1;
+    const std::uint16_t bytes = EncodedBytes(codePoint);
+    if (bytes == 0) return 0;
+    return bytes > 0xFF ? 2 : 1;
 }
 
 std::size_t Cp932Encode(char32_t codePoint, char* out)
@@ -38,30 +50,20 @@ std::size_t Cp932Encode(char32_t codePoint, char* out)
         out[0] = static_cast<char>(codePoint);
         return 1;
     }
-    const Cp932Pair* pair = FindPair(codePoint);
-    if (!pair) return 0;
-    if (pair->bytes <= 0xFF) {
-        out[0] = static_cast<char>(pair->bytes);
+    const std::uint16_t bytes = EncodedBytes(codePoint);
+    if (bytes == 0) return 0;
+    if (bytes <= 0xFF) {
+        out[0] = static_cast<char>(bytes);
         return 1;
     }
-    out[0] = static_cast<char>(pair->bytes >> 8);
-    out[1] = static_cast<char>(pair->bytes & 0xFF);
+    out[0] = static_cast<char>(bytes >> 8);
+    out[1] = static_cast<char>(bytes & 0xFF);
     return 2;
 }
 
 Cp932Decoded Cp932Decode(const char* bytes, std::size_t available)
 {
-    const unsigned char lead = static_cast<unsigned char>(bytes[0]);
-    if (sjis::IsLeadByte(lead)) {
-        if (available < 2 || !sjis::IsTrailByte(static_cast<unsigned char>(bytes[1]))) return {0xFFFD, 1, false};
-        const std::uint16_t code =
-            kCp932Double[LeadIndex(lead) * kCp932TrailCount + TrailIndex(static_cast<unsigned char>(bytes[1]))];
-        if (code == kCp932None) return {0xFFFD, 2, false};
-        return {code, 2, true};
-    }
-    const std::uint16_t code = kCp932Single[lead];
-    if (code == kCp932None) return {0xFFFD, 1, false};
-    return {code, 1, true};
+    return Cp932DecodeWith(Cp932Tables(), bytes, available);
 }
 
 const char* TextConversionErrorText(TextConversionError error)

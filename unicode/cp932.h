@@ -9,8 +9,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/sjis.h"
 
 // Writes the code page 932 bytes of codePoint into out (room for 2) and
 // returns their count, 1 or 2; 0, writing nothing, when it has no exact form.
@@ -18,6 +21,24 @@ std::size_t Cp932Encode(char32_t codePoint, char* out);
 
 // The number of bytes Cp932Encode would write: 0 when codePoint has no form.
 std::size_t Cp932Length(char32_t codePoint);
+
+// The forms of every character of the BMP, indexed by code point: 0 for
+// none, else the byte, or the lead byte << 8 | the trail byte. What
+// Cp932Encode gives, for a loop that looks up every character; at 0 to 0x7F,
+// where each character is its own byte, it holds 0 (U+0000) and the bytes.
+const std::uint16_t* Cp932BmpForms();
+
+// What Cp932Decode reads: the character of each single byte, and of each
+// pair at (lead index) * kCp932PairTrails + (trail index), where a lead byte
+// 0x81 to 0x9F has the index lead - 0x81 and 0xE0 to 0xFC lead - 0xC1, and a
+// trail byte 0x40 to 0x7E trail - 0x40 and 0x80 to 0xFC trail - 0x41;
+// 0xFFFF where there is none. For a loop that decodes every character.
+struct Cp932DecodeTables {
+    const std::uint16_t* single;
+    const std::uint16_t* pairs;
+};
+constexpr unsigned kCp932PairTrails = 188;
+Cp932DecodeTables Cp932Tables();
 
 struct Cp932Decoded {
     char32_t codePoint;  // U+FFFD when valid is false
@@ -32,6 +53,25 @@ struct Cp932Decoded {
 // single bytes that code page 932 leaves unassigned. The same pairing as the
 // translation scan's double-byte test.
 Cp932Decoded Cp932Decode(const char* bytes, std::size_t available);
+
+// Cp932Decode through tables already at hand (Cp932Tables()), inline for a
+// loop that decodes every character.
+inline Cp932Decoded Cp932DecodeWith(const Cp932DecodeTables& tables, const char* bytes, std::size_t available)
+{
+    const unsigned char lead = static_cast<unsigned char>(bytes[0]);
+    if (sjis::IsLeadByte(lead)) {
+        const unsigned char trail = available < 2 ? 0 : static_cast<unsigned char>(bytes[1]);
+        if (!sjis::IsTrailByte(trail)) return {0xFFFD, 1, false};
+        const unsigned row = lead <= 0x9F ? lead - 0x81u : lead - 0xC1u;
+        const unsigned column = trail <= 0x7E ? trail - 0x40u : trail - 0x41u;
+        const std::uint16_t code = tables.pairs[row * kCp932PairTrails + column];
+        if (code == 0xFFFF) return {0xFFFD, 2, false};
+        return {code, 2, true};
+    }
+    const std::uint16_t code = tables.single[lead];
+    if (code == 0xFFFF) return {0xFFFD, 1, false};
+    return {code, 1, true};
+}
 
 // What stopped a whole-text conversion.
 enum TextConversionError : unsigned char {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/memory.h"
 #include "marks.h"
@@ -12,8 +13,29 @@
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
 
+namespace {
+// Whether each character of the BMP attaches to the one before it, a bit
+// each: the ranges' search costs more than the rest of a character's step.
+// Filled from the ranges the first time it is asked for.
+const std::uint32_t* BmpMarks()
+{
+    static const std::uint32_t* const bits = [] {
+        static std::uint32_t words[0x10000 / 32];
+        for (const MarkRange& range : kMarkRanges)
+            for (char32_t c = range.first; c <= range.last && c <= 0xFFFF; ++c) words[c >> 5] |= 1u << (c & 31);
+        return words;
+    }();
+    return bits;
+}
+}  // namespace
+
+// The runs' quick step takes a character below 0x80 followed by another as
+// one that nothing attaches to.
+static_assert(kMarkRanges[0].first >= 0x80, "no character below 0x80 attaches to the one before it");
+
 bool AttachesToPrevious(char32_t codePoint)
 {
+    if (codePoint <= 0xFFFF) return (BmpMarks()[codePoint >> 5] >> (codePoint & 31)) & 1;
     const MarkRange* end = kMarkRanges + sizeof kMarkRanges / sizeof kMarkRanges[0];
     const MarkRange* found = std::lower_bound(kMarkRanges, end, codePoint,
                                               [](const MarkRange& range, char32_t c) { return range.last < c; });
@@ -88,6 +110,11 @@ struct Utf16Block {
         std::memcpy(block + written, units, count * sizeof(char16_t));
         written += count;
     }
+    void CopyAscii(const char* bytes, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) block[written + i] = static_cast<unsigned char>(bytes[i]);
+        written += count;
+    }
     void End() { block[written] = 0; }
 };
 
@@ -104,6 +131,11 @@ struct Utf16String {
     void Copy(const char16_t* units, std::size_t count)
     {
         text->append(units, count);
+        written += count;
+    }
+    void CopyAscii(const char* bytes, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) text->push_back(static_cast<unsigned char>(bytes[i]));
         written += count;
     }
     void End() {}
@@ -124,6 +156,7 @@ struct Utf8String {
         text->append(bytes, count);
         written += count;
     }
+    void CopyAscii(const char* bytes, std::size_t count) { Copy(bytes, count); }
     void End() {}
 };
 
@@ -150,7 +183,7 @@ public:
         if (pending_ && count) {
             const char pair[2] = {lead_, bytes[0]};
             pending_ = false;
-            const Cp932Decoded d = Cp932Decode(pair, 2);
+            const Cp932Decoded d = Decode(pair, 2);
             Put(d);
             at = d.length - 1;  // the pending byte alone, or both
         }
@@ -161,12 +194,20 @@ public:
                 at += kCarriedLength;
                 continue;
             }
+            if (b < 0x80) {
+                // Bytes below 0x80 are the characters of the same value.
+                std::size_t end = at + 1;
+                while (end < count && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+                output_->CopyAscii(bytes + at, end - at);
+                at = end;
+                continue;
+            }
             if (at + 1 == count && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))) {
                 pending_ = true;  // its partner, if any, comes with the next step
                 lead_ = bytes[at];
                 return;
             }
-            const Cp932Decoded d = Cp932Decode(bytes + at, count - at);
+            const Cp932Decoded d = Decode(bytes + at, count - at);
             Put(d);
             at += d.length;
         }
@@ -176,10 +217,17 @@ public:
     {
         if (!pending_) return;
         pending_ = false;
-        Put(Cp932Decode(&lead_, 1));
+        Put(Decode(&lead_, 1));
     }
 
 private:
+    // Cp932Decode with its tables at hand: this loop asks for every
+    // character of the result.
+    Cp932Decoded Decode(const char* bytes, std::size_t available) const
+    {
+        return Cp932DecodeWith(tables_, bytes, available);
+    }
+
     void Put(const Cp932Decoded& d)
     {
         if (!d.valid) {
@@ -191,6 +239,7 @@ private:
     }
     Output* output_;
     UnicodeTranslation* result_;
+    Cp932DecodeTables tables_ = Cp932Tables();
     bool pending_ = false;
     char lead_ = 0;
 };
@@ -210,7 +259,7 @@ public:
         std::size_t at = 0;
         bool afterJoiner = false;
         while (at < in_.length) {
-            const Char c = in_.At(at);
+            const Char c = CharAt(at);
             if (!InRun(c, at, afterJoiner)) {
                 const std::size_t count = KeptCount(c);
                 if (produced_ >= room_ || count > room_ - produced_) break;
@@ -223,12 +272,19 @@ public:
             if (!run_ && !TakeRunBlock(at)) return false;
             const std::size_t runStart = at;
             std::size_t bytes = 0;
-            for (Char r = c; InRun(r, at, afterJoiner); r = in_.At(at)) {
-                bytes += Cp932Encode(r.codePoint, run_ + bytes);
-                afterJoiner = false;  // the joiner is never in a run
+            for (Char r = c;;) {
+                bytes += Encode(r.codePoint, run_ + bytes);
                 at += r.units;
+                // The quick step: a character below 0x80 (NUL aside) is its
+                // own byte, and one that another such character follows has
+                // nothing attached.
+                while (at + 1 < in_.length && IsAscii(in_.text[at]) && in_.text[at] != 0 && IsAscii(in_.text[at + 1]))
+                    run_[bytes++] = static_cast<char>(in_.text[at++]);
                 if (at == in_.length) break;
+                r = CharAt(at);
+                if (!InRun(r, at, false)) break;  // the joiner is never in a run
             }
+            afterJoiner = false;
             run_[bytes] = '\0';
             const std::size_t scanned = ScanRun(runStart);
             if (scanned < bytes) {
@@ -248,11 +304,51 @@ public:
 private:
     // A character goes into a run when it has an exact form and nothing ties
     // it to its neighbours: no joiner before it, no mark or joiner after it.
-    bool InRun(const Char& c, std::size_t at, bool afterJoiner) const
+    // Cp932Length and Cp932Encode, read from the table here: this loop asks
+    // for every character.
+    std::size_t FormLength(char32_t c) const
     {
-        if (c.lone || c.codePoint == 0 || afterJoiner || Cp932Length(c.codePoint) == 0) return false;
+        if (c < 0x80) return 1;
+        const std::uint16_t form = c > 0xFFFF ? 0 : forms_[c];
+        return form == 0 ? 0 : form > 0xFF ? 2 : 1;
+    }
+    std::size_t Encode(char32_t c, char* out) const
+    {
+        if (c < 0x80) {
+            out[0] = static_cast<char>(c);
+            return 1;
+        }
+        const std::uint16_t form = forms_[c];  // c is in a run: within the BMP, with a form
+        if (form <= 0xFF) {
+            out[0] = static_cast<char>(form);
+            return 1;
+        }
+        out[0] = static_cast<char>(form >> 8);
+        out[1] = static_cast<char>(form & 0xFF);
+        return 2;
+    }
+
+    bool InRun(const Char& c, std::size_t at, bool afterJoiner)
+    {
+        if (c.lone || c.codePoint == 0 || afterJoiner || FormLength(c.codePoint) == 0) return false;
         const std::size_t next = at + c.units;
-        return next >= in_.length || !AttachesToPrevious(in_.At(next).codePoint);
+        return next >= in_.length || !AttachesToPrevious(CharAt(next).codePoint);
+    }
+
+    static bool IsAscii(typename Input::Unit unit)
+    {
+        return static_cast<std::make_unsigned_t<typename Input::Unit>>(unit) < 0x80;
+    }
+
+    // The character at i, read once: each one is looked at as the next of
+    // the one before it and then as itself.
+    Char CharAt(std::size_t i)
+    {
+        if (i != cachedAt_) {
+            cached_ = in_.At(i);
+            cachedAt_ = i;
+        }
+        return cached_;
     }
 
     // One block for the Shift-JIS form of every run: the rest of the input
@@ -306,7 +402,7 @@ private:
         Mapped& m = mapped_;
         while (m.bytes < offset) {
             const Char c = in_.At(m.runStart + m.units);
-            const std::size_t n = Cp932Length(c.codePoint);
+            const std::size_t n = FormLength(c.codePoint);
             if (m.bytes + n > offset) break;
             m.bytes += n;
             m.units += c.units;
@@ -330,6 +426,9 @@ private:
     UnicodeTranslation* result_;
     std::size_t produced_ = 0;
     char* run_ = nullptr;
+    const std::uint16_t* forms_ = Cp932BmpForms();
+    std::size_t cachedAt_ = kNoRoom;
+    Char cached_{0, 0, false};
     // How far InputUnitsOf has walked the current run: whole characters
     // only, never past the last offset asked for.
     struct Mapped {

@@ -404,7 +404,8 @@ int Usage()
         "       caption-asked | has-format NAME | listen SECONDS | listen-stop | pane-shot [HASH SECONDS] |\n"
         "       shown | settle SECONDS |\n"
         "       dialog-shot SECONDS | dialog-glyphs SECONDS |\n"
-        "       choose-utf16 PATH_HEX SECONDS | short-path PATH_HEX | cp932-table\n",
+        "       choose-utf16 PATH_HEX SECONDS | short-path PATH_HEX | cp932-table |\n"
+        "       put-long HEX | pane-view | measure-hold HEX|@PATH\n",
         stderr);
     return 2;
 }
@@ -443,33 +444,76 @@ int wmain(int argc, wchar_t** argv)
         }
         return 0;
     }
-    if (verb == L"measure-hold" && argc == 3) {
-        // Puts one line of the text given repeated to 64,000 characters, then
-        // measures how long the program holds the clipboard open and how long
-        // until its pane answers again: milliseconds, printed, never judged.
+    if (verb == L"put-long" && argc == 3) {
+        // One line of the text given repeated to 64,000 characters.
         std::wstring unit = FromHex16(argv[2]), text;
         while (text.size() + unit.size() <= 64000) text += unit;
+        return PutUnicode(text, 0, nullptr) ? 0 : 1;
+    }
+    if (verb == L"pane-view") {
+        // The pane's selection and its first visible line.
         HWND main = MainWindow();
         HWND pane = main ? GetDlgItem(main, kPaneId) : nullptr;
         if (!pane) return std::fputs("no pane\n", stderr), 1;
+        DWORD_PTR selection = 0, top = 0;
+        SendMessageTimeoutW(pane, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &selection);
+        SendMessageTimeoutW(pane, EM_GETFIRSTVISIBLELINE, 0, 0, SMTO_ABORTIFHUNG, 5000, &top);
+        return std::printf("sel %lu %lu top %lu\n", static_cast<unsigned long>(LOWORD(selection)),
+                           static_cast<unsigned long>(HIWORD(selection)), static_cast<unsigned long>(top)),
+               0;
+    }
+    if (verb == L"measure-hold" && argc == 3) {
+        // Puts one line of the text given repeated to 64,000 characters (or
+        // the text of a file), then measures how long the program holds the
+        // clipboard open and the longest its main window takes to answer a
+        // message, until it has answered at once for two seconds; then the
+        // pane's length (asked only then: whoever reads the pane has the rest
+        // of its text appended first). Milliseconds, printed, never judged.
+        // "@PATH" names a file of UTF-16LE text to copy as it is, too long for
+        // a command line.
+        std::wstring unit, text;
+        if (argv[2][0] == L'@') {
+            FILE* file = _wfopen(argv[2] + 1, L"rb");
+            if (!file) return std::fputs("cannot open the text\n", stderr), 1;
+            for (wchar_t c; std::fread(&c, sizeof c, 1, file) == 1;) text.push_back(c);
+            std::fclose(file);
+        } else {
+            unit = FromHex16(argv[2]);
+            while (text.size() + unit.size() <= 64000) text += unit;
+        }
+        HWND main = MainWindow();
+        HWND pane = main ? GetDlgItem(main, kPaneId) : nullptr;
+        if (!pane) return std::fputs("no pane\n", stderr), 1;
+        // How long the window takes to answer one message.
+        const auto ask = [main] {
+            const DWORD asked = GetTickCount();
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
+            return GetTickCount() - asked;
+        };
+        // First until the program is idle (it may still be loading its dictionary).
+        for (int quick = 0, tries = 0; quick < 10 && tries < 3000; ++tries) {
+            quick = ask() < 20 ? quick + 1 : 0;
+            Sleep(10);
+        }
         const DWORD start = GetTickCount();
         PutUnicode(text, 0, nullptr);
-        DWORD firstHeld = 0, lastHeld = 0;
-        while (GetTickCount() - start < 3000 || (lastHeld && GetTickCount() - lastHeld < 3000)) {
-            HWND holder = GetOpenClipboardWindow();
-            if (holder == main) {
+        DWORD firstHeld = 0, lastHeld = 0, longest = 0, lastSlow = start;
+        while (GetTickCount() - start < 60000 && GetTickCount() - lastSlow < 2000) {
+            if (GetOpenClipboardWindow() == main) {
                 if (!firstHeld) firstHeld = GetTickCount();
                 lastHeld = GetTickCount();
             }
-            if (GetTickCount() - start > 60000) break;
+            const DWORD wait = ask();
+            longest = std::max(longest, wait);
+            if (wait >= 50) lastSlow = GetTickCount();
             Sleep(1);
         }
         DWORD_PTR length = 0;
         SendMessageTimeoutW(pane, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length);
-        const DWORD answered = GetTickCount();
-        std::printf("held %lu ms, pane answered after %lu ms, pane length %lu\n",
+        std::printf("held %lu ms, longest unanswered %lu ms, pane length %lu\n",
                     firstHeld ? static_cast<unsigned long>(lastHeld - firstHeld) : 0ul,
-                    static_cast<unsigned long>(answered - start), static_cast<unsigned long>(length));
+                    static_cast<unsigned long>(longest), static_cast<unsigned long>(length));
         return 0;
     }
     if (verb == L"clip-utf16") return std::printf("%s\n", ClipUtf16().c_str()), 0;

@@ -212,6 +212,24 @@ helper put-utf16 "00d8$(u16 '日本語')00d8"
 helper wait-pane-utf16 "00d8$(u16 Japanese)00d8" 10
 check "unpaired surrogates are kept" "$(helper clip-utf16)" "00d8$(u16 Japanese)00d8"
 
+section "one line of 63,999 characters: the pane holds all of it"
+# Past the edit control's own limit of 30,000 characters, which the pane's
+# filling must lift. The helper copies "dic" repeated on one line.
+LONG_DONE=$(python3 -c 'print("DIC" * 21333, end="")')
+helper measure-hold "$(u16 dic)" >>"$TMP/helper.log"
+check "the pane" "$(helper pane-utf16)" "$(u16 "$LONG_DONE")"
+check "the write-back" "$(helper clip-utf16)" "$(u16 "$LONG_DONE")"
+check "the caret at the start, the first line at the top" "$(helper pane-view)" "sel 0 0 top 0"
+# The pane fills a piece at a time: whoever reads it meanwhile reads it whole.
+helper put-long "$(u16 dic)"
+check "read at once after the copy: the whole text" "$(helper pane-utf16)" "$(u16 "$LONG_DONE")"
+# A new copy while it fills: the new text only, and nothing of the old after it.
+helper put-long "$(u16 dic)"
+helper put "$JISHO"
+helper wait-pane "$(hex dictionary)" 10
+sleep 1
+check "a copy while the pane fills: the new text only" "$(helper pane)" "$(hex dictionary)"
+
 section "a text that nothing changes: no write-back at all"
 ROW2='no Japanese here: café 😀'
 listen_start

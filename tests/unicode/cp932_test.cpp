@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "cp932_table.h"
 #include "unicode/utf8.h"
 
 namespace {
@@ -60,6 +62,24 @@ TEST(Cp932, ExactFormsOnlyNoBestFit)
     for (const FormCase& c : kForms) {
         EXPECT_EQ(Encoded(c.codePoint), c.bytes) << c.name;
         EXPECT_EQ(Cp932Length(c.codePoint), c.bytes.size()) << c.name;
+    }
+}
+
+TEST(Cp932, EveryCodePointHasTheFormThePairTableGives)
+{
+    // The encoder looks a character up in a table of the whole BMP; the
+    // generated table of pairs, searched, is what it must give.
+    const Cp932Pair* end = kCp932Encode + std::size(kCp932Encode);
+    for (std::uint32_t c = 0; c <= 0x10FFFF; ++c) {
+        const Cp932Pair* found =
+            std::lower_bound(kCp932Encode, end, c, [](const Cp932Pair& p, std::uint32_t code) { return p.codePoint < code; });
+        std::string wanted;
+        if (found != end && found->codePoint == c) {
+            if (found->bytes > 0xFF) wanted.push_back(static_cast<char>(found->bytes >> 8));
+            wanted.push_back(static_cast<char>(found->bytes & 0xFF));
+        }
+        ASSERT_EQ(Encoded(c), wanted) << std::hex << c;
+        ASSERT_EQ(Cp932Length(c), wanted.size()) << std::hex << c;
     }
 }
 

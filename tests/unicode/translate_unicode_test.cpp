@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/memory.h"
+#include "marks.h"
 #include "tests/core/fresh_table.h"
 #include "unicode/carried.h"
 #include "unicode/cp932.h"
@@ -311,6 +312,18 @@ TEST(TranslateUnicode, BoundedBlockIsNeverOverrun)
     }
 }
 
+TEST(TranslateUnicode, AttachingCharactersAreTheMarkRangesExactly)
+{
+    // The BMP is looked up in a bit table, the rest in the ranges; a plain
+    // walk of the generated ranges is what both must give.
+    std::size_t next = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        while (next < std::size(kMarkRanges) && kMarkRanges[next].last < c) ++next;
+        const bool wanted = next < std::size(kMarkRanges) && kMarkRanges[next].first <= c;
+        ASSERT_EQ(AttachesToPrevious(c), wanted) << std::hex << static_cast<unsigned long>(c);
+    }
+}
+
 // --- The differential test ---------------------------------------------
 
 // Characters with an exact form, some of them sharing a dictionary's search
@@ -375,7 +388,7 @@ TEST(TranslateUnicode, DifferentialAgainstTheScanRunByRun)
         for (int text = 0; text < 50; ++text) {
             std::vector<std::string> chars;
             const bool onlyExact = text % 5 == 0;
-            for (int n = static_cast<int>(random() % 40); n > 0; --n) {
+            for (int n = static_cast<int>(random() % 60); n > 0; --n) {
                 const auto kind = onlyExact ? 0 : random() % 10;
                 chars.push_back(kind < 7 ? pick(kExact) : kind < 9 ? pick(kKeptAlone) : pick(kMarks));
             }
@@ -401,9 +414,7 @@ TEST(TranslateUnicode, DifferentialAgainstTheScanRunByRun)
             std::string traced;
             ASSERT_TRUE(TranslateUtf8Text(input, &traced, 0, nullptr, &sink));
             ASSERT_EQ(reported.bad, 0) << input;
-            std::u16string out16;
-            ASSERT_TRUE(TranslateUtf16Text(Utf16(input), &out16, 0));
-            ASSERT_EQ(out16, Utf16(wanted)) << input;
+            ExpectSameInUtf16(input, wanted, 0, input.c_str());
             if (!anyKept) {
                 // Fully in code page 932: today's bytes, the limit included.
                 std::vector<char> buffer(kTranslateBufferSize);

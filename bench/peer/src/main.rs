@@ -9,7 +9,10 @@
 //!   MATCHES  where each match goes, as two little-endian u32: start, end
 //! Prints one JSON object with the build and scan times, as wall-clock time
 //! and as the thread's processor time (which a busy machine disturbs less). DUREVO_PEER_MIN_TIME
-//! (seconds, default 0.5) is how long the scan is repeated.
+//! (seconds, default 0.5) is how long the scan is repeated. With DUREVO_PEER_COLD set to the path of a
+//! longer text, the caches are evicted (a block eight times the last-level cache read and written, its
+//! size in bytes in DUREVO_PEER_EVICT_BYTES) before one pass over that text and before each of 20 single
+//! passes over TEXT: the first pass and the cold scan, before the warm repetitions.
 use aho_corasick::{AhoCorasick, AhoCorasickBuilder, MatchKind};
 use std::env;
 use std::fs;
@@ -40,6 +43,18 @@ fn cpu_seconds() -> f64 {
     // SAFETY: clock_gettime only writes the timespec it is given.
     unsafe { libc::clock_gettime(libc::CLOCK_THREAD_CPUTIME_ID, &mut ts) };
     ts.tv_sec as f64 + ts.tv_nsec as f64 * 1e-9
+}
+
+/// Reads and writes every cache line of the block, so that what the scan
+/// reads afterwards comes from memory; returns a sum that keeps it from
+/// being optimized away.
+fn evict(block: &mut [u8]) -> u64 {
+    let mut sum = 0u64;
+    for i in (0..block.len()).step_by(64) {
+        block[i] = block[i].wrapping_add(1);
+        sum = sum.wrapping_add(block[i] as u64);
+    }
+    sum
 }
 
 fn translate(ac: &AhoCorasick, replacements: &[Vec<u8>], text: &[u8], out: &mut Vec<u8>) {
@@ -76,6 +91,39 @@ fn main() {
     // The output block is reused, as our scan's is: after the first run no
     // time goes to growing it.
     let mut out = Vec::with_capacity(16 * text.len());
+
+    // Cold: the caches evicted before each pass.
+    let mut cold = String::new();
+    if let Ok(path) = env::var("DUREVO_PEER_COLD") {
+        let long = fs::read(&path).unwrap_or_else(|e| fail(&format!("{}: {}", path, e)));
+        let evict_bytes: usize =
+            env::var("DUREVO_PEER_EVICT_BYTES").ok().and_then(|s| s.parse().ok()).unwrap_or(64 << 20);
+        let mut block = vec![0u8; evict_bytes];
+        // The output's pages touched once, as ours are: no page faults in the timing.
+        let mut long_out: Vec<u8> = vec![0; 16 * long.len()];
+        long_out.clear();
+        out.resize(out.capacity(), 0);
+        out.clear();
+        let mut kept = evict(&mut block);
+        let t = cpu_seconds();
+        translate(&ac, &replacements, &long, &mut long_out);
+        let first_pass = cpu_seconds() - t;
+        let mut cold_times = Vec::new();
+        for _ in 0..20 {
+            kept = kept.wrapping_add(evict(&mut block));
+            let t = cpu_seconds();
+            translate(&ac, &replacements, &text, &mut out);
+            cold_times.push(cpu_seconds() - t);
+        }
+        cold_times.sort_by(|a, b| a.partial_cmp(b).unwrap());
+        cold = format!(
+            "\"first_pass_ms_cpu\": {:.3}, \"first_pass_bytes\": {}, \"cold_scan_us_cpu_median\": {:.3}, \"evict_sum\": {}, ",
+            first_pass * 1e3,
+            long.len(),
+            cold_times[cold_times.len() / 2] * 1e6,
+            kept
+        );
+    }
     let mut times = Vec::new();
     let started = Instant::now();
     let started_cpu = cpu_seconds();
@@ -99,10 +147,11 @@ fn main() {
         fs::write(&args[5], &bytes).unwrap_or_else(|e| fail(&format!("{}: {}", args[5], e)));
     }
     println!(
-        "{{\"engine\": \"{}\", \"patterns\": {}, \"build_ms\": {:.3}, \"build_cpu_ms\": {:.3}, \
+        "{{\"engine\": \"{}\", {}\"patterns\": {}, \"build_ms\": {:.3}, \"build_cpu_ms\": {:.3}, \
          \"heap_bytes\": {}, \"scan_us_cpu_mean\": {:.3}, \"scan_us_mean\": {:.3}, \"scan_us_median\": {:.3}, \"scan_us_min\": {:.3}, \"iterations\": {}, \
          \"text_bytes\": {}, \"out_bytes\": {}, \"matches\": {}}}",
         args[1],
+        cold,
         searches.len(),
         build.as_secs_f64() * 1e3,
         build_cpu * 1e3,
