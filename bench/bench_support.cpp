@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/dict_table.h"
-#include "core/loader.h"
+#include "shell/loader.h"
 
 // A benchmark has no window: a message box becomes a line on standard error.
 int MessageBox(HWND, LPCSTR text, LPCSTR, UINT)

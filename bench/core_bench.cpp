@@ -271,16 +271,8 @@ void TranslateBench(benchmark::State& state, bool whole)
         benchmark::DoNotOptimize(out.data());
     }
     if (!whole) produced = std::string(out.data()).size();
-    // How much input the result stands for: translate again, step by step.
-    std::size_t consumed = 0, written = 0;
-    for (const char* at = text.c_str(); *at;) {
-        const ScanStep step = ScanStepAt(at);
-        const std::size_t count = step.entry ? std::string(step.entry->replacement).size() : step.consumed;
-        if (written + count > produced) break;
-        written += count;
-        consumed += step.consumed;
-        at += step.consumed;
-    }
+    // How much input the result stands for: the scan's own count, once more.
+    const std::size_t consumed = ScanBounded(text.c_str(), out.data(), out.size()).consumed;
     state.counters["in_bytes"] = static_cast<double>(consumed);
     state.counters["out_bytes"] = static_cast<double>(produced);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * consumed));

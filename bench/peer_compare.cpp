@@ -46,18 +46,18 @@ void ForEachEntry(Visit visit)
     }
 }
 
+// Our scan's steps as the scan takes them; text ends at a NUL.
 std::vector<Step> OurSteps(std::string_view text)
 {
     std::vector<Step> steps;
-    for (std::size_t at = 0; at < text.size();) {
-        const ScanStep step = ScanStepAt(text.data() + at);
-        if (step.entry) {
-            steps.push_back({at, step.consumed, step.entry->replacement, true, false});
-        } else {
-            steps.push_back({at, step.consumed, text.substr(at, step.consumed), false, step.consumed == 2});
-        }
-        at += step.consumed;
-    }
+    ScanTraced(
+        text.data(),
+        [](void* context, std::size_t at, const ScanStep& step, const char* bytes, std::size_t count) {
+            const bool match = step.entry != nullptr;
+            static_cast<std::vector<Step>*>(context)->push_back(
+                {at, step.consumed, std::string_view(bytes, count), match, !match && step.consumed == 2});
+        },
+        &steps);
     return steps;
 }
 

@@ -16,5 +16,12 @@ function(durevo_texts target source)
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/gen_cp932.py
     COMMENT "Generating CP932 texts ${folder}/${name}.h")
   target_sources(${target} PRIVATE ${out})
-  target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
+  # A table may be a library of its own, with no code: its readers still wait
+  # for the header.
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${CMAKE_BINARY_DIR}/generated)
+  else()
+    target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
+  endif()
 endfunction()

@@ -7,7 +7,7 @@
 
 #include "core/escapes.h"
 #include "fuzz/harness.h"
-#include "tests/support/hex.h"
+#include "unicode/byte_display.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "core/dict_table.h"
-#include "tests/support/hex.h"
+#include "unicode/byte_display.h"
 
 namespace harness {
 

@@ -10,12 +10,13 @@
 
 #include "core/core_texts.h"
 #include "core/dict_table.h"
-#include "core/loader.h"
 #include "core/memory.h"
-#include "core/options.h"
 #include "fuzz/harness.h"
-#include "tests/support/hex.h"
+#include "platform/program_texts.h"
+#include "shell/loader.h"
+#include "shell/options.h"
 #include "tests/support/window_calls.h"
+#include "unicode/byte_display.h"
 
 namespace {
 using support::HexEscaped;

@@ -15,7 +15,7 @@
 #include "core/memory.h"
 #include "core/scan.h"
 #include "fuzz/harness.h"
-#include "tests/support/hex.h"
+#include "unicode/byte_display.h"
 
 namespace {
 using support::HexEscaped;

@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <wayland-client.h>
 
+#include "linux/clip_markers.h"
 #include "linux/wayland_data_control.h"
 
 namespace {
-// What a password manager sets on what it copies; "secret" means the text is
-// to be left alone.
-constexpr char kPasswordHintType[] = "x-kde-passwordManagerHint";
 constexpr qsizetype kHintLimit = 256;
 constexpr char kOctetStream[] = "application/octet-stream";
 // A write-back is made no sooner than this after the change it translates

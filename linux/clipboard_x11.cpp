@@ -1,87 +1,87 @@
-// The clipboard through QClipboard (X11, and the focus-only fallback).
+// The clipboard on X11 through our own worker; its reports reach the window's
+// thread as queued calls.
 #include "linux/clipboard_x11.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStringDecoder>
 
-#include "linux/x11_selection.h"
+#include "linux/x11_clipboard_worker.h"
 
-QtClipboardBackend::QtClipboardBackend(QObject* parent, bool background)
-    : clipboard_(QGuiApplication::clipboard()), background_(background)
+std::unique_ptr<X11ClipboardBackend> X11ClipboardBackend::Make(QObject* parent)
 {
-    setParent(parent);
-}
-
-void QtClipboardBackend::Start()
-{
-    connect(clipboard_, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard) OnChanged();
-    });
-    if (!background_) {
-        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive) OnFocusChanged();
+    std::unique_ptr<X11ClipboardBackend> backend(new X11ClipboardBackend);
+    backend->setParent(parent);
+    X11ClipboardBackend* self = backend.get();
+    // The reports come on the worker's thread; each is handed to this object's.
+    const auto later = [self](auto call) { QMetaObject::invokeMethod(self, std::move(call), Qt::QueuedConnection); };
+    X11ClipboardWorker::Reports reports;
+    reports.changed = [self, later](const X11Content& read) {
+        later([self, read] {
+            if (self->started_) emit self->changed(self->ContentOf(read));
         });
-        lastSeen_ = Read().text;
-        emit limited();
-    }
+    };
+    reports.current = [self, later](std::uint64_t request, std::optional<X11Content> read) {
+        later([self, request, read] {
+            const auto done = self->reads_.take(request);
+            if (!read || !done) return;
+            ClipContent content = self->ContentOf(*read);
+            content.change.reload = true;
+            done(content);
+        });
+    };
+    reports.written = [self, later](std::uint64_t request, bool written) {
+        later([self, request, written] {
+            if (const auto done = self->writes_.take(request)) done(written);
+        });
+    };
+    reports.note = [self, later](const std::string& line) {
+        later([self, line] { emit self->note(QString::fromStdString(line)); });
+    };
+    backend->worker_ = X11ClipboardWorker::Start(std::move(reports), kMaxClipboardText);
+    if (!backend->worker_) return nullptr;
+    return backend;
 }
 
-ClipContent QtClipboardBackend::Read() const
+// The worker stops, and its thread ends, before this object goes.
+X11ClipboardBackend::~X11ClipboardBackend() { worker_.reset(); }
+
+void X11ClipboardBackend::Start() { started_ = true; }
+
+ClipContent X11ClipboardBackend::ContentOf(const X11Content& read)
 {
     ClipContent content;
-    const QMimeData* data = clipboard_->mimeData(QClipboard::Clipboard);
-    if (data == nullptr) return content;
-    content.change.secret = data->data(kPasswordHintType) == "secret";
-    content.change.hasText = data->hasText();
-    if (content.change.hasText) content.text = data->text();
-    if (data->hasFormat(kMarkMimeType)) {
-        content.change.mark = MarkOnText(data->data(kMarkMimeType).toStdString(), content.text.toStdString());
+    content.changeId = read.change;
+    content.tooLarge = read.tooLarge;
+    content.change.secret = read.hint == "secret";
+    if (read.hasText) {
+        // Text that is not valid UTF-8 cannot be translated without damage: it
+        // is left alone like any content without text.
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        content.text = decoder(QByteArray::fromStdString(read.text));
+        content.change.hasText = !decoder.hasError();
+        if (decoder.hasError()) {
+            content.text.clear();
+            emit note("change: the text is not valid UTF-8, left alone");
+        }
     }
+    if (!read.mark.empty()) content.change.mark = MarkOnText(read.mark, read.text);
     return content;
 }
 
-void QtClipboardBackend::OnChanged()
+void X11ClipboardBackend::ReadCurrent(std::function<void(const ClipContent&)> done)
 {
-    const std::uint64_t owner = background_ ? X11ClipboardOwner() : 0;
-    ClipContent content = Read();
-    if (background_ && !clipboard_->ownsClipboard()) {
-        // Whether another program's text is a write-back is asked afresh, after
-        // the text is read (see x11_selection.h). Should the owner change while
-        // the text is read or this is asked, the text may be either owner's: it
-        // is left, and the new owner's own notice follows.
-        const X11Offer offer = X11ClipboardOffers(kMarkMimeType);
-        if (!offer.known || offer.owner != owner || X11ClipboardOwner() != owner) return;
-        if (offer.offers && !content.change.mark) content.change.mark = WriteBackMark{};
-        if (!offer.offers) content.change.mark.reset();
-    }
-    if (!background_) lastSeen_ = content.text;
-    emit changed(content);
+    const std::uint64_t request = ++nextRequest_;
+    reads_.insert(request, std::move(done));
+    worker_->ReadCurrent(request);
 }
 
-void QtClipboardBackend::OnFocusChanged()
+void X11ClipboardBackend::WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& of,
+                                    std::function<void(bool)> done)
 {
-    const ClipContent content = Read();
-    if (content.text == lastSeen_) return;
-    lastSeen_ = content.text;
-    emit changed(content);
+    const std::uint64_t request = ++nextRequest_;
+    writes_.insert(request, std::move(done));
+    worker_->WriteBack(request, text.toStdString(), FormatMark(mark), of.changeId);
 }
 
-void QtClipboardBackend::ReadCurrent(std::function<void(const ClipContent&)> done)
-{
-    ClipContent content = Read();
-    content.change.reload = true;
-    done(content);
-}
-
-void QtClipboardBackend::WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& /*of*/,
-                                   std::function<void(bool)> done)
-{
-    auto* data = new QMimeData;
-    data->setText(text);
-    data->setData(kMarkMimeType, QByteArray::fromStdString(FormatMark(mark)));
-    clipboard_->setMimeData(data, QClipboard::Clipboard);
-    done(true);
-}
-
-void QtClipboardBackend::CopyText(const QString& text) { clipboard_->setText(text, QClipboard::Clipboard); }
+void X11ClipboardBackend::CopyText(const QString& text) { worker_->Copy(text.toStdString()); }

@@ -1,25 +1,24 @@
-// The clipboard through Qt's own QClipboard. On X11 Qt sees every change of
-// the CLIPBOARD selection, in the background too; elsewhere only while a
-// window of ours has the focus.
+// The clipboard on X11, watched and written on a connection of our own in a
+// thread of its own (x11_clipboard_worker.h): every change is seen, also in
+// the background, and no owner can hold the window up.
 #pragma once
+
+#include <QMap>
+#include <memory>
 
 #include "linux/clipboard_backend.h"
 
-class QClipboard;
+class X11ClipboardWorker;
+struct X11Content;
 
-// The private type a write-back carries beside its text, holding its mark.
-inline constexpr char kMarkMimeType[] = "application/x-durevo-writeback";
-// What a password manager sets on what it copies; the value "secret" means
-// the text is to be left alone.
-inline constexpr char kPasswordHintType[] = "x-kde-passwordManagerHint";
-
-class QtClipboardBackend : public ClipboardBackend {
+class X11ClipboardBackend : public ClipboardBackend {
     Q_OBJECT
 public:
-    // background: whether Qt reports changes while no window of ours is active
-    // (X11, where the selection's owner can be asked of the X server).
-    QtClipboardBackend(QObject* parent, bool background);
-    bool WatchesInBackground() const override { return background_; }
+    // nullptr without an X server that has XFixes.
+    static std::unique_ptr<X11ClipboardBackend> Make(QObject* parent);
+    ~X11ClipboardBackend() override;
+
+    bool WatchesInBackground() const override { return true; }
     void Start() override;
     void ReadCurrent(std::function<void(const ClipContent&)> done) override;
     void WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& of,
@@ -27,13 +26,12 @@ public:
     void CopyText(const QString& text) override;
 
 private:
-    ClipContent Read() const;
-    void OnChanged();
-    void OnFocusChanged();
+    X11ClipboardBackend() = default;
+    ClipContent ContentOf(const X11Content& read);
 
-    QClipboard* clipboard_;
-    bool background_;
-    // Without background notices a change is what differs from what was last
-    // seen when the window comes to the front.
-    QString lastSeen_;
+    std::unique_ptr<X11ClipboardWorker> worker_;
+    bool started_ = false;
+    std::uint64_t nextRequest_ = 0;
+    QMap<std::uint64_t, std::function<void(const ClipContent&)>> reads_;
+    QMap<std::uint64_t, std::function<void(bool)>> writes_;
 };

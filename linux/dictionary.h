@@ -5,19 +5,25 @@
 #include <functional>
 #include <string>
 
+#include "unicode/dict_reader.h"
+
 // A message the loader shows: its text in UTF-8 (the Windows program's
 // words) and whether it is an error (hand) or a warning (exclamation).
 using LoaderMessage = std::function<void(const std::string& text, bool error)>;
 
 struct LoadOutcome {
-    bool completed = false;  // read to the end of its data: the caption names it
-    bool utf8 = false;       // the file was read as UTF-8 and converted
+    bool completed = false;                       // read to the end of its data: the caption names it
+    bool utf8 = false;                            // the file was read as UTF-8 and converted
+    DictTextForm form = DictTextForm::kShiftJis;  // what the file was read as
 };
 
 // Loads the file at path (the file system's bytes) in place of the
-// dictionary in use, reporting through message. A file that `durevo check`
-// would take for UTF-8 is converted first; one that cannot be converted is
-// refused with a message, never loaded as garbage.
+// dictionary in use, reporting through message, with the dictionary reader
+// (unicode/dict_reader.h), its encoding found as the reader finds it: a
+// byte-order mark decides, else valid UTF-8 is UTF-8, else Shift-JIS. A file
+// that cannot be converted is refused with a message naming its line, never
+// loaded as garbage. The reader's own messages are in Japanese on a Japanese
+// desktop, else in English.
 LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& message);
 
 // Whether a dictionary is loaded (even an empty one).

@@ -6,6 +6,7 @@
 
 #include "durevo_version.h"
 #include "icon_png.h"
+#include "linux/clipboard_qt.h"
 #include "linux/clipboard_wayland.h"
 #include "linux/clipboard_x11.h"
 #include "linux/main_window.h"
@@ -53,11 +54,12 @@ int main(int argc, char** argv)
         auto backend = std::make_unique<WaylandClipboardBackend>(nullptr);
         watcher = backend.get();
         clipboard = std::move(backend);
-    } else {
-        // X11 reports every change; anywhere else Qt sees the clipboard only
-        // while our window has the focus, and the window says so.
-        clipboard = std::make_unique<QtClipboardBackend>(nullptr, x11);
+    } else if (x11) {
+        clipboard = X11ClipboardBackend::Make(nullptr);
     }
+    // Anywhere else Qt sees the clipboard only while our window has the
+    // focus, and the window says so.
+    if (!clipboard) clipboard = std::make_unique<QtClipboardBackend>(nullptr);
     std::unique_ptr<PasteSender> paste = x11       ? MakeX11PasteSender()
                                          : wayland ? MakeWaylandPasteSender()
                                                    : MakeNoPasteSender();
@@ -70,7 +72,7 @@ int main(int argc, char** argv)
             watcher, &WaylandClipboardBackend::failed, &window,
             [&window, connection] {
                 QObject::disconnect(*connection);
-                window.ReplaceClipboard(std::make_unique<QtClipboardBackend>(nullptr, false));
+                window.ReplaceClipboard(std::make_unique<QtClipboardBackend>(nullptr));
             },
             Qt::QueuedConnection);
     }

@@ -382,6 +382,7 @@ void MainWindow::Translate(const ClipContent& content, const ChangeDecision& dec
             Log("write-back " + QString::fromStdString(FormatMark(mark)) + " not made: the clipboard changed since");
             return;
         }
+        Log("write-back " + QString::fromStdString(FormatMark(mark)) + " made");
         if (paste) Paste(raised);
     });
 }

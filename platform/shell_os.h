@@ -27,47 +27,58 @@ HWND JoinClipboardViewers(HWND window);
 WORD IsNoticeOnlyPassedOn(HWND window);
 
 // The clipboard's text for one notice, taken while the window holds the
-// clipboard open. The 16-bit system hands the clipboard's own block, locked;
-// Win32 reads the Unicode text into a copy of the program's own, so nothing a
-// person copied is lost to code page 932 (platform/win32/clipboard_win32.cpp).
-struct ClipboardText {
-    HANDLE handle;  // the clipboard's text block (16-bit)
-    char* text;     // its locked text (16-bit)
-};
+// clipboard open, in a record that holds what each system's steps need. The
+// 16-bit system hands the clipboard's own block, locked
+// (platform/win16/clipboard_text.h); Win32 reads the Unicode text into a copy
+// of the program's own, so nothing a person copied is lost to code page 932
+// (platform/win32/clipboard_text.h, clipboard_win32.cpp). Each record comes
+// with kClipboardResultSize, the size in bytes of the program's translation
+// buffer.
+#ifdef _WIN32
+#include "platform/win32/clipboard_text.h"
+#else
+#include "platform/win16/clipboard_text.h"
+#endif
 
-// Takes the clipboard's text: 1, or 0 when it holds none, or none that can be
-// read (a block that cannot be locked or lacks its NUL).
+// Takes the clipboard's text into clip: 1, or 0 when it holds none, or none
+// that can be read (a block that cannot be locked or lacks its NUL, or on
+// Win32 no memory for the copy). Either way clip is ready for the calls below.
 WORD TakeClipboardText(ClipboardText* clip);
 
-// Lets go of it again (the 16-bit unlock).
+// Lets go of it again: the 16-bit unlock; on Win32 the copy goes, unless the
+// translation could not be made and the text is still to be shown in its
+// place (it goes when the clipboard is closed after showing).
 void ReleaseClipboardText(ClipboardText* clip);
 
-// Translates it with the current table: into result, a block of
-// kTranslateBufferSize bytes, on the 16-bit system; on Win32 into a Unicode
-// result of its own, every character with no Shift-JIS form kept.
-void TranslateClipboardText(const ClipboardText* clip, char* result);
+// Translates it with the current table into result, the program's buffer of
+// kClipboardResultSize bytes, which clip keeps for the steps after: Shift-JIS
+// on the 16-bit system; on Win32 Unicode, every character with no Shift-JIS
+// form kept.
+void TranslateClipboardText(ClipboardText* clip, char* result);
 
 // Writes the translation back into the clipboard, which the window holds
-// open. The 16-bit system resizes the clipboard's own block and copies result
-// in, so no second notice follows; Win32 replaces the clipboard's contents,
-// marked as a write-back, and only when the translation differs from the
-// text and is whole: a text that nothing matched keeps every format on the
-// clipboard and its owner, and causes no notice. When memory cannot be had
-// the clipboard keeps its text, without a word.
-void WriteBackClipboardText(ClipboardText* clip, LPCSTR result);
+// open. The 16-bit system resizes the clipboard's own block and copies the
+// result in, so no second notice follows; Win32 replaces the clipboard's
+// contents, marked as a write-back, and only when the translation differs
+// from the text and is whole: a text that nothing matched keeps every format
+// on the clipboard and its owner, and causes no notice. When memory cannot be
+// had the clipboard keeps its text, without a word.
+void WriteBackClipboardText(ClipboardText* clip);
 
 // Puts into the pane (item id of window) the clipboard's text untranslated,
-// or the translation (result on the 16-bit system).
+// or its translation.
 void ShowClipboardText(HWND window, int id, const ClipboardText* clip);
-void ShowTranslation(HWND window, int id, LPCSTR result);
+void ShowTranslation(HWND window, int id, const ClipboardText* clip);
 
 // Closing the clipboard. The 16-bit system closes it after the pane is
 // filled, as the program always did (CloseClipboardAfterShowing). Win32 closes
 // it as soon as the text is read and written back (CloseClipboardAfterReading):
 // an edit control can take seconds to lay out a long line, and every other
-// program's copy would fail meanwhile. Each closes only once.
-void CloseClipboardAfterReading(void);
-void CloseClipboardAfterShowing(void);
+// program's copy would fail meanwhile. Each closes only once (Win32's record
+// says whether the first has); after CloseClipboardAfterShowing nothing of the
+// notice is kept.
+void CloseClipboardAfterReading(ClipboardText* clip);
+void CloseClipboardAfterShowing(ClipboardText* clip);
 
 // The font of the result pane: the stock fixed-pitch font, or, on Win32 where
 // that font has no Japanese characters, one like it that has them.

@@ -222,6 +222,7 @@ typedef struct tagOFN {
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F4 0x73
+#define VK_F10 0x79
 
 // Show commands.
 #define SW_HIDE 0

@@ -4,7 +4,8 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   (default: 60 seconds, every target)
 #
-# FUZZ_JOBS=N runs N processes per target (libFuzzer's fork mode). Each
+# DUREVO_WERROR=ON|OFF overrides the test stages' choice (werror_flag in
+# lib.sh). FUZZ_JOBS=N runs N processes per target (libFuzzer's fork mode). Each
 # target's growing corpus lives in build-fuzz/corpus/TARGET, seeded from
 # fuzz/corpus/TARGET; a finding is kept in build-fuzz/findings/ and the script
 # exits non-zero. Minimise a new seed with the target's -merge=1 before
@@ -16,12 +17,12 @@ need_packages clang-14 libclang-rt-14-dev cmake ninja-build python3
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(loader escapes scan unicode)
+[ ${#targets[@]} -eq 0 ] && targets=(loader escapes scan unicode dict_reader)
 jobs=${FUZZ_JOBS:-1}
 build="$ROOT/build-fuzz"
 
 cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DDUREVO_FUZZ=ON -DDUREVO_TESTS=OFF -DDUREVO_WERROR="${DUREVO_WERROR:-OFF}" \
+    -DDUREVO_FUZZ=ON -DDUREVO_TESTS=OFF -DDUREVO_WERROR="${DUREVO_WERROR:-$(werror_flag)}" \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all" >/dev/null
 cmake --build "$build" --target "${targets[@]/%/_fuzz}" >/dev/null
 

@@ -21,12 +21,24 @@ need_build_packages() {
     need_packages build-essential cmake ninja-build python3 libgtest-dev libgmock-dev scdoc
 }
 
-# build_default DIR: configures and builds the default build in DIR.
+# build_default DIR [--target TARGET] [CMAKE_ARGS...]: configures the default
+# build in DIR and builds it whole, or only TARGET and what it needs.
 build_default() {
     local dir=$1
     shift
+    local target=()
+    if [ "${1:-}" = "--target" ]; then
+        target=(--target "$2")
+        shift 2
+    fi
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir"
+    cmake --build "$dir" "${target[@]}"
+}
+
+# werror_flag: the value of DUREVO_WERROR for the test stages: ON in CI, where
+# a warning fails the build, OFF elsewhere.
+werror_flag() {
+    if [ "${CI:-}" = "true" ]; then echo ON; else echo OFF; fi
 }
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

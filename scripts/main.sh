@@ -5,7 +5,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 need_build_packages
-cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$ROOT/build" --target durevo-desktop >/dev/null
+build_default "$ROOT/build" --target durevo-desktop >/dev/null
 echo "Playing samples/demo.scn on the simulated desktop:" >&2
 "$ROOT/build/tools/desktop/durevo-desktop" "$ROOT/samples/demo.scn"

@@ -6,9 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 need_build_packages
 
-werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
-build_default "$ROOT/build" -DDUREVO_WERROR=$werror
+build_default "$ROOT/build" -DDUREVO_WERROR="$(werror_flag)"
 ctest --test-dir "$ROOT/build" --output-on-failure -j"$(nproc)"
 
 for stage in "$ROOT"/scripts/test.d/*.sh; do

@@ -3,9 +3,9 @@
 #include "shell/clipboard_watcher.h"
 
 #include "core/dict_table.h"
-#include "core/options.h"
 #include "platform/shell_os.h"
 #include "shell/main_window.h"
+#include "shell/options.h"
 #include "shell/resource.h"
 
 TASK_LOCAL HWND NextViewer = 0;
@@ -24,22 +24,22 @@ void TranslateClipboard(HWND window)
     if (hasText && PassThroughOnce == 1) {
         // The notice that follows our own Copy shows the copied text itself;
         // translating it again would turn a translation into nonsense.
-        CloseClipboardAfterReading();
+        CloseClipboardAfterReading(&clip);
         ShowClipboardText(window, IDC_RESULT, &clip);
         ReleaseClipboardText(&clip);
     } else if (hasText) {
         TranslateClipboardText(&clip, TranslateBuffer);
-        if (ReplaceClip != 0) WriteBackClipboardText(&clip, TranslateBuffer);
+        if (ReplaceClip != 0) WriteBackClipboardText(&clip);
         ReleaseClipboardText(&clip);
-        CloseClipboardAfterReading();
+        CloseClipboardAfterReading(&clip);
         SetDlgItemText(window, IDC_RESULT, "");
         if (AutoActive != 0) {
             ShowWindow(window, SW_RESTORE);
             SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
         }
-        ShowTranslation(window, IDC_RESULT, TranslateBuffer);
+        ShowTranslation(window, IDC_RESULT, &clip);
     }
-    CloseClipboardAfterShowing();
+    CloseClipboardAfterShowing(&clip);
 
     // Posted, not sent, so the target pastes after the clipboard is closed and
     // reads what the write-back left. Looked up only now, after the raise: with

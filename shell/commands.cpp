@@ -1,16 +1,16 @@
 // The menu commands, one small handler each, dispatched by OnCommand.
 #include "shell/commands.h"
 
-#include "core/loader.h"
-#include "core/options.h"
 #include "platform/shell_os.h"
-#include "settings/settings.h"
 #include "shell/about_box.h"
 #include "shell/chooser_texts.h"
 #include "shell/clipboard_watcher.h"
 #include "shell/help_texts.h"
+#include "shell/loader.h"
 #include "shell/main_window.h"
+#include "shell/options.h"
 #include "shell/resource.h"
+#include "shell/settings.h"
 
 namespace {
 // The keyword search opens with no keyword; the help engine reads the

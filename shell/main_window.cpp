@@ -2,15 +2,14 @@
 // of its creation, sizing and destruction.
 #include "shell/main_window.h"
 
-#include "core/loader.h"
 #include "core/memory.h"
-#include "core/scan.h"
 #include "platform/shell_os.h"
-#include "settings/settings.h"
 #include "shell/clipboard_watcher.h"
 #include "shell/commands.h"
 #include "shell/help_texts.h"
+#include "shell/loader.h"
 #include "shell/resource.h"
+#include "shell/settings.h"
 #include "shell/shell_texts.h"
 
 TASK_LOCAL HINSTANCE ProgramInstance = NULL;
@@ -25,10 +24,11 @@ static_assert(kPaneStyle == 0x50200844, "result pane style");
 
 LRESULT OnCreate(HWND window)
 {
-    // Obtained once and kept to the end. When the block cannot be had the
-    // program runs on without translating: the watcher never writes through a
-    // missing buffer.
-    TranslateBuffer = static_cast<char*>(MemAllocZero(kTranslateBufferSize));
+    // Obtained once and kept to the end, of the size the system's clipboard
+    // text needs (shell_os.h). When the block cannot be had the program runs
+    // on without translating: the watcher never writes through a missing
+    // buffer.
+    TranslateBuffer = static_cast<char*>(MemAllocZero(kClipboardResultSize));
     // The first notice after joining shows the clipboard's text as it is.
     PassThroughOnce = 1;
     JoinViewerChain(window);

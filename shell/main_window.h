@@ -6,7 +6,8 @@
 
 // The program's instance, stored first thing when the main window is made.
 extern TASK_LOCAL HINSTANCE ProgramInstance;
-// The 64,000-byte block every translation is written into; none when it could
+// The block every translation is written into (kClipboardResultSize bytes,
+// shell_os.h: the 64,000-byte block on the 16-bit system); none when it could
 // not be had, and then nothing is translated.
 extern TASK_LOCAL char* TranslateBuffer;
 // The result pane's font; 0 until the pane has been given it.

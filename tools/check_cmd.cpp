@@ -10,12 +10,12 @@
 
 namespace {
 const char kUsage[] =
-    "usage: durevo check --dict FILE [--encoding cp932|utf-8] [--messages locale|cp932] [--format text|json] "
-    "[--severity note|warning|error]\n";
+    "usage: durevo check --dict FILE [--encoding cp932|utf-8|utf-16|auto] [--messages locale|cp932] [--format "
+    "text|json] [--severity note|warning|error]\n";
 
 const char kHelp[] =
-    "durevo check --dict FILE [--encoding cp932|utf-8] [--messages locale|cp932] [--format text|json] [--severity "
-    "note|warning|error]\n"
+    "durevo check --dict FILE [--encoding cp932|utf-8|utf-16|auto] [--messages locale|cp932] [--format text|json] "
+    "[--severity note|warning|error]\n"
     "\n"
     "Reads the dictionary FILE with the program's own loader and reports what it\n"
     "makes of each line: the loader's warning, pairs dropped as duplicates (and\n"
@@ -30,7 +30,12 @@ const char kHelp[] =
     "messages also go to standard error, converted for a UTF-8 terminal.\n"
     "\n"
     "  --encoding cp932   the file is Shift-JIS bytes, as the program reads it (default)\n"
-    "  --encoding utf-8   the file is converted from UTF-8 to CP932 first\n"
+    "  --encoding utf-8   the file is converted from UTF-8 to CP932 first, a byte-order\n"
+    "                     mark dropped; one that cannot be is an error at its line\n"
+    "                     [unreadable], and nothing is loaded\n"
+    "  --encoding utf-16  the same from UTF-16, which begins with its byte-order mark\n"
+    "  --encoding auto    as durevo-qt reads it: a byte-order mark decides, else a\n"
+    "                     file of valid UTF-8 is UTF-8, else Shift-JIS\n"
     "  --messages locale  the loader's messages on standard error converted for the\n"
     "                     locale's character set: as they are when it is Shift-JIS,\n"
     "                     else UTF-8 (the default)\n"

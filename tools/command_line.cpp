@@ -35,8 +35,11 @@ std::string ReadCommandLine(const Args& args, std::initializer_list<const char*>
                 line->dict = value;
                 line->haveDict = true;
             } else if (a == "--encoding" || a == "--dict-encoding" || text) {
+                // A dictionary alone may also be UTF-16, or left to the reader to find.
                 Encoding encoding;
-                if (!ParseEncoding(value, &encoding)) return a + " takes cp932 or utf-8";
+                const bool dictOnly = a == "--dict-encoding" || (a == "--encoding" && !operandAllowed);
+                if (dictOnly && !ParseDictEncoding(value, &encoding)) return a + " takes cp932, utf-8, utf-16 or auto";
+                if (!dictOnly && !ParseEncoding(value, &encoding)) return a + " takes cp932 or utf-8";
                 // The one-sided options win over --encoding, in any order.
                 if (a != "--text-encoding" && (a == "--dict-encoding" || !dictEncodingGiven)) {
                     line->encoding = encoding;

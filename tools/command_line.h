@@ -1,7 +1,8 @@
 // Reading the options of the dictionary subcommands: --dict FILE, the
 // encodings (--encoding sets both the dictionary's and the text's,
-// --dict-encoding and --text-encoding one each), --messages, options of their
-// own that take a value, and at most one operand.
+// --dict-encoding and --text-encoding one each; where there is no text,
+// --encoding is the dictionary's), --messages, options of their own that take
+// a value, and at most one operand.
 #pragma once
 
 #include <map>

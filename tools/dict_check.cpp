@@ -11,10 +11,10 @@
 #include "core/dict_table.h"
 #include "core/escapes.h"
 #include "core/sjis.h"
-#include "tools/encoding.h"
 #include "tools/file_facts.h"
 #include "tools/pair_log.h"
 #include "tools/show_bytes.h"
+#include "unicode/byte_display.h"
 #include "unicode/cp932.h"
 
 const char* SeverityName(Severity severity)
@@ -145,8 +145,9 @@ public:
         lines_ = &load.lines;
         CloseLine();
         if (!load.ran) {
-            Add(0, 0, kMessageStage, Severity::Error, "unreadable",
-                "the file could not be read as UTF-8; nothing was loaded");
+            const unsigned long line = load.refusal.line;
+            Add(line, FirstPieceOfLine(load.lines, line), kMessageStage, Severity::Error, "unreadable",
+                "nothing was loaded: " + DictReadProblemText(load.refusal, DictLanguage::kEnglish));
         }
         Repeats();
         if (facts) FileLevel(*facts);
@@ -257,10 +258,11 @@ private:
         }
     }
 
-    // The guess is the one every front end makes (unicode/cp932.h).
+    // The guess is the one the dictionary reader makes (unicode/cp932.h).
     void EncodingGuess(const FileFacts& facts)
     {
         const DictEncodingGuess& guess = facts.guess;
+        if (facts.form != DictTextForm::kShiftJis) return;  // converted: Shift-JIS now, whatever its bytes look like
         if (guess.encoding != kDictUtf8 && guess.encoding != kDictEucJp) return;
         unsigned long line = facts.guessLine;
         unsigned long piece = FirstPieceOfLine(*lines_, line);

@@ -9,9 +9,8 @@
 #include <cctype>
 #include <clocale>
 
-#include "core/byte_source.h"
-#include "tools/encoding.h"
 #include "tools/io.h"
+#include "unicode/byte_display.h"
 #include "unicode/utf8.h"
 
 bool ParseEncoding(const std::string& name, Encoding* encoding)
@@ -25,6 +24,34 @@ bool ParseEncoding(const std::string& name, Encoding* encoding)
         return true;
     }
     return false;
+}
+
+bool ParseDictEncoding(const std::string& name, Encoding* encoding)
+{
+    if (name == "utf-16") {
+        *encoding = Encoding::Utf16;
+        return true;
+    }
+    if (name == "auto") {
+        *encoding = Encoding::Auto;
+        return true;
+    }
+    return ParseEncoding(name, encoding);
+}
+
+DictFileEncoding DictEncodingOf(Encoding encoding)
+{
+    switch (encoding) {
+        case Encoding::Cp932:
+            return DictFileEncoding::kShiftJis;
+        case Encoding::Utf8:
+            return DictFileEncoding::kUtf8;
+        case Encoding::Utf16:
+            return DictFileEncoding::kUtf16;
+        case Encoding::Auto:
+            break;
+    }
+    return DictFileEncoding::kFound;
 }
 
 bool ParseMessageDisplay(const std::string& name, MessageDisplay* display)
@@ -61,71 +88,25 @@ void PrintConversionError(const std::string& what, const TextConversion& failed)
 }
 
 namespace {
-// The loader's sink on the command line: each message goes to standard
-// error, and everything to the watcher first.
-struct Console {
-    MessageDisplay display;
-    const LoadSink* watcher;
-};
-
-void OnPiece(void* context, std::uint16_t lineNumber, const char* bytes, std::size_t length)
+// Each message of a load on standard error, in UTF-8 or as the loader's bytes.
+void ShowMessage(void* context, const DictMessage& m)
 {
-    const LoadSink* w = static_cast<Console*>(context)->watcher;
-    if (w && w->piece) w->piece(w->context, lineNumber, bytes, length);
-}
-
-void OnTokens(void* context, const char* search, const char* replacement)
-{
-    const LoadSink* w = static_cast<Console*>(context)->watcher;
-    if (w && w->tokens) w->tokens(w->context, search, replacement);
-}
-
-void OnPair(void* context, const char* search, const char* replacement, bool added)
-{
-    const LoadSink* w = static_cast<Console*>(context)->watcher;
-    if (w && w->pair) w->pair(w->context, search, replacement, added);
-}
-
-void OnMessage(void* context, const char* text, LoadSeverity severity, std::size_t pathLength)
-{
-    const Console* console = static_cast<Console*>(context);
-    const LoadSink* w = console->watcher;
-    if (w && w->message) w->message(w->context, text, severity, pathLength);
-    std::string message = text;
-    if (console->display == MessageDisplay::Utf8) {
-        message = message.substr(0, pathLength) + Cp932ForDisplay(message.substr(pathLength));
-    }
-    std::fprintf(stderr, "%s: %s\n", severity == kLoadWarning ? "warning" : "error", message.c_str());
+    const MessageDisplay display = *static_cast<const MessageDisplay*>(context);
+    const std::string_view text = display == MessageDisplay::Bytes && !m.loaderText.empty() ? m.loaderText : m.text;
+    std::fprintf(stderr, "%s: %.*s\n", m.error ? "error" : "warning", static_cast<int>(text.size()), text.data());
 }
 }  // namespace
 
-bool LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
-                                   const LoadSink* watcher)
+DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
+                                       const LoadSink* watcher)
 {
-    Console console{display, watcher};
-    const LoadSink sink{&console, OnPiece, OnTokens, OnPair, OnMessage};
-    // An unreadable file is reported by the loader itself, as in CP932 mode.
-    // Standard input ("-") is read here in either encoding.
-    std::optional<std::string> bytes;
-    const bool standardInput = path == kStandardInput;
-    if (encoding == Encoding::Utf8 || standardInput) bytes = ReadAll(path);
-    if (!bytes) return LoadDictionaryFromPath(path.c_str(), &sink) == kLoadCompleted;
-    const std::string name = InputName(path);
-    if (encoding == Encoding::Cp932) {
-        MemoryBytes memory{bytes->data(), bytes->size()};
-        ByteSource source = MemoryByteSource(&memory);
-        return LoadDictionaryFromSource(&source, name.c_str(), &sink) == kLoadCompleted;
-    }
-
-    // A character with no Shift-JIS form could never match Shift-JIS text.
-    TextConversion converted = ConvertUtf8ToCp932(*bytes);
-    if (!converted.ok()) {
-        PrintConversionError(name, converted);
-        return false;
-    }
-    MemoryBytes memory{converted.text.data(), converted.text.size()};
-    ByteSource source = MemoryByteSource(&memory);
-    return LoadDictionaryFromSource(&source, name.c_str(), &sink) == kLoadCompleted;
+    const DictLoadSink sink{&display, ShowMessage, watcher, DictLanguage::kEnglish};
+    // Standard input is read here, in any encoding; when it cannot be read,
+    // the loader reports "-" as a file it cannot open.
+    if (path != kStandardInput) return LoadDictionaryFile(path.c_str(), DictEncodingOf(encoding), &sink);
+    std::optional<std::string> bytes = ReadAll(path);
+    if (!bytes) return LoadDictionaryFile(path.c_str(), DictFileEncoding::kShiftJis, &sink);
+    return LoadDictionaryBytes(std::move(*bytes), DictEncodingOf(encoding), InputName(path).c_str(), &sink);
 }
 
 bool ReadInputText(const std::string& path, Encoding encoding, std::string* text)

@@ -6,11 +6,20 @@
 
 #include "core/dict_load.h"
 #include "unicode/cp932.h"
+#include "unicode/dict_reader.h"
 
-enum class Encoding { Cp932, Utf8 };
+// A text's encoding is Cp932 or Utf8; a dictionary's may also be UTF-16 (with
+// its byte-order mark) or found by the reader (unicode/dict_reader.h).
+enum class Encoding { Cp932, Utf8, Utf16, Auto };
 
 // Parses "cp932" or "utf-8"; false for anything else.
 bool ParseEncoding(const std::string& name, Encoding* encoding);
+
+// Parses a dictionary's: "cp932", "utf-8", "utf-16" or "auto".
+bool ParseDictEncoding(const std::string& name, Encoding* encoding);
+
+// The reader's name for a dictionary's encoding.
+DictFileEncoding DictEncodingOf(Encoding encoding);
 
 // How the loader's messages are written to standard error, each as a line
 // "warning: TEXT" or "error: TEXT".
@@ -26,18 +35,19 @@ enum class MessageDisplay {
 bool ParseMessageDisplay(const std::string& name, MessageDisplay* display);
 MessageDisplay LocaleMessageDisplay();
 
-// Prints "error: WHAT: KIND at byte OFFSET" for a conversion that failed:
-// "not valid UTF-8", "no Shift-JIS form", "not valid Shift-JIS".
+// Prints "error: WHAT: KIND at byte OFFSET" for a text that failed its
+// encoding: "not valid UTF-8".
 void PrintConversionError(const std::string& what, const TextConversion& failed);
 
-// Loads the dictionary with the portable loader, the path as given. With
-// UTF-8 the file is converted to CP932 in memory first; a file that cannot be
-// read is left to the loader, which reports it as it always does. watcher, if
-// given, sees every piece, pair and message too (before the message is
-// written). Returns true when the load read its data to the end; on a
-// conversion error prints it and returns false.
-bool LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
-                                   const LoadSink* watcher = nullptr);
+// Loads the dictionary through the dictionary reader, as durevo-qt does, the
+// path as given ("-": standard input). Given cp932, the loader reads the file
+// itself; otherwise the reader reads and converts it first, and a file it
+// refuses is one error naming its line. A file that cannot be read is left to
+// the loader, which reports it as it always does. Each message is written to
+// standard error; watcher, if given, sees every piece, pair and loader
+// message too (before the message is written).
+DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
+                                       const LoadSink* watcher = nullptr);
 
 // The text of a command-line input, up to its first 0x00 byte, as it is: in
 // UTF-8 it is translated as Unicode (unicode/translate_unicode.h), so it is

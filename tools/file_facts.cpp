@@ -50,26 +50,26 @@ unsigned long LineFeeds(std::string_view bytes)
 }
 }  // namespace
 
-FileFacts FactsOf(const std::string& all)
+FileFacts FactsOf(const DictText& read)
 {
     FileFacts facts;
-    const std::size_t eof = all.find('\x1A');
-    const std::string_view data = std::string_view(all).substr(0, eof);
+    const std::string_view data = read.text;  // the data, up to the 0x1A that ends it
     for (std::size_t at = 0; at < data.size();) {
         const std::size_t end = std::min(data.find('\r', at), data.size());
         AddToDigest(&facts.stream, data.substr(at, end - at));
         at = end + 1;
     }
+    facts.form = read.reading.form;
     facts.byteOrderMark = data.compare(0, 3, "\xEF\xBB\xBF") == 0;
     facts.guess = GuessDictEncoding(data);
     facts.guessLine = 1 + LineFeeds(data.substr(0, facts.guess.firstHighByte));
-    if (eof != std::string::npos && eof + 1 < all.size()) {
-        const std::string_view after = std::string_view(all).substr(eof + 1);
+    const DictDataEnd& end = read.reading.end;
+    if (end.marked && end.bytesAfter != 0) {
         facts.bytesAfterEnd = true;
-        facts.endLine = 1 + LineFeeds(data);
-        facts.afterBytes = after.size();
-        facts.afterLines = LineFeeds(after);
-        facts.afterBlank = after.find_first_not_of("\r\n \t\x1A") == std::string::npos;
+        facts.endLine = end.line;
+        facts.afterBytes = end.bytesAfter;
+        facts.afterLines = end.lineFeeds;
+        facts.afterBlank = end.blankAfter;
     }
     return facts;
 }
@@ -84,9 +84,7 @@ std::optional<FileFacts> ReadFileFacts(const std::string& path, Encoding encodin
 {
     std::optional<std::string> bytes = ReadAll(path);
     if (!bytes) return std::nullopt;
-    if (encoding == Encoding::Cp932) return FactsOf(*bytes);
-    TextConversion converted = ConvertUtf8ToCp932(*bytes);
-    bytes.reset();
-    if (!converted.ok()) return std::nullopt;
-    return FactsOf(converted.text);
+    const DictText read = ReadDictText(std::move(*bytes), DictEncodingOf(encoding));
+    if (!read.reading.ok()) return std::nullopt;
+    return FactsOf(read);
 }

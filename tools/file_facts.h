@@ -27,22 +27,24 @@ bool operator==(const StreamDigest& a, const StreamDigest& b);
 
 struct FileFacts {
     StreamDigest stream;
-    bool byteOrderMark = false;    // the bytes begin with 0xEF 0xBB 0xBF
-    DictEncodingGuess guess{};     // of the bytes before the first 0x1A
-    unsigned long guessLine = 0;   // the line of guess.firstHighByte
-    bool bytesAfterEnd = false;    // a 0x1A ends the data before the last byte
-    unsigned long endLine = 0;     // the line of that 0x1A
-    std::size_t afterBytes = 0;    // the bytes after it
-    unsigned long afterLines = 0;  // the line feeds among them
-    bool afterBlank = false;       // they are only blanks, line ends and 0x1A bytes
+    DictTextForm form = DictTextForm::kShiftJis;  // what the reader read the file as
+    bool byteOrderMark = false;                   // the loader's bytes begin with 0xEF 0xBB 0xBF (read as Shift-JIS)
+    DictEncodingGuess guess{};                    // of the loader's bytes
+    unsigned long guessLine = 0;                  // the line of guess.firstHighByte
+    bool bytesAfterEnd = false;                   // a 0x1A ends the data before the last byte
+    unsigned long endLine = 0;                    // the line of that 0x1A
+    std::size_t afterBytes = 0;                   // the file's bytes after it
+    unsigned long afterLines = 0;                 // the line feeds among them
+    bool afterBlank = false;                      // they are only blanks, line ends and 0x1A bytes
 };
 
-FileFacts FactsOf(const std::string& bytes);
+// The facts of a file as the dictionary reader read it.
+FileFacts FactsOf(const DictText& read);
 
 // Whether the file's bytes can be read before the load without taking them
 // from the loader: a regular file, or standard input (read once and kept).
 bool ReadableBeforeLoad(const std::string& path);
 
-// The facts of the file's bytes (converted from UTF-8 when so loaded), or
-// nothing when it cannot be read or converted.
+// The facts of the file's bytes, read by the dictionary reader as the load
+// reads them, or nothing when it cannot be read or the reader refuses it.
 std::optional<FileFacts> ReadFileFacts(const std::string& path, Encoding encoding);

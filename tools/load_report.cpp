@@ -14,7 +14,6 @@ struct Watch {
     LoadOutcome* outcome;
     PieceRecord piece{};
     bool open = false;             // a piece has come and is not yet handed over
-    bool messaged = false;         // the loader showed a message
     const char* buffer = nullptr;  // the loader's line buffer, where the tokens point
     std::string bytes{}, search{}, replacement{};
 };
@@ -79,7 +78,6 @@ void OnMessage(void* context, const char* text, LoadSeverity severity, std::size
     message.text = text;
     message.pathLength = pathLength;
     message.error = severity != kLoadWarning;
-    w->messaged = true;
     if (!message.error && w->open) w->piece.outcome = PieceOutcome::NoSearch;
     if (w->watcher->message) w->watcher->message(w->watcher->context, message);
 }
@@ -106,10 +104,10 @@ LoadOutcome WatchLoad(const std::string& path, Encoding encoding, MessageDisplay
     LoadOutcome outcome;
     Watch watch{watcher, &outcome};
     const LoadSink sink{&watch, OnPiece, OnTokens, OnPair, OnMessage};
-    outcome.completed = LoadDictionaryFromCommandLine(path, encoding, display, &sink);
+    const DictLoad load = LoadDictionaryFromCommandLine(path, encoding, display, &sink);
     HandOver(&watch);
-    // A load that neither completed nor showed a message never ran: the file
-    // could not be converted.
-    outcome.ran = outcome.completed || watch.messaged;
+    outcome.completed = load.completed();
+    outcome.ran = load.read;
+    outcome.refusal = load.error;
     return outcome;
 }

@@ -60,7 +60,8 @@ struct LoadWatcher {
 
 struct LoadOutcome {
     bool completed = false;  // the load read its data to the end
-    bool ran = false;        // the loader ran (false: the file could not be converted)
+    bool ran = false;        // the loader ran (false: the reader refused the file)
+    DictReadError refusal;   // why it was refused
     PieceLines lines;        // the pieces and lines it read
 };
 

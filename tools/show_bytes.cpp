@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/sjis.h"
-#include "tools/encoding.h"
+#include "unicode/byte_display.h"
 #include "unicode/cp932.h"
 
 std::string HexByte(unsigned char b)

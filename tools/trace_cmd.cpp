@@ -5,21 +5,21 @@
 
 #include "core/scan.h"
 #include "tools/command_line.h"
-#include "tools/encoding.h"
 #include "tools/io.h"
 #include "tools/load_report.h"
 #include "tools/pair_log.h"
 #include "tools/show_bytes.h"
+#include "unicode/byte_display.h"
 #include "unicode/translate_unicode.h"
 
 namespace {
 const char kUsage[] =
-    "usage: durevo trace --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8] [--text-encoding "
-    "cp932|utf-8] [--messages locale|cp932] [INPUT]\n";
+    "usage: durevo trace --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] "
+    "[--text-encoding cp932|utf-8] [--messages locale|cp932] [INPUT]\n";
 
 const char kHelp[] =
-    "durevo trace --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8] [--text-encoding cp932|utf-8] "
-    "[--messages locale|cp932] [INPUT]\n"
+    "durevo trace --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] [--text-encoding "
+    "cp932|utf-8] [--messages locale|cp932] [INPUT]\n"
     "\n"
     "Translates INPUT (a file; standard input when absent or -) as 'durevo translate'\n"
     "does and shows why the result came out as it did: for each replacement, its\n"
@@ -29,7 +29,8 @@ const char kHelp[] =
     "converted for display, and bytes that are no character as \\xHH; the loader's\n"
     "messages go to standard error, converted for the locale (see --messages).\n"
     "\n"
-    "  --dict-encoding E  the dictionary is cp932 (the default) or utf-8\n"
+    "  --dict-encoding E  the dictionary is cp932 (the default), utf-8, utf-16, or\n"
+    "                     auto: found as durevo-qt finds it (see durevo translate --help)\n"
     "  --text-encoding E  the input is cp932 (the default) or utf-8; in UTF-8 the\n"
     "                     characters with no Shift-JIS form pass through unchanged,\n"
     "                     and positions count bytes of the input as given\n"

@@ -14,12 +14,12 @@
 
 namespace {
 const char kUsage[] =
-    "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8] [--text-encoding "
-    "cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n";
+    "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] "
+    "[--text-encoding cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n";
 
 const char kHelp[] =
-    "durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8] [--text-encoding cp932|utf-8] "
-    "[--messages locale|cp932] [--limit BYTES] [INPUT]\n"
+    "durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] [--text-encoding "
+    "cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n"
     "\n"
     "Translates INPUT (a file; standard input when absent or -) with the dictionary FILE,\n"
     "exactly as the clipboard translator does, and writes the result to standard\n"
@@ -29,8 +29,12 @@ const char kHelp[] =
     "                        message it would show goes to standard error as a line\n"
     "                        'warning: TEXT' or 'error: TEXT'\n"
     "  --dict-encoding cp932 the dictionary is Shift-JIS, the format's own (the default)\n"
-    "  --dict-encoding utf-8 the dictionary is converted from UTF-8 first; a character\n"
-    "                        with no Shift-JIS form is an error (no pair could match it)\n"
+    "  --dict-encoding utf-8 the dictionary is converted from UTF-8 first, a byte-order\n"
+    "                        mark dropped; a character with no Shift-JIS form is an\n"
+    "                        error (no pair could match it)\n"
+    "  --dict-encoding utf-16 the same from UTF-16, which begins with its byte-order mark\n"
+    "  --dict-encoding auto  as durevo-qt reads it: a byte-order mark decides, else a\n"
+    "                        file of valid UTF-8 is UTF-8, else Shift-JIS\n"
     "  --text-encoding cp932 the input and the output are Shift-JIS bytes (the default)\n"
     "  --text-encoding utf-8 the input and the output are UTF-8, translated as the\n"
     "                        Windows program translates Unicode text: characters with\n"
@@ -47,8 +51,10 @@ const char kHelp[] =
     "                        in Shift-JIS bytes, a character without a Shift-JIS form\n"
     "                        as its UTF-8 bytes, and no character is ever cut\n"
     "\n"
-    "Errors name the file and the byte: 'not valid UTF-8 at byte N' (the bytes are no\n"
-    "UTF-8), 'no Shift-JIS form at byte N' (a dictionary character Shift-JIS lacks).\n"
+    "A dictionary that cannot be converted is one error naming the file, the line and\n"
+    "the byte of the file: 'FILE: line L: not valid UTF-8 at byte N' (the bytes are no\n"
+    "UTF-8), 'FILE: line L: no Shift-JIS form for U+XXXX at byte N' (a character\n"
+    "Shift-JIS lacks). Input text that is no UTF-8 is 'INPUT: not valid UTF-8 at byte N'.\n"
     "\n"
     "Exit status: 0 when the dictionary was read to its end and the text translated;\n"
     "1 when the load ended early, the input could not be read or a conversion failed\n"
@@ -92,7 +98,7 @@ int TranslateCommand(const Args& args)
     const auto limitText = line.values.find("--limit");
     if (limitText != line.values.end() && !ParseLimit(limitText->second, &limit))
         return UsageError("translate", "--limit takes a number of bytes from 1 to 2147483648", kUsage);
-    if (!LoadDictionaryFromCommandLine(line.dict, line.encoding, line.messages)) return 1;
+    if (!LoadDictionaryFromCommandLine(line.dict, line.encoding, line.messages).completed()) return 1;
     std::string text;
     if (!ReadInputText(line.haveOperand ? line.operand : std::string(), line.textEncoding, &text)) return 1;
 

@@ -1,9 +1,11 @@
 // The clipboard, its viewer chain and the global memory blocks it hands out.
 //
-// A block is made with room to grow in place to 64,000 bytes (or its own size
-// if larger), so a block that is locked keeps its address when it is resized
-// within that room; a locked block asked to grow beyond it fails, like a block
-// that cannot move.
+// A growing GlobalReAlloc moves a block that may move (it is not locked, or
+// GMEM_MOVEABLE is given): the handle stays, the bytes go to new memory, and
+// an address from an earlier lock no longer reaches them. A locked block
+// asked to grow without GMEM_MOVEABLE can only grow in place: it is made with
+// room for that up to 64,000 bytes (or its own size if larger), and beyond
+// the room, or when a script asks that there be none, the call fails.
 #include <algorithm>
 #include <cstring>
 
@@ -40,6 +42,7 @@ void Release(HGLOBAL h)
     if (Block* b = FindBlock(h)) {
         b->freed = true;
         std::vector<char>().swap(b->store);
+        b->left.clear();
     }
 }
 
@@ -130,12 +133,21 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, SIZE_T size, UINT flags)
     }
     Record("GlobalReAlloc(%s, %zu, %#x)", Name(reinterpret_cast<HWND>(h)).c_str(), size, flags);
     if (!b) return nullptr;
-    if (size > b->store.size()) {
-        if (b->locks > 0) {
-            s.log.back() += " -> NULL (locked, cannot move)";
-            return nullptr;
-        }
-        b->store.resize(size, '\xCC');
+    if (size > b->size && (b->locks == 0 || (flags & GMEM_MOVEABLE))) {
+        // Moved to new memory. The old memory is kept until the block is freed,
+        // so an address from an earlier lock still points somewhere, but what
+        // is written through it does not reach the block.
+        std::vector<char> moved(std::max(size, kRoom), '\xCC');
+        std::copy(b->store.begin(), b->store.begin() + static_cast<long>(b->size), moved.begin());
+        b->left.push_back(std::move(b->store));
+        b->store = std::move(moved);
+        s.log.back() += " -> moved";
+    } else if (size > b->store.size()) {
+        s.log.back() += " -> NULL (locked, cannot move)";
+        return nullptr;
+    } else if (size > b->size && s.faults.noGrowInPlace) {
+        s.log.back() += " -> NULL (locked, no room to grow in place: failure asked for)";
+        return nullptr;
     }
     if (size > b->size && (flags & GMEM_ZEROINIT))
         std::fill(b->store.begin() + static_cast<long>(b->size), b->store.begin() + static_cast<long>(size), '\0');

@@ -80,6 +80,14 @@ struct HelpRecord {
     std::string key;  // HELP_KEY / HELP_PARTIALKEY: the text at data
 };
 
+// A write of a settings file (WritePrivateProfileString), which the call log
+// does not show: where it came among the log's lines, and what it wrote.
+struct SettingsWrite {
+    std::size_t logLine;  // the number of call log lines before it
+    std::string file, section, key, value;
+    bool erases = false;  // a null key or value: a section or key removed
+};
+
 // One use of the file chooser and what was wrong with the record it was given.
 struct ChooserRecord {
     int copy = 0;
@@ -107,6 +115,7 @@ struct Faults {
     std::vector<std::string> createClass;  // CreateWindow of these classes fails
     bool nextClipboardTextLock = false;    // the next GlobalLock of the clipboard's text fails
     bool nextReAlloc = false;              // the next GlobalReAlloc fails
+    bool noGrowInPlace = false;            // a locked block that cannot move cannot grow either
     bool noFocus = false;                  // GetFocus reports no window
     // The program's own allocations (its allocation hook), numbered from 1
     // since the desktop started (Desktop::AllocationRequests).
@@ -156,7 +165,9 @@ public:
     void JoinViewerChain(HWND foreign);
     void LeaveViewerChain(HWND foreign);
     void PutClipboardText(const std::string& bytes);
-    void PutClipboardData(UINT format, const std::string& bytes);
+    // Exactly these bytes as format; by another program's window owner, which
+    // then owns the clipboard (null: the script's own hidden window).
+    void PutClipboardData(UINT format, const std::string& bytes, HWND owner = nullptr);
     // Another program sends window a message and gets the reply, or posts it.
     LRESULT SendFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void PostFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -182,14 +193,20 @@ public:
     void HoldClipboard();
     void ReleaseClipboard();
     bool ClipboardHeld() const;
+    // Another program calls SetFocus(NULL): no window has the focus.
+    void TakeFocusAway();
 
     // The user.
     void Focus(HWND window);
     void ChooseMenu(int copy, UINT command);
-    // To the focus window; while a popup of the menu bar is open (Alt and a
-    // mnemonic opened it), to the popup: a mnemonic chooses, Esc closes it.
+    // To the focus window; while the keyboard works in the menu bar, to the
+    // menu: in an open popup a mnemonic chooses and Esc closes the popup,
+    // leaving the bar selected; in the selected bar a mnemonic or Enter opens
+    // a popup and Esc leaves the bar. Alt alone (VK_MENU) or F10 selects the
+    // bar, and leaves the menu while it is selected or open.
     void PressKey(UINT vk, bool ctrl = false, bool alt = false, bool shift = false);
-    bool MenuOpen() const;
+    bool MenuOpen() const;         // a popup of the menu bar is open
+    bool MenuBarSelected() const;  // the bar is selected, no popup open
     void TypeText(const std::string& bytes);
     void SelectInPane(int copy, int start, int end);  // end -1: to the end
     void AnswerBox(int button = IDOK);                // the message box opened last
@@ -224,6 +241,11 @@ public:
     HWND Active() const;
     HWND FocusWindow() const;
     HWND Front() const;  // the top-level window in front
+    // The visible top-level windows, the front one first.
+    std::vector<HWND> ZOrder() const;
+    // A window's children, in the order they were made (a dialog box's
+    // controls in the template's order).
+    std::vector<HWND> Children(HWND window) const;
     std::string Describe(HWND window) const;
     // Menu items of a copy's main window: check mark, presence, texts.
     bool Checked(int copy, UINT command) const;
@@ -235,6 +257,7 @@ public:
     bool ClipboardHasText() const;
     std::string ClipboardText() const;   // up to the NUL
     std::string ClipboardBlock() const;  // the whole block
+    std::string ClipboardBytes(UINT format) const;  // every byte of that format's block ("" none)
     bool ClipboardHas(UINT format) const;
     HWND ClipboardOwner() const;
     std::vector<UINT> ClipboardFormats() const;
@@ -252,6 +275,9 @@ public:
     // Texts set on edit controls (the pane's among them), in order; the
     // caption a window had when it was first shown.
     const std::vector<std::pair<HWND, std::string>>& EditTexts() const;
+    // Each time a top-level window became visible, and how many of the
+    // EditTexts had been set by then.
+    const std::vector<std::pair<HWND, std::size_t>>& Showings() const;
     // A count of the messages every window received so far, to tell what
     // arrived after a moment.
     unsigned long Moment() const;
@@ -269,9 +295,10 @@ public:
     // received, one line each, in order.
     const std::vector<std::string>& Log() const;
     void ClearLog();
+    const std::vector<SettingsWrite>& SettingsWrites() const;
 
 private:
-    void ChooseFromOpenMenu(UINT vk);
+    void MenuKey(UINT vk);
     std::unique_ptr<State> state_;
     std::string root_;
     std::string windows_;

@@ -79,10 +79,10 @@ void CloseMenu(State& s)
     s.menuPopup = -1;
 }
 
-void PutData(UINT format, const std::string& bytes, bool text)
+void PutData(UINT format, const std::string& bytes, bool text, HWND as = nullptr)
 {
     State& s = S();
-    HWND other = Other();
+    HWND other = as ? as : Other();
     if (s.clipOpen && !(s.clipOpener == other && s.clipOpenerTask == 0))
         throw DesktopError("the clipboard is open by " + Current()->Describe(s.clipOpener));
     OpenClipboard(other);
@@ -130,7 +130,18 @@ void Desktop::LeaveViewerChain(HWND foreign)
 }
 
 void Desktop::PutClipboardText(const std::string& bytes) { PutData(CF_TEXT, bytes, true); }
-void Desktop::PutClipboardData(UINT format, const std::string& bytes) { PutData(format, bytes, false); }
+void Desktop::PutClipboardData(UINT format, const std::string& bytes, HWND owner)
+{
+    if (owner && Need(owner, "put data on the clipboard")->task)
+        throw DesktopError("only another program's window puts data on the clipboard from the script");
+    PutData(format, bytes, false, owner);
+}
+
+void Desktop::TakeFocusAway()
+{
+    SetFocus(nullptr);
+    RunUntilIdle();
+}
 
 LRESULT Desktop::SendFromOtherProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -235,31 +246,52 @@ void Desktop::ChooseMenu(int copy, UINT command)
     if (w->show == Show::Minimized)
         throw DesktopError("copy " + std::to_string(copy) + "'s window is minimized: it has no menu bar");
     Menu* m = state_->menus.count(w->menu) ? state_->menus[w->menu].get() : nullptr;
-    MenuItem* item = FindItem(m, command);
-    if (!item) throw DesktopError("copy " + std::to_string(copy) + "'s menu has no item " + std::to_string(command));
-    if (item->state & (MF_GRAYED | MF_DISABLED))
-        throw DesktopError("menu item " + std::to_string(command) + " is disabled");
-    // Clicking the menu bar activates the window first; opening the popup
-    // sends WM_INITMENU and WM_INITMENUPOPUP; the choice posts the command.
+    if (!FindItem(m, command))
+        throw DesktopError("copy " + std::to_string(copy) + "'s menu has no item " + std::to_string(command));
+    // A click leaves whatever the keyboard did in the menu. Clicking the menu
+    // bar activates the window first; opening the popup sends WM_INITMENU and
+    // WM_INITMENUPOPUP; the choice posts the command.
+    CloseMenu(*state_);
     if (state_->active != main) {
         Activate(main);
         RunUntilIdle();
     }
     OpenPopup(main, PopupOf(m, command));
+    // Looked at after the popup opened, whose notice may have changed it: a
+    // grayed or inactive item takes no click, and the popup stays open.
+    MenuItem* item = FindItem(m, command);
+    if (!item || (item->state & (MF_GRAYED | MF_DISABLED))) return;
     CloseMenu(*state_);
     PostTo(w, WM_COMMAND, command, 0);
     RunUntilIdle();
 }
 
-bool Desktop::MenuOpen() const { return FindLive(state_->menuWindow) != nullptr; }
+bool Desktop::MenuOpen() const { return FindLive(state_->menuWindow) && state_->menuPopup >= 0; }
+bool Desktop::MenuBarSelected() const { return FindLive(state_->menuWindow) && state_->menuPopup < 0; }
 
-void Desktop::ChooseFromOpenMenu(UINT vk)
+void Desktop::MenuKey(UINT vk)
 {
     State& s = *state_;
     Window* w = Need(s.menuWindow, "choose from the menu");
     Menu* m = s.menus.count(w->menu) ? s.menus[w->menu].get() : nullptr;
-    if (!m || s.menuPopup < 0 || s.menuPopup >= static_cast<int>(m->bar.size())) return CloseMenu(s);
-    if (vk == VK_ESCAPE) return CloseMenu(s);
+    if (!m || s.menuPopup >= static_cast<int>(m->bar.size())) return CloseMenu(s);
+    // Alt or F10 leaves the menu, open or selected.
+    if (vk == VK_MENU || vk == VK_F10) return CloseMenu(s);
+    if (s.menuPopup < 0) {
+        // The bar is selected: Esc leaves it, a popup's mnemonic or Enter
+        // (the selected popup) opens one.
+        if (vk == VK_ESCAPE) return CloseMenu(s);
+        const int popup = vk == VK_RETURN ? s.menuSelected : PopupByMnemonic(w->hwnd, static_cast<char>(vk));
+        if (popup >= 0) OpenPopup(w->hwnd, popup);
+        RunUntilIdle();
+        return;
+    }
+    if (vk == VK_ESCAPE) {
+        // The popup closes; the bar stays selected at it.
+        s.menuSelected = s.menuPopup;
+        s.menuPopup = -1;
+        return;
+    }
     for (const MenuItem& item : m->bar[static_cast<std::size_t>(s.menuPopup)].items) {
         if (item.separator || Mnemonic(item.text) != static_cast<char>(vk)) continue;
         if (item.state & (MF_GRAYED | MF_DISABLED)) return;  // a disabled item is not chosen
@@ -274,17 +306,20 @@ void Desktop::ChooseFromOpenMenu(UINT vk)
 void Desktop::PressKey(UINT vk, bool ctrl, bool alt, bool shift)
 {
     State& s = *state_;
-    // An open popup takes the keys: a mnemonic chooses, Esc closes it.
-    if (FindLive(s.menuWindow) && !ctrl && !alt) return ChooseFromOpenMenu(vk);
+    // The menu takes the keys while the bar is selected or a popup is open.
+    if (FindLive(s.menuWindow) && !ctrl && !alt) return MenuKey(vk);
     CloseMenu(s);
     HWND target = s.focus ? s.focus : s.active;
     Window* w = Need(target, "press a key (no window has the focus)");
     NeedInput(w);
-    const LPARAM flags = 1 | (alt ? (1 << 29) : 0);
+    // Alt and F10 are system keys, alone as with another key; Alt also marks
+    // the keys pressed with it.
+    const bool system = alt || vk == VK_MENU || vk == VK_F10;
+    const LPARAM flags = 1 | (alt || vk == VK_MENU ? (1 << 29) : 0);
     if (ctrl) PostTo(w, WM_KEYDOWN, VK_CONTROL, 1);
     if (shift) PostTo(w, WM_KEYDOWN, VK_SHIFT, 1);
-    PostTo(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
-    PostTo(w, alt ? WM_SYSKEYUP : WM_KEYUP, vk, flags);
+    PostTo(w, system ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
+    PostTo(w, system ? WM_SYSKEYUP : WM_KEYUP, vk, flags);
     if (shift) PostTo(w, WM_KEYUP, VK_SHIFT, 1);
     if (ctrl) PostTo(w, WM_KEYUP, VK_CONTROL, 1);
     RunUntilIdle();
@@ -424,6 +459,22 @@ HWND Desktop::Front() const
     return nullptr;
 }
 
+std::vector<HWND> Desktop::ZOrder() const
+{
+    std::vector<HWND> out;
+    for (HWND h : state_->zOrder)
+        if (Window* w = FindLive(h); w && w->visible) out.push_back(h);
+    return out;
+}
+
+std::vector<HWND> Desktop::Children(HWND window) const
+{
+    std::vector<HWND> out;
+    for (HWND c : Need(window, "read")->children)
+        if (FindLive(c)) out.push_back(c);
+    return out;
+}
+
 std::string Desktop::Describe(HWND window) const
 {
     Window* w = Find(window);
@@ -506,13 +557,15 @@ std::string Desktop::PaneSelection(int copy) const
 bool Desktop::ClipboardHasText() const { return state_->clipData.count(CF_TEXT) > 0; }
 bool Desktop::ClipboardHas(UINT format) const { return state_->clipData.count(format) > 0; }
 
-std::string Desktop::ClipboardBlock() const
+std::string Desktop::ClipboardBytes(UINT format) const
 {
-    auto it = state_->clipData.find(CF_TEXT);
+    auto it = state_->clipData.find(format);
     if (it == state_->clipData.end()) return "";
     Block* b = FindBlock(it->second);
     return b ? std::string(b->store.data(), b->size) : "";
 }
+
+std::string Desktop::ClipboardBlock() const { return ClipboardBytes(CF_TEXT); }
 
 std::string Desktop::ClipboardText() const
 {
@@ -563,6 +616,7 @@ const std::vector<Received>& Desktop::ReceivedBy(HWND window) const
 }
 
 const std::vector<std::pair<HWND, std::string>>& Desktop::EditTexts() const { return state_->editTexts; }
+const std::vector<std::pair<HWND, std::size_t>>& Desktop::Showings() const { return state_->showings; }
 unsigned long Desktop::Moment() const { return state_->moment; }
 LRESULT Desktop::LastSendResult() const { return state_->lastResult; }
 std::string Desktop::FirstCaption(HWND window) const { return Need(window, "read")->firstCaption; }

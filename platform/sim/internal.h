@@ -151,7 +151,8 @@ struct Window {
 };
 
 struct Block {
-    std::vector<char> store;  // capacity: the block grows in place within it
+    std::vector<char> store;  // capacity: a locked block grows in place within it
+    std::vector<std::vector<char>> left;  // the memory it moved out of, until it is freed
     SIZE_T size = 0;
     int locks = 0;
     bool freed = false;
@@ -200,6 +201,7 @@ struct State {
 
     Faults faults;
     std::vector<std::string> log;
+    std::vector<SettingsWrite> settingsWrites;
     std::vector<BoxRecord> boxes;
     std::vector<PasteRecord> pastes;
     std::vector<HelpRecord> help;
@@ -216,11 +218,16 @@ struct State {
     // The program's blocks from its allocation hook, by the copy that holds them.
     std::map<void*, int> heldBlocks;
     unsigned long allocRequests = 0;  // requests seen since the desktop started
-    // Texts set on edit controls, in order.
+    // Texts set on edit controls, in order, and each time a top-level window
+    // became visible, with the count of those texts set by then.
     std::vector<std::pair<HWND, std::string>> editTexts;
-    // A popup opened by the keyboard: its window and position, -1 none.
+    std::vector<std::pair<HWND, std::size_t>> showings;
+    // The menu bar the keyboard works in: its window (null: none), the popup
+    // that is open (-1: none, the bar itself is selected) and, while none is,
+    // the popup the bar has selected.
     HWND menuWindow = nullptr;
     int menuPopup = -1;
+    int menuSelected = 0;
     // The window that lost the focus when another was activated, until the
     // activation has given the focus on.
     HWND lostByActivation = nullptr;
@@ -279,6 +286,7 @@ void Activate(HWND hwnd);
 void ActivateOther(HWND leaving);
 void SetFocusTo(HWND hwnd);
 HWND TopLevel(HWND hwnd);
+bool Within(HWND inner, HWND outer);  // inner is outer or lies inside it
 void ClientSize(const Window* w, int& width, int& height);
 void SendSizeNotice(Window* w);
 BOOL Place(HWND hwnd, int x, int y, int width, int height, UINT flags);
@@ -294,16 +302,20 @@ LRESULT ForeignProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 // The window an activation of top will give the focus to, as far as the
 // desktop's own default handling decides it.
 HWND FocusOnActivation(Window* top);
-// Menus: open a popup of a top-level window (WM_INITMENU, WM_INITMENUPOPUP),
-// and the popup whose mnemonic is that letter.
+// Menus: open a popup of a top-level window (WM_INITMENU, unless the bar is
+// already selected, then WM_INITMENUPOPUP), select its menu bar with no popup
+// open (WM_INITMENU: a lone Alt or F10), and the popup whose mnemonic is that
+// letter.
 void OpenPopup(HWND top, int index);
+void SelectMenuBar(HWND top);
 int PopupByMnemonic(HWND top, char letter);
 int PopupOf(Menu* m, UINT id);  // the place in the bar of the popup that holds the item, -1 none
 char Mnemonic(const std::string& text);
 
 // Menus and resources.
 void ParseResources();
-int LoadMenuResource(const std::string& name);
+const std::vector<MenuItem>* MenuTemplate(const std::string& name);  // null: the script has none
+int LoadMenuResource(const std::string& name);  // a live copy of the template; its id, 0 none
 const DialogTemplate* FindDialog(const std::string& name);
 bool HasIcon(const std::string& name);
 bool Symbol(const std::string& name, long& value);

@@ -17,6 +17,7 @@ namespace {
 std::string folder;
 bool folderSet = false;
 thread_local std::string lastPath;
+ProfileWriteWatcher watcher = nullptr;
 
 // Only bare names are settings files; anything with a directory in it is
 // refused, so no profile call reaches outside the Windows directory.
@@ -62,6 +63,8 @@ const char* ProfileFilePath(const char* file)
     return lastPath.c_str();
 }
 
+void ProfileWatchWrites(ProfileWriteWatcher w) { watcher = w; }
+
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file)
 {
     const std::string path = PathOf(file);
@@ -77,5 +80,6 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LP
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file)
 {
     const std::string path = PathOf(file);
+    if (watcher) watcher(section, key, text, file);
     return IniWriteString(EnginePath(path), section, key, text) ? TRUE : FALSE;
 }

@@ -18,3 +18,8 @@ void ProfileSetFolder(const char* folder);
 // entry whose name matches without regard to case, else the name as given
 // inside the folder); empty while no folder is set.
 const char* ProfileFilePath(const char* file);
+
+// Called before every WritePrivateProfileString with its arguments (null
+// ones as given); null: nobody watches. The desktop records the writes so.
+using ProfileWriteWatcher = void (*)(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
+void ProfileWatchWrites(ProfileWriteWatcher watcher);

@@ -1,7 +1,7 @@
-// The program's resources as the desktop knows them: its resource script is
-// read the way a resource compiler reads it (code page 932 strings, #define
-// and #include of its headers, MENU, DIALOG and ICON statements), and menus
-// are made from it for each window that asks.
+// The program's resource script as the desktop knows it, read the way a
+// resource compiler reads it: code page 932 strings, #define and #include of
+// its headers, and the MENU, DIALOG and ICON statements. The live menus made
+// from its templates are in menus.cpp.
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -717,34 +717,15 @@ Parsed& Resources()
     return *static_cast<Parsed*>(s.parsedResources.get());
 }
 
-MenuItem* FindIn(std::vector<MenuItem>& items, UINT id)
-{
-    for (MenuItem& i : items) {
-        if (i.popup) {
-            if (MenuItem* f = FindIn(i.items, id)) return f;
-        } else if (!i.separator && i.id == id) {
-            return &i;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void ParseResources() { Resources(); }
 
-int LoadMenuResource(const std::string& name)
+const std::vector<MenuItem>* MenuTemplate(const std::string& name)
 {
-    State& s = S();
     Parsed& p = Resources();
     auto it = p.menus.find(Upper(name));
-    if (it == p.menus.end()) return 0;
-    auto m = std::make_unique<Menu>();
-    m->id = static_cast<int>(s.menus.size()) + 1;  // menus are named m1, m2... in the log
-    m->bar = it->second;
-    const int id = m->id;
-    s.menus[id] = std::move(m);
-    return id;
+    return it == p.menus.end() ? nullptr : &it->second;
 }
 
 const DialogTemplate* FindDialog(const std::string& name)
@@ -765,103 +746,4 @@ bool Symbol(const std::string& name, long& value)
 
 bool HasIcon(const std::string& name) { return Resources().icons.count(Upper(name)) > 0; }
 
-MenuItem* FindItem(Menu* m, UINT id) { return m ? FindIn(m->bar, id) : nullptr; }
-
-char Mnemonic(const std::string& text)
-{
-    // The byte after a single "&"; a double-byte character is passed over
-    // whole, so its second byte is never taken for one.
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (sjis::IsLeadByte(c)) {
-            ++i;
-            continue;
-        }
-        if (c != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
-}
-
-static Menu* MenuOfWindow(HWND top)
-{
-    State& s = S();
-    Window* w = FindLive(top);
-    if (!w || !w->menu || w->show == Show::Minimized) return nullptr;  // an icon has no menu bar
-    auto it = s.menus.find(w->menu);
-    return it == s.menus.end() ? nullptr : it->second.get();
-}
-
-int PopupOf(Menu* m, UINT id)
-{
-    for (std::size_t i = 0; m && i < m->bar.size(); ++i)
-        if (m->bar[i].popup && FindIn(m->bar[i].items, id)) return static_cast<int>(i);
-    return -1;
-}
-
-int PopupByMnemonic(HWND top, char letter)
-{
-    Menu* m = MenuOfWindow(top);
-    if (!m) return -1;
-    for (std::size_t i = 0; i < m->bar.size(); ++i)
-        if (m->bar[i].popup && Mnemonic(m->bar[i].text) == letter) return static_cast<int>(i);
-    return -1;
-}
-
-// A popup's handle, as WM_INITMENUPOPUP names it: its menu's number with the
-// popup's place in the bar, from 1, in the second byte.
-void OpenPopup(HWND top, int index)
-{
-    State& s = S();
-    Menu* m = MenuOfWindow(top);
-    if (!m || index < 0 || index >= static_cast<int>(m->bar.size())) return;
-    const int id = m->id;
-    Deliver(top, kInitMenu, static_cast<WPARAM>(id), 0);
-    Deliver(top, kInitMenuPopup, static_cast<WPARAM>(id | ((index + 1) << 8)), MAKELPARAM(index, 0));
-    s.menuWindow = top;
-    s.menuPopup = index;
-}
-
 }  // namespace sim
-
-using namespace sim;
-
-HMENU GetMenu(HWND hwnd)
-{
-    Window* w = FindLive(hwnd);
-    HMENU m = w && w->menu ? reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(w->menu)) : nullptr;
-    Record("GetMenu(%s) -> %s", Name(hwnd).c_str(), m ? Printf("m%d", w->menu).c_str() : "NULL");
-    return m;
-}
-
-static Menu* MenuOf(HMENU menu)
-{
-    State& s = S();
-    auto it = s.menus.find(static_cast<int>(reinterpret_cast<std::uintptr_t>(menu)));
-    return it == s.menus.end() ? nullptr : it->second.get();
-}
-
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags)
-{
-    Record("CheckMenuItem(m%d, %u, %#x)", static_cast<int>(reinterpret_cast<std::uintptr_t>(menu)), item, flags);
-    Menu* m = MenuOf(menu);
-    if (!m || (flags & MF_BYPOSITION)) return 0xFFFFFFFF;
-    MenuItem* i = FindItem(m, item);
-    if (!i) return 0xFFFFFFFF;
-    const DWORD before = i->state & MF_CHECKED;
-    i->state = (i->state & ~static_cast<UINT>(MF_CHECKED)) | (flags & MF_CHECKED);
-    return before;
-}
-
-UINT GetMenuState(HMENU menu, UINT item, UINT flags)
-{
-    Record("GetMenuState(m%d, %u, %#x)", static_cast<int>(reinterpret_cast<std::uintptr_t>(menu)), item, flags);
-    Menu* m = MenuOf(menu);
-    if (!m || (flags & MF_BYPOSITION)) return 0xFFFFFFFF;
-    MenuItem* i = FindItem(m, item);
-    return i ? i->state : 0xFFFFFFFF;
-}

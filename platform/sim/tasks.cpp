@@ -14,7 +14,7 @@
 #include "core/memory.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/profile.h"
-#include "tests/support/hex.h"
+#include "unicode/byte_display.h"
 
 namespace sim {
 namespace {
@@ -301,6 +301,14 @@ HWND NewHandle()
 
 // The driver: the machine and its copies.
 
+// Every write of a settings file, where it came among the call log's lines.
+static void NoteSettingsWrite(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file)
+{
+    State& s = S();
+    s.settingsWrites.push_back(SettingsWrite{s.log.size(), file ? file : "", section ? section : "", key ? key : "",
+                                             text ? text : "", !key || !text});
+}
+
 Desktop::Desktop(Program program, ResourceSet resources) : state_(std::make_unique<State>())
 {
     if (current) throw DesktopError("only one simulated desktop can run at a time");
@@ -315,11 +323,13 @@ Desktop::Desktop(Program program, ResourceSet resources) : state_(std::make_uniq
     std::string mk = windows_;
     if (mkdir(mk.c_str(), 0700) != 0) throw DesktopError("cannot make the Windows directory");
     ProfileSetFolder(windows_.c_str());
+    ProfileWatchWrites(&NoteSettingsWrite);
     MemSetWatch(&kWatch);
     try {
         ParseResources();
     } catch (...) {
         MemSetWatch(nullptr);
+        ProfileWatchWrites(nullptr);
         ProfileSetFolder(nullptr);
         current = nullptr;
         throw;
@@ -336,6 +346,7 @@ Desktop::~Desktop()
     for (auto& t : s.tasks)
         if (t->thread.joinable()) t->thread.join();
     MemSetWatch(nullptr);
+    ProfileWatchWrites(nullptr);
     ProfileSetFolder(nullptr);
     std::error_code ignored;  // a folder left behind in /tmp harms nothing
     std::filesystem::remove_all(root_, ignored);
@@ -457,7 +468,12 @@ void Desktop::Step(int copy, int messages)
     t->allowance = 0;
 }
 const std::vector<std::string>& Desktop::Log() const { return state_->log; }
-void Desktop::ClearLog() { state_->log.clear(); }
+void Desktop::ClearLog()
+{
+    state_->log.clear();
+    state_->settingsWrites.clear();  // their places in the log are gone with it
+}
+const std::vector<SettingsWrite>& Desktop::SettingsWrites() const { return state_->settingsWrites; }
 const std::vector<std::string>& Desktop::Deviations() const { return state_->deviations; }
 
 }  // namespace sim

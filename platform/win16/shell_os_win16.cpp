@@ -16,6 +16,7 @@ WORD TakeClipboardText(ClipboardText* clip)
 {
     clip->handle = GetClipboardData(CF_TEXT);
     clip->text = nullptr;
+    clip->result = nullptr;
     if (!clip->handle) return 0;
     // Another program may have put a block there that ends without its NUL;
     // read as a string it would take us past the block's end, so such a block
@@ -31,24 +32,30 @@ WORD TakeClipboardText(ClipboardText* clip)
 
 void ReleaseClipboardText(ClipboardText* clip) { GlobalUnlock(clip->handle); }
 
-void TranslateClipboardText(const ClipboardText* clip, char* result) { TranslateText(clip->text, result); }
+void TranslateClipboardText(ClipboardText* clip, char* result)
+{
+    clip->result = result;
+    TranslateText(clip->text, result);
+}
 
-void WriteBackClipboardText(ClipboardText* clip, LPCSTR result)
+void WriteBackClipboardText(ClipboardText* clip)
 {
     // The clipboard's own block is resized to the result and the result
     // copied in through the address of the lock taken before: the clipboard
     // gets no new data, and no second notice follows.
-    const int length = lstrlen(result);
-    if (GlobalReAlloc(clip->handle, static_cast<SIZE_T>(length) + 1, GMEM_ZEROINIT) != 0) lstrcpy(clip->text, result);
+    const int length = lstrlen(clip->result);
+    if (GlobalReAlloc(clip->handle, static_cast<SIZE_T>(length) + 1, GMEM_ZEROINIT) != 0)
+        lstrcpy(clip->text, clip->result);
 }
 
 void ShowClipboardText(HWND window, int id, const ClipboardText* clip) { SetDlgItemText(window, id, clip->text); }
 
-void ShowTranslation(HWND window, int id, LPCSTR result) { SetDlgItemText(window, id, result); }
+void ShowTranslation(HWND window, int id, const ClipboardText* clip) { SetDlgItemText(window, id, clip->result); }
 
-void CloseClipboardAfterReading(void) {}
+// The clipboard stays open while the pane fills, and is closed once, after.
+void CloseClipboardAfterReading(ClipboardText*) {}
 
-void CloseClipboardAfterShowing(void) { CloseClipboard(); }
+void CloseClipboardAfterShowing(ClipboardText*) { CloseClipboard(); }
 
 HFONT ResultPaneFont(void) { return static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT)); }
 

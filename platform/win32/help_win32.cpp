@@ -10,8 +10,20 @@
 
 #include <string>
 
+#include "platform/program_texts.h"
+#include "platform/win32/win32_texts.h"
+
 namespace {
-const wchar_t kProgramTitle[] = L"Plimo for Windows";
+// One of the program's texts (code page 932) as the wide calls take it.
+std::wstring Wide(const char* text)
+{
+    const int count = MultiByteToWideChar(932, 0, text, -1, nullptr, 0);
+    if (count <= 1) return L"";
+    std::wstring wide(static_cast<std::size_t>(count), L'\0');
+    MultiByteToWideChar(932, 0, text, -1, wide.data(), count);
+    wide.resize(static_cast<std::size_t>(count) - 1);  // without the NUL
+    return wide;
+}
 
 // The running program's folder, with its trailing backslash; empty when the
 // system cannot say.
@@ -53,9 +65,9 @@ void ReportCannotOpen(HWND window, const std::wstring& path, DWORD error)
     wchar_t* reason = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                    error, 0, reinterpret_cast<wchar_t*>(&reason), 0, nullptr);
-    const std::wstring text = path + L":\r\n" + (reason ? reason : L"the help cannot be opened");
+    const std::wstring text = path + L":\r\n" + (reason ? std::wstring(reason) : Wide(kHelpCannotOpen));
     if (reason) LocalFree(reason);
-    MessageBoxW(window, text.c_str(), kProgramTitle, MB_OK | MB_ICONHAND);
+    MessageBoxW(window, text.c_str(), Wide(kProgramTitle).c_str(), MB_OK | MB_ICONHAND);
 }
 }  // namespace
 

@@ -7,9 +7,6 @@
 
 #include "platform/win32/clipboard_win32.h"
 
-// The write-back mark is read as it is, not as text.
-#undef GetClipboardData
-
 namespace {
 
 // Which write-back the clipboard holds: the writing process and its count.
@@ -115,10 +112,10 @@ WORD IsNoticeOnlyPassedOn(HWND window)
     return 1;
 }
 
-void WriteBackClipboardText(ClipboardText*, LPCSTR)
+void WriteBackClipboardText(ClipboardText* clip)
 {
     std::size_t length = 0;
-    const char16_t* text = ClipboardWriteBack(&length);
+    const char16_t* text = ClipboardWriteBack(clip, &length);
     if (!text) return;
     // A block cannot be resized in place for other programs to see, so the
     // clipboard gets new data: the translation as Unicode text, from which

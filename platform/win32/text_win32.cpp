@@ -6,6 +6,7 @@
 #include <cwchar>
 
 // Not through platform.h: this file calls the real functions it wraps.
+#include "platform/program_texts.h"
 #include "platform/win32/text_win32.h"
 #include "platform/win32/win32_texts.h"
 #include "unicode/cp932.h"

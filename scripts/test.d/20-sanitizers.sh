@@ -8,9 +8,7 @@ need_build_packages
 need_packages valgrind
 
 start=$SECONDS
-werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
-(cd "$ROOT" && cmake --preset asan -DDUREVO_WERROR=$werror >/dev/null)
+(cd "$ROOT" && cmake --preset asan -DDUREVO_WERROR="$(werror_flag)" >/dev/null)
 cmake --build "$ROOT/build-asan"
 # halt_on_error and abort_on_error turn every report into a failing test;
 # detect_leaks makes a leak one too, with no exceptions: the blocks a copy of

@@ -3,5 +3,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 start=$SECONDS
-DUREVO_WERROR=$([ "${CI:-}" = "true" ] && echo ON || echo OFF) bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-40}"
+bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-40}"
 echo "fuzz stage: $((SECONDS - start)) s"

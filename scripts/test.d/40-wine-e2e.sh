@@ -8,7 +8,5 @@ source "$(dirname "$0")/../wine-lib.sh"
 need_windows_build_packages
 need_wine_packages
 
-werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
-build_windows -DDUREVO_WERROR=$werror
+build_windows -DDUREVO_WERROR="$(werror_flag)"
 bash "$ROOT/tests/e2e/run.sh" "$ROOT/build-win"

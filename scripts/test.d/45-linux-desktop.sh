@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # durevo-qt end to end: installs Qt and the desktops it runs on, builds the
-# default build again (it now finds Qt, so the program and its test peer are
+# default build again (it now finds Qt, so the program and its test peers are
 # in it), then runs the tests on a private X server and on headless sway.
+# REPEAT=N runs each desktop's tests N times in a row and fails on any run.
 set -euo pipefail
 source "$(dirname "$0")/../linux-lib.sh"
 need_build_packages
 need_linux_desktop_packages
 
-werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
 start=$SECONDS
-build_default "$ROOT/build" -DDUREVO_WERROR=$werror
+build_default "$ROOT/build" -DDUREVO_WERROR="$(werror_flag)"
 [ -x "$ROOT/build/linux/durevo-qt" ] || { echo "durevo-qt was not built: is Qt 6 found?"; exit 1; }
 echo "-- cmake --install"
 prefix=$(mktemp -d)
@@ -21,8 +20,15 @@ for file in bin/durevo-qt share/applications/durevo-qt.desktop share/icons/hicol
     [ -e "$prefix/$file" ] || { echo "cmake --install did not put $file in place"; exit 1; }
 done
 "$prefix/bin/durevo-qt" --version
-echo "-- X11 (Xvfb, openbox)"
-bash "$ROOT/tests/linux/e2e_x11.sh" "$ROOT/build"
-echo "-- Wayland (headless sway)"
-bash "$ROOT/tests/linux/e2e_wayland.sh" "$ROOT/build"
+repeat() {  # repeat NAME SCRIPT: the script REPEAT times, each run timed
+    local run began
+    for ((run = 1; run <= ${REPEAT:-1}; run++)); do
+        echo "-- $1, run $run of ${REPEAT:-1} (load average $(cut -d' ' -f1 /proc/loadavg))"
+        began=$SECONDS
+        bash "$2" "$ROOT/build" || { echo "$1: run $run of ${REPEAT:-1} failed"; return 1; }
+        echo "-- $1, run $run: $((SECONDS - began)) s"
+    done
+}
+repeat "X11 (Xvfb, openbox)" "$ROOT/tests/linux/e2e_x11.sh"
+repeat "Wayland (headless sway)" "$ROOT/tests/linux/e2e_wayland.sh"
 echo "Linux desktop stage: $((SECONDS - start)) s"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/hex.h"
+#include "unicode/byte_display.h"
 
 namespace {
 constexpr UINT kCodePage = 932;

@@ -8,7 +8,7 @@
 
 #include "core/core_texts.h"
 #include "core/dict_table.h"
-#include "core/loader.h"
+#include "shell/loader.h"
 
 namespace hostile {
 

@@ -14,8 +14,9 @@
 #include "core/dict_stream.h"
 #include "core/dict_table.h"
 #include "core/memory.h"
-#include "core/options.h"
 #include "core/scan.h"
+#include "platform/program_texts.h"
+#include "shell/options.h"
 #include "tests/hostile/hostile_support.h"
 
 namespace {

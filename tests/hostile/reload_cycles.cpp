@@ -8,7 +8,7 @@
 
 #include "core/dict_table.h"
 #include "core/memory.h"
-#include "core/options.h"
+#include "shell/options.h"
 #include "tests/hostile/hostile_support.h"
 
 namespace {

@@ -124,41 +124,85 @@ written_back_and_pasted() {
     check "and are pasted whole" same "$(pasted "$work/pastes")" "dictionary 😀 é glossary"
 }
 
+# settle NAME...: puts a text of its own on the clipboard that no dictionary
+# here changes, and waits until each program has translated it. A program
+# handles the clipboard's changes one after another, so every earlier change
+# is then done with. Its ReplaceClip must be off or the text unchanged.
+settled=0
+settle() {
+    local name
+    settled=$((settled + 1))
+    copy "settled $settled"
+    for name in "$@"; do wait_for 15 logged "$name" "translated: \"settled $settled\"" || return 1; done
+}
+
+# run_apps SETTINGS NAME...: starts the programs with the dictionary $grow and
+# the options SETTINGS ("AUTOACTIVE REPLACECLIP AUTOREPLY"), and waits until
+# each has loaded it and read what the clipboard held (settle's last text).
+run_apps() {
+    local options=$1 name
+    shift
+    for name in "$@"; do
+        # shellcheck disable=SC2086
+        write_settings "$work/$name/durevo/durevo.ini" "$grow" $options
+        run_app "$name"
+    done
+    for name in "$@"; do
+        wait_for 15 logged "$name" "loaded:" || return 1
+        [ "${options#* }" = "0 0" ] && { wait_for 15 logged "$name" "translated: \"settled $settled\"" || return 1; }
+    done
+    return 0
+}
+
+# copies_translated_once COUNT NAME...: the programs NAME run with
+# ReplaceClip on and the dictionary $grow, whose every translation adds a y
+# after each x; another program copies COUNT distinct texts, one after the
+# other. Each must end in the clipboard translated exactly once: no program
+# translates another's write-back, and none replaces a newer text.
+copies_translated_once() {
+    local count=$1 i name wrong=0 missing=0 logs=()
+    shift
+    echo "== $# copies writing back, $count copies in a row: each translated exactly once"
+    settle
+    run_apps "0 1 0" "$@"
+    for ((i = 1; i <= count; i++)); do
+        copy "x$i"
+        if ! wait_for 10 clipboard_is "xy$i"; then
+            wrong=$((wrong + 1))
+            printf '     copy %s ended as %q\n' "$i" "$(clipboard)"
+        fi
+    done
+    # A text without x is translated by each program and written back by none:
+    # once each has translated it, each is done with every copy before.
+    for name in "$@"; do logs+=("$work/$name.log"); done
+    copy "z"
+    for name in "$@"; do wait_for 15 logged "$name" 'translated: "z"'; done
+    for ((i = 1; i <= count; i++)); do
+        grep -qF "translated: \"xy$i\"" "${logs[@]}" || missing=$((missing + 1))
+    done
+    check "every copy ended translated once in the clipboard" same "$wrong" 0
+    check "every copy was translated" same "$missing" 0
+    check "no program translated a translation" same "$(cat "${logs[@]}" | grep -cF 'translated: "xyy' || true)" 0
+    check "the last change reached every program" same "$(cat "${logs[@]}" | grep -cF 'translated: "z"')" $#
+    for name in "$@"; do eval "stop \"\$pid_$name\""; done
+}
+
 # The two-copies checks, the same on every desktop. The caller defines copy,
-# clipboard_is, run_app (setting $pid_NAME), logged and translations, and the
-# dictionary $grow whose every translation adds a y after each x.
+# clipboard, clipboard_is, run_app (setting $pid_NAME), logged and
+# translations, and the dictionary $grow.
 two_copies() {
-    local b1 b2
-    echo "== two copies writing back do not translate each other's results"
-    write_settings "$work/b1/durevo/durevo.ini" "$grow" 0 1 0
-    write_settings "$work/b2/durevo/durevo.ini" "$grow" 0 1 0
-    run_app b1
-    run_app b2
-    wait_for 10 logged b1 "loaded:" && wait_for 10 logged b2 "loaded:"
-    sleep 0.5
-    copy "x"
-    wait_for 5 clipboard_is "xy"
-    sleep 1.5
-    check "the clipboard holds one translation" clipboard_is "xy"
-    b1=$(translations b1)
-    b2=$(translations b2)
-    check "each copy translated at most once, one of them did" test "$b1" -le 1 -a "$b2" -le 1 -a $((b1 + b2)) -ge 1
-    stop "$pid_b1"
-    stop "$pid_b2"
+    copies_translated_once 30 b1 b2
+    copies_translated_once 10 t1 t2 t3
 
     echo "== two copies showing: each translates once"
-    write_settings "$work/c1/durevo/durevo.ini" "$grow" 0 0 0
-    write_settings "$work/c2/durevo/durevo.ini" "$grow" 0 0 0
-    run_app c1
-    run_app c2
-    wait_for 10 logged c1 "loaded:" && wait_for 10 logged c2 "loaded:"
-    sleep 0.5
+    settle
+    run_apps "0 0 0" c1 c2
     copy "xx"
     wait_for 5 logged c1 'translated: "xyxy"' && wait_for 5 logged c2 'translated: "xyxy"'
-    sleep 1
+    check "the clipboard is left as it was" clipboard_is "xx"
+    settle c1 c2
     check "the first copy translated it once" same "$(count_lines "$work/c1.log" 'translated: "xyxy"')" 1
     check "the second copy translated it once" same "$(count_lines "$work/c2.log" 'translated: "xyxy"')" 1
-    check "the clipboard is left as it was" clipboard_is "xx"
     stop "$pid_c1"
     stop "$pid_c2"
 }

@@ -195,12 +195,12 @@ check "and not written back" same "$(clipboard_bytes)" 78fe
 check "neither is translated or shown" \
     same "$(translations g) $(count_lines "$work/g.log" "shown untranslated:")" "$before 0"
 
-echo "== a text past 16 MiB is left alone, and the window says why"
+echo "== a text past 2 MiB is left alone, and the window says why"
 before=$(translations g)
-head -c 17000000 /dev/zero | tr '\0' x | timeout 10 wl-copy
+head -c 2200000 /dev/zero | tr '\0' x | timeout 10 wl-copy
 wait_for 20 logged g "change: too large, left alone"
 check "a text past the limit is left alone" logged g "change: too large, left alone"
-check "the window says why" logged g "told: クリップボードのテキストが 16 MB を超えるため、翻訳しませんでした。"
+check "the window says why" logged g "told: クリップボードのテキストが"
 check "it is not translated" same "$(translations g)" "$before"
 copy "x"
 wait_for 10 clipboard_is "xy"

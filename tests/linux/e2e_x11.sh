@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/linux/e2e_lib.sh"
 app=$build/linux/durevo-qt
 peer=$build/tests/linux/test_peer
+owner=$build/tests/linux/x11_owner
 glossary=$root/samples/glossary.dic
 grow=$root/tests/linux/fixtures/grow.dic
 warning=$root/tests/linux/fixtures/warning_utf8.dic
@@ -46,6 +47,9 @@ clipboard_is() { [ "$(clipboard; printf .)" = "$1." ]; }
 active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
 active_is() { [ "$(active_name)" = "$1" ]; }
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# menu_shown: a menu of durevo-qt is open (a second visible window of its class).
+menu_shown() { [ "$(xdotool search --onlyvisible --class durevo-qt 2>/dev/null | wc -l)" -ge 2 ]; }
+menu_closed() { ! menu_shown; }
 # run_app NAME: durevo-qt with the settings in $work/NAME, its log $work/NAME.log.
 run_app() {
     start "$work/$1.log" env XDG_CONFIG_HOME="$work/$1" "$app" --verbose
@@ -78,7 +82,7 @@ wait_for 5 clipboard_is "glossary"
 xdotool search --name '^Plimo for Windows - glossary.dic$' windowactivate --sync >/dev/null
 xdotool key ctrl+a
 xdotool key alt+e
-sleep 0.3
+wait_for 5 menu_shown
 xdotool key c
 wait_for 5 logged a "shown untranslated:"
 check "the copy is shown untranslated" logged a 'shown untranslated: "glossary"'
@@ -87,13 +91,13 @@ check "and it was not translated again" same "$(translations a)" 3
 
 echo "== raising, and the settings after closing"
 xdotool key alt+o
-sleep 0.3
+wait_for 5 menu_shown
 xdotool key f
 xdotool search --name '^durevo paste target$' windowactivate --sync >/dev/null
 copy "翻訳"
 wait_for 5 active_is "Plimo for Windows - glossary.dic"
 check "AutoActive switched on raises the window" active_is "Plimo for Windows - glossary.dic"
-sleep 0.5
+wait_for 5 logged a "paste key sent" 4
 check "the paste then goes to the program's own window" same "$(pastes "$work/pastes")" 3
 xdotool key alt+F4
 wait_for 10 ended "$pid_a"
@@ -105,6 +109,65 @@ check "the outer size kept exactly" same "$(ini_value "$ini" Position Width)x$(i
 check "the position kept" same "$(ini_value "$ini" Position Left),$(ini_value "$ini" Position Top)" 0,0
 
 two_copies
+
+# writes_resolved NAME: every write-back the program began has been made or
+# refused.
+writes_resolved() {
+    [ "$(grep -cE ' write-back [0-9a-f-]+$' "$work/$1.log")" = "$(grep -cE ' write-back [0-9a-f-]+ (not )?made' "$work/$1.log")" ]
+}
+
+echo "== quick copies: a newer copy is never replaced by the older one's translation"
+for gap in 1 8; do
+    settle
+    run_apps "0 1 0" "q$gap"
+    start "$work/owner$gap.log" "$owner" twice "$gap" "xa$gap" "xb$gap"
+    wait_for 10 logged "owner$gap" "owned 2"
+    # Whichever order the two takings and the write-backs come in, once every
+    # write-back is made or refused the newer text's translation is left.
+    wait_for 10 clipboard_is "xyb$gap"
+    wait_for 10 writes_resolved "q$gap"
+    check "$gap ms apart: the newer copy ends translated, never written over" clipboard_is "xyb$gap"
+    check "$gap ms apart: the program is still running" kill -0 "$(eval echo "\$pid_q$gap")"
+    stop "$last_pid"
+    eval "stop \"\$pid_q$gap\""
+done
+
+echo "== an owner that never answers holds nothing up"
+settle
+run_apps "0 1 0" s
+xdotool search --name '^Plimo for Windows - grow.dic$' windowactivate --sync >/dev/null
+dropped=0
+for mode in silent types-only; do
+    start "$work/$mode.log" "$owner" "$mode" "x$mode"
+    wait_for 10 logged "$mode" "owned"
+    xdotool key alt+o
+    wait_for 5 menu_shown
+    # Opened while the change is still being read: the read holds nothing up.
+    check "$mode: the menu opens while the owner is waited for" \
+        same "$(menu_shown && count_lines "$work/s.log" "did not answer")" "$dropped"
+    xdotool key Escape
+    wait_for 5 menu_closed
+    dropped=$((dropped + 1))
+    wait_for 10 logged s "did not answer in time" "$dropped"
+    check "$mode: the change is dropped and the log says why" logged s "did not answer in time" "$dropped"
+    stop "$last_pid"
+done
+check "the program is still running" kill -0 "$pid_s"
+
+echo "== text that is not valid UTF-8, and text too large, are left alone"
+start "$work/bytes.log" "$owner" bytes 78ff78
+wait_for 10 logged s "not valid UTF-8, left alone"
+check "text that is not valid UTF-8 is left alone" logged s "not valid UTF-8, left alone"
+check "and not written back" same "$(clipboard | od -An -tx1 | tr -d ' \n')" 78ff78
+stop "$last_pid"
+head -c 3000000 /dev/zero | tr '\0' x >"$work/large.txt"
+start "$work/large.log" xclip -quiet -selection clipboard -i "$work/large.txt"
+wait_for 20 logged s "too large, left alone"
+check "a text past 2 MiB is left alone" logged s "too large, left alone"
+check "and the window says why" logged s "told: クリップボードのテキストが 2 MB を超えるため"
+check "and it is not written back" same "$(clipboard | wc -c)" 3000000
+stop "$last_pid"
+stop "$pid_s"
 
 echo "== the loader's warning, and a UTF-8 dictionary"
 write_settings "$work/d/durevo/durevo.ini" "$warning" 1 0 0

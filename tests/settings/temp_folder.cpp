@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/support/bytes.h"
-#include "tests/support/hex.h"
+#include "unicode/byte_display.h"
 
 void TempFolder::SetUp()
 {

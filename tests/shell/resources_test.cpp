@@ -9,7 +9,7 @@
 
 #include "core/sjis.h"
 #include "tests/support/bytes.h"
-#include "tests/support/hex.h"
+#include "unicode/byte_display.h"
 
 namespace {
 

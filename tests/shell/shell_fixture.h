@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sim/desktop.h"
-#include "tests/support/hex.h"
+#include "unicode/byte_display.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 sim::ResourceSet DurevoResources();

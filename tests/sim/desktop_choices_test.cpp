@@ -155,13 +155,40 @@ TEST_F(DesktopTest, MenusOpenWithInitMessagesByClickAndByKeyboard)
     desktop.PressKey('F');
     desktop.PressKey(VK_ESCAPE);
     EXPECT_FALSE(desktop.MenuOpen());
+    EXPECT_TRUE(desktop.MenuBarSelected()) << "one Esc closes the popup only";
+    desktop.PressKey(VK_ESCAPE);
+    EXPECT_FALSE(desktop.MenuBarSelected());
     EXPECT_EQ(commands, (std::vector<UINT>{203, 206}));
+
+    // One key at a time: Alt alone selects the bar (WM_INITMENU only), a
+    // mnemonic opens its popup (WM_INITMENUPOPUP only), the item's chooses.
+    std::size_t at = desktop.Log().size();
+    desktop.PressKey(VK_MENU);
+    EXPECT_TRUE(desktop.MenuBarSelected());
+    desktop.PressKey('M');
+    desktop.PressKey('S');
+    EXPECT_SEQUENCE(LogFrom(at, {w + " <- WM_INIT"}),
+                    {"copy1: " + w + " <- WM_INITMENU(0x1, 0)", "copy1: " + w + " <- WM_INITMENUPOPUP(0x201, 0x1)"});
+    // F10 does the same; Enter opens the first popup; F10 leaves the menu.
+    desktop.PressKey(VK_F10);
+    desktop.PressKey(VK_RETURN);
+    EXPECT_TRUE(desktop.MenuOpen());
+    desktop.PressKey(VK_F10);
+    EXPECT_FALSE(desktop.MenuOpen() || desktop.MenuBarSelected());
+    // A click on a grayed or an inactive item does nothing; the popup stays open.
+    desktop.ChooseMenu(copy, 204);
+    EXPECT_TRUE(desktop.MenuOpen());
+    desktop.ChooseMenu(copy, 205);
+    EXPECT_TRUE(desktop.MenuOpen());
+    desktop.PressKey(VK_ESCAPE);
+    desktop.PressKey(VK_ESCAPE);
+    EXPECT_EQ(commands, (std::vector<UINT>{203, 206, 206}));
 
     desktop.Minimize(main);
     EXPECT_THROW(desktop.ChooseMenu(copy, 203), sim::DesktopError) << "an icon has no menu bar";
     desktop.Restore(main);
     desktop.ChooseMenu(copy, 203);
-    EXPECT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands.size(), 4u);
 }
 
 TEST_F(DesktopTest, BatchHoldsPostedMessagesWhileSentOnesRun)

@@ -386,6 +386,57 @@ TEST_F(DesktopTest, ResizeInPlaceKeepsHandleAndAddressZeroFillsAndIsNoChange)
     EXPECT_EQ(notices, 0);
 }
 
+TEST_F(DesktopTest, GrowingMovesABlockThatMayMoveAndALockedOneGrowsInPlaceOrFails)
+{
+    struct Seen {
+        bool ok;
+        bool sameAddress;
+        std::string bytes;  // the block's first bytes through a lock taken after
+    };
+    std::vector<Seen> seen;
+    handler = [&](HWND w, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+        if (message != kMsgPing) return false;
+        result = 0;
+        OpenClipboard(w);
+        HANDLE h = GetClipboardData(CF_TEXT);
+        char* before = static_cast<char*>(GlobalLock(h));
+        if (wParam == 0) GlobalUnlock(h);  // not locked while it grows: it may move
+        const SIZE_T size = wParam == 3 ? 3 : 100 * (wParam + 1);
+        const UINT flags = GMEM_ZEROINIT | (wParam == 1 ? GMEM_MOVEABLE : 0);
+        const bool ok = GlobalReAlloc(h, size, flags) != NULL;
+        if (ok && wParam == 1) before[0] = 'X';  // through the lock taken before the move
+        char* after = static_cast<char*>(GlobalLock(h));
+        seen.push_back({ok, after == before, std::string(after, 8)});
+        GlobalUnlock(h);
+        if (wParam != 0) GlobalUnlock(h);
+        CloseClipboard();
+        return true;
+    };
+    const int copy = desktop.Start(SW_SHOWNORMAL);
+    HWND main = desktop.MainWindow(copy);
+    desktop.PutClipboardText("hello");
+    HANDLE block = desktop.ClipboardHandle(CF_TEXT);
+    for (WPARAM step : {0, 1}) {
+        PostMessage(main, kMsgPing, step, 0);
+        desktop.Run();
+    }
+    desktop.Fail().noGrowInPlace = true;
+    for (WPARAM step : {2, 3}) {
+        PostMessage(main, kMsgPing, step, 0);
+        desktop.Run();
+    }
+    const std::string hello("hello\0\0\0", 8);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen[0].ok && !seen[0].sameAddress) << "an unlocked block moves when it grows";
+    EXPECT_EQ(seen[0].bytes, hello) << "its bytes move with it, the new ones zero-filled";
+    EXPECT_TRUE(seen[1].ok && !seen[1].sameAddress) << "GMEM_MOVEABLE moves a locked block";
+    EXPECT_EQ(seen[1].bytes, hello) << "a write through the earlier lock's address does not reach it";
+    EXPECT_FALSE(seen[2].ok) << "a locked block with no room beside it cannot grow";
+    EXPECT_TRUE(seen[3].ok && seen[3].sameAddress) << "it can still shrink in place";
+    EXPECT_EQ(desktop.ClipboardHandle(CF_TEXT), block) << "the handle stays through every move";
+    EXPECT_EQ(desktop.ClipboardBlock(), std::string("hel", 3));
+}
+
 // -- Failure injection -----------------------------------------------------
 
 TEST_F(DesktopTest, FailuresAScenarioAsksFor)

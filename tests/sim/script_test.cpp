@@ -66,6 +66,22 @@ TEST(Script, TranscriptShowsWhatChangesAfterEachCommand)
     EXPECT_NE(r.transcript.find("  copy 1: ended, exit code 7\n"), std::string::npos) << r.transcript;
 }
 
+// A click on a grayed item (Four) is no error of the script: the popup opens,
+// stays open, and no command comes; Esc twice leaves the menu.
+TEST(Script, AClickOnAGrayedItemDoesNothing)
+{
+    const Outcome r = Play(
+        "start\n"
+        "menu 1 204\n"
+        "expect received 1 WM_INITMENUPOPUP 1\n"
+        "expect received 1 WM_COMMAND 0\n"
+        "key esc esc\n"
+        "menu 1 206\n"
+        "expect received 1 WM_COMMAND 1\n");
+    EXPECT_EQ(r.status, kScriptPassed) << r.transcript;
+    EXPECT_NE(r.transcript.find("> menu 1 204\n  menu: a popup is open\n"), std::string::npos) << r.transcript;
+}
+
 TEST(Script, FailedExpectationNamesFileLineAndShowsBothAsBytes)
 {
     const Outcome r = Play("start\n\n# a comment\nexpect caption 1 \"Tast\"\nexpect caption 1 \"never reached\"\n");

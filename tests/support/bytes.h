@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/hex.h"
+#include "unicode/byte_display.h"
 
 namespace support {
 

@@ -25,8 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kUsageLine =
-    "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8] [--text-encoding "
-    "cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n";
+    "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] "
+    "[--text-encoding cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n";
 
 // The loader's messages as a UTF-8 locale shows them.
 // 検索文字列が存在しません in UTF-8.
@@ -240,21 +240,22 @@ TEST(DurevoTranslate, Utf8)
               "\xF0\x9F\x98\x80"
               "dictionary\xED\x95\x9C e\xCC\x81",
               "warning: utf8.dic 2" + noSearchUtf8 + "\n");
-    // A dictionary character with no Shift-JIS form could never match: an error.
+    // A dictionary character with no Shift-JIS form could never match: an
+    // error that names the line, the character and the byte of the file.
     ExpectRun("dictionary without a CP932 form",
               Durevo({"translate", "--encoding", "utf-8", "--dict", "no_cp932.dic", "utf8.txt"}), 1, "",
-              "error: no_cp932.dic: no Shift-JIS form at byte 5\n");
+              "error: no_cp932.dic: line 2: no Shift-JIS form for U+00E9 at byte 5\n");
     ExpectRun("standard input, dictionary without a CP932 form",
               Durevo({"translate", "--encoding", "utf-8", "--dict", "no_cp932.dic"}, "no_cp932.txt"), 1, "",
-              "error: no_cp932.dic: no Shift-JIS form at byte 5\n");
+              "error: no_cp932.dic: line 2: no Shift-JIS form for U+00E9 at byte 5\n");
     ExpectRun("an overline in the dictionary",
               Durevo({"translate", "--encoding", "utf-8", "--dict", WriteWorkFile("overline.dic", "a\xE2\x80\xBE b\n"),
                       "utf8.txt"}),
-              1, "", "error: overline.dic: no Shift-JIS form at byte 1\n");
+              1, "", "error: overline.dic: line 1: no Shift-JIS form for U+203E at byte 1\n");
     ExpectRun("a dictionary that is not UTF-8",
               Durevo({"translate", "--dict-encoding", "utf-8", "--dict", WriteWorkFile("latin1.dic", "caf\xE9 x\n"),
                       "utf8.txt"}),
-              1, "", "error: latin1.dic: not valid UTF-8 at byte 3\n");
+              1, "", "error: latin1.dic: line 1: not valid UTF-8 at byte 3\n");
     // An escape can give a lone lead byte, which has no UTF-8 form: nothing is written.
     ExpectRun("output without a UTF-8 form",
               Durevo({"translate", "--encoding", "utf-8", "--dict", WriteWorkFile("lead.dic", "a \\202\n"),
@@ -301,6 +302,10 @@ TEST(DurevoTranslate, UsageAndHelp)
         {"translate", "--dict", "glossary.dic", "--limit", "99999999999999999999", "text.txt"},
         {"translate", "--dict", "glossary.dic", "--encoding", "latin1", "text.txt"},
         {"translate", "--dict", "glossary.dic", "--text-encoding", "latin1", "text.txt"},
+        // auto and utf-16 are a dictionary's alone.
+        {"translate", "--dict", "glossary.dic", "--encoding", "auto", "text.txt"},
+        {"translate", "--dict", "glossary.dic", "--text-encoding", "utf-16", "text.txt"},
+        {"translate", "--dict", "glossary.dic", "--dict-encoding", "latin1", "text.txt"},
         {"translate", "--dict", "glossary.dic", "--messages", "utf-8", "text.txt"},
         {"translate", "--dict", "glossary.dic", "--verbose", "text.txt"},
         {"translate", "--dict", "glossary.dic", "text.txt", "text.txt"},
@@ -326,8 +331,9 @@ TEST(DurevoTranslate, UsageAndHelp)
             EXPECT_NE(r.out.find(word), std::string::npos) << "help mentions " << word;
     }
     const Outcome r = Durevo({"translate", "--help"});
-    for (const char* word : {"utf-8", "cp932", "64000", "standard input", "0x00", "warning: TEXT", "error: TEXT",
-                             "Exit status", "not valid UTF-8 at byte", "no Shift-JIS form at byte", "locale"})
+    for (const char* word :
+         {"utf-8", "cp932", "64000", "standard input", "0x00", "warning: TEXT", "error: TEXT", "Exit status",
+          "not valid UTF-8 at byte", "no Shift-JIS form for", "line L", "auto", "locale"})
         EXPECT_NE(r.out.find(word), std::string::npos) << "translate --help describes " << word;
 }
 }  // namespace

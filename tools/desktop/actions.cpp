@@ -49,6 +49,7 @@ void FailCreate(R& r, const Words& w, std::size_t i) { r.desktop.Fail().createCl
 void FailLock(R& r, const Words&, std::size_t) { r.desktop.Fail().nextClipboardTextLock = true; }
 void FailReAlloc(R& r, const Words&, std::size_t) { r.desktop.Fail().nextReAlloc = true; }
 void FailNoFocus(R& r, const Words&, std::size_t) { r.desktop.Fail().noFocus = true; }
+void FailGrowInPlace(R& r, const Words&, std::size_t) { r.desktop.Fail().noGrowInPlace = true; }
 void FailClear(R& r, const Words&, std::size_t) { r.desktop.Fail() = sim::Faults{}; }
 
 unsigned long Later(R& r, const Words& w, std::size_t i)
@@ -147,7 +148,8 @@ void Key(R& r, const std::string& keyName)
     }
     static const std::map<std::string, UINT> names = {
         {"esc", VK_ESCAPE}, {"enter", VK_RETURN}, {"insert", VK_INSERT}, {"delete", VK_DELETE},
-        {"tab", VK_TAB},    {"space", ' '},       {"f4", VK_F4},         {"backspace", VK_BACK}};
+        {"tab", VK_TAB},    {"space", ' '},       {"f4", VK_F4},         {"backspace", VK_BACK},
+        {"alt", VK_MENU},   {"f10", VK_F10}};
     UINT vk = 0;
     auto it = names.find(k);
     if (it != names.end())
@@ -222,12 +224,7 @@ void Resize(R& r, const Words& w, std::size_t i)
 
 void Log(R& r, const Words& w, std::size_t i) { r.printLog = !r.Has(w, i, "off"); }
 
-void ShowAll(R& r, const Words&, std::size_t)
-{
-    Runner::Items now;
-    r.Snapshot(now);
-    for (auto& [k, v] : now) r.out << "  " << k << ": " << v << "\n";
-}
+void ShowAll(R& r, const Words&, std::size_t) { r.transcript.PrintAll(); }
 
 void Expect(R& r, const Words& w, std::size_t i)
 {
@@ -257,6 +254,10 @@ const Entry kTable[] = {
      "CreateWindow of that class fails (`DurevoWClass`, `edit`), any case"},
     {kMachine, "fail lock", "", FailLock, "the next GlobalLock of the clipboard's text block fails"},
     {kMachine, "fail realloc", "", FailReAlloc, "the next GlobalReAlloc fails"},
+    {kMachine, "fail grow-in-place", "", FailGrowInPlace,
+     "from now on no block has room to grow in place: a GlobalReAlloc that would grow a locked block without "
+     "GMEM_MOVEABLE fails, as on Windows when no free memory lies beside the block (shrinking still succeeds, and "
+     "a block that may move moves)"},
     {kMachine, "fail no-focus", "", FailNoFocus, "GetFocus reports no window from now on"},
     {kMachine, "fail alloc", "N", FailAlloc,
      "the N-th request of the program's allocation hook from now fails (`fail alloc 1`: the next one); the "
@@ -287,11 +288,15 @@ const Entry kTable[] = {
      "the user clicks WINDOW: it is activated and gets the focus (`focus notepad`, `focus 1`, `focus 1 pane`)"},
     {kUser, "menu", "N COMMAND", Menu,
      "chooses a menu item of copy N by its identifier (`menu 1 IDM_COPY`); the window is activated first, as a "
-     "click on its menu bar does. An item that is not in the menu is an error"},
+     "click on its menu bar does. A grayed or inactive item takes the click and does nothing: the popup stays "
+     "open. An item that is not in the menu is an error"},
     {kUser, "key", "KEY...", Keys,
      "presses keys at the focus window: `ctrl+c`, `ctrl+insert`, `alt+f4`, `shift+tab`, `esc`, `enter`, `tab`, "
-     "`space`, `f4`, `insert`, `delete`, a letter or digit. `alt+o` opens the popup whose mnemonic is O; while it "
-     "is open, a letter chooses the item with that mnemonic and `esc` closes it"},
+     "`space`, `f4`, `f10`, `insert`, `delete`, `alt` (alone), a letter or digit. `alt+o` opens the popup whose "
+     "mnemonic is O; while it is open, a letter chooses the item with that mnemonic and `esc` closes it, leaving "
+     "the menu bar selected. `alt` or `f10` selects the menu bar; while it is selected, a letter opens the popup "
+     "with that mnemonic, `enter` the selected one, and `esc`, `alt` or `f10` leaves it: `key alt e c` is Alt, "
+     "E, C"},
     {kUser, "type", "TEXT", Type, "types TEXT at the focus window, byte by byte"},
     {kUser, "select", "N START END", Select,
      "clicks into copy N's pane and selects bytes START to END (END -1: to the end)"},

@@ -60,6 +60,33 @@ void PaneTexts(R& r, const Words& w, std::size_t i)
                want.empty() ? "none" : want);
 }
 
+void PaneEvents(R& r, const Words& w, std::size_t i)
+{
+    const int c = r.Copy(w, i);
+    HWND pane = PaneOf(r, c);
+    HWND main = r.Main(c);
+    const auto& texts = r.desktop.EditTexts();
+    const auto& showings = r.desktop.Showings();
+    std::string got, want;
+    const auto add = [](std::string& to, const std::string& event) { to += (to.empty() ? "" : ", ") + event; };
+    std::size_t next = 0;  // the next showing to place
+    while (next < showings.size() && showings[next].second < r.step.editTexts) ++next;
+    for (std::size_t k = r.step.editTexts; k <= texts.size(); ++k) {
+        for (; next < showings.size() && showings[next].second == k; ++next)
+            if (showings[next].first == main && next >= r.step.showings) add(got, "shown");
+        if (k < texts.size() && texts[k].first == pane) add(got, Show(texts[k].second));
+    }
+    if (r.Has(w, i + 1, "none") && !w[i + 1].quoted && w.size() == i + 2) {
+        want = "none";
+    } else {
+        for (std::size_t k = i + 1; k < w.size(); ++k)
+            add(want, !w[k].quoted && w[k].text == "shown" ? "shown" : Show(w[k].text));
+        if (want.empty()) r.Error("expect pane-events: the events, or none");
+    }
+    r.SameText("texts set on the pane of " + Copy(c) + " and its window's showing, during the last step",
+               got.empty() ? "none" : got, want);
+}
+
 void FirstCaption(R& r, const Words& w, std::size_t i)
 {
     const int c = r.Copy(w, i);
@@ -122,7 +149,7 @@ void Ended(R& r, const Words& w, std::size_t i) { RunState(r, w, i, "ended"); }
 void WindowState(R& r, const Words& w, std::size_t i)
 {
     const int c = r.Copy(w, i);
-    r.SameText("state of " + Copy(c) + "'s window", r.StateOf(r.Main(c)), r.Arg(w, i + 1, "state"));
+    r.SameText("state of " + Copy(c) + "'s window", r.transcript.StateOf(r.Main(c)), r.Arg(w, i + 1, "state"));
 }
 
 std::string FourWords(R& r, const Words& w, std::size_t i)
@@ -134,7 +161,7 @@ std::string FourWords(R& r, const Words& w, std::size_t i)
 void WindowPlace(R& r, const Words& w, std::size_t i)
 {
     const int c = r.Copy(w, i);
-    r.SameText("place of " + Copy(c) + "'s window (x y width height)", R::Place(r.desktop.Rect(r.Main(c))),
+    r.SameText("place of " + Copy(c) + "'s window (x y width height)", Transcript::Place(r.desktop.Rect(r.Main(c))),
                FourWords(r, w, i + 1));
 }
 
@@ -163,6 +190,24 @@ void Active(R& r, const Words& w, std::size_t i) { WhichWindow(r, w, i, r.deskto
 void FocusW(R& r, const Words& w, std::size_t i) { WhichWindow(r, w, i, r.desktop.FocusWindow(), "focus window"); }
 void Front(R& r, const Words& w, std::size_t i) { WhichWindow(r, w, i, r.desktop.Front(), "window in front"); }
 
+void ZOrder(R& r, const Words& w, std::size_t i)
+{
+    if (i >= w.size()) r.Error("expect z-order: the windows from the front");
+    std::string got, want;
+    const std::vector<HWND> order = r.desktop.ZOrder();
+    std::size_t n = 0;
+    for (; i < w.size(); ++n) {
+        want += (want.empty() ? "" : ", ") + r.WindowName(r.WindowRef(w, i));
+        if (n < order.size()) got += (got.empty() ? "" : ", ") + r.WindowName(order[n]);
+    }
+    if (got != want) {
+        std::string all;
+        for (HWND h : order) all += (all.empty() ? "" : ", ") + r.WindowName(h);
+        throw Mismatch{"the visible windows from the front\n  expected " + want + "\n  got      " +
+                       (all.empty() ? "none" : all)};
+    }
+}
+
 // -- The clipboard -----------------------------------------------------------------
 
 void Clipboard(R& r, const Words& w, std::size_t i)
@@ -181,6 +226,15 @@ void NoClipboardText(R& r, const Words&, std::size_t)
 void ClipboardBlock(R& r, const Words& w, std::size_t i)
 {
     r.Same("clipboard's text block, every byte", r.desktop.ClipboardBlock(), r.Arg(w, i, "bytes"));
+}
+
+void ClipboardData(R& r, const Words& w, std::size_t i)
+{
+    const std::string& f = r.Arg(w, i, "format");
+    const UINT format = f == "text" ? CF_TEXT : f == "bitmap" ? CF_BITMAP : static_cast<UINT>(r.Number(w, i, "format"));
+    if (!r.desktop.ClipboardHas(format)) throw Mismatch{"the clipboard holds no data of format " + f};
+    r.Same("every byte of the clipboard's block of format " + f, r.desktop.ClipboardBytes(format),
+           r.Arg(w, i + 1, "bytes"));
 }
 
 void ClipboardSize(R& r, const Words& w, std::size_t i)
@@ -236,7 +290,7 @@ void CheckBox(R& r, const Words& w, std::size_t i, const sim::BoxRecord& box, co
         if (key == "caption")
             r.Same("caption of " + name, box.caption, value);
         else if (key == "icon")
-            r.SameText("icon of " + name, R::Icon(box.style), value);
+            r.SameText("icon of " + name, Transcript::Icon(box.style), value);
         else if (key == "owner")
             r.SameText("owner of " + name, box.owner ? r.WindowName(box.owner) : "none", value);
         else if (key == "copy")
@@ -437,7 +491,7 @@ void Read(R& r, const Words& w, std::size_t i)
     } else {
         const std::string spelled = want == "no-text" ? "(no text)" : want == "cannot-open" ? "(cannot open)" : "";
         if (spelled.empty()) r.Error("expect read: a quoted text, no-text or cannot-open, not " + want);
-        r.SameText("what " + w[i].text + " read last", R::ReadText(got), spelled);
+        r.SameText("what " + w[i].text + " read last", Transcript::ReadText(got), spelled);
     }
 }
 
@@ -496,6 +550,20 @@ void Chooser(R& r, const Words& w, std::size_t i)
     }
 }
 
+void ChooserInstance(R& r, const Words& w, std::size_t i)
+{
+    const sim::ChooserRecord& c = LastChooser(r);
+    const std::string& want = r.Arg(w, i, "copy or none");
+    const auto copyOf = [&](HINSTANCE h) {
+        if (!h) return std::string("none");
+        for (int n = 1; n <= r.desktop.Copies(); ++n)
+            if (r.desktop.Instance(n) == h) return "copy " + std::to_string(n) + "'s instance";
+        return "the unknown instance " + HexNumber(reinterpret_cast<std::uintptr_t>(h));
+    };
+    r.SameText("hInstance of the chooser's record", copyOf(c.instance),
+               want == "none" ? "none" : copyOf(r.desktop.Instance(r.Copy(w, i))));
+}
+
 void ChooserUses(R& r, const Words& w, std::size_t i)
 {
     r.SameNumber("uses of the file chooser", static_cast<long>(r.desktop.Choosers().size()), r.Number(w, i, "count"));
@@ -517,7 +585,7 @@ void DialogCaption(R& r, const Words& w, std::size_t i)
 
 void DialogPlace(R& r, const Words& w, std::size_t i)
 {
-    r.SameText("place of the dialog box (x y width height)", R::Place(r.desktop.Rect(OpenDialog(r))),
+    r.SameText("place of the dialog box (x y width height)", Transcript::Place(r.desktop.Rect(OpenDialog(r))),
                FourWords(r, w, i));
 }
 
@@ -526,6 +594,21 @@ void DialogControls(R& r, const Words& w, std::size_t i)
     std::string got;
     for (const std::string& c : r.desktop.DialogControls(OpenDialog(r))) got += c + "\n";
     r.Same("controls of the dialog box", got, r.Arg(w, i, "control lines"));
+}
+
+void DialogControl(R& r, const Words& w, std::size_t i)
+{
+    const std::vector<HWND> controls = r.desktop.Children(OpenDialog(r));
+    const long n = r.Number(w, i, "control's place");
+    if (n < 1 || n > static_cast<long>(controls.size()))
+        r.Error("the dialog box has " + std::to_string(controls.size()) + " controls, no control " + std::to_string(n));
+    const std::string got = r.desktop.Text(controls[static_cast<std::size_t>(n - 1)]);
+    const std::string what = "text of control " + std::to_string(n) + " of the dialog box";
+    const std::string& want = r.Arg(w, i + 1, "text or not-empty");
+    if (!w[i + 1].quoted && want == "not-empty")
+        r.SameText(what, got.empty() ? "empty" : "not empty", "not empty");
+    else
+        r.Same(what, got, want);
 }
 
 void DialogFocus(R& r, const Words& w, std::size_t i)
@@ -562,6 +645,46 @@ void LogLine(R& r, const Words& w, std::size_t i, bool want)
     if (found != want) throw Mismatch{(found ? "the call log holds " : "no line of the call log holds ") + Show(part)};
 }
 void Log(R& r, const Words& w, std::size_t i) { LogLine(r, w, i, true); }
+
+void LogOrder(R& r, const Words& w, std::size_t i)
+{
+    if (w.size() < i + 2) r.Error("expect log-order: two texts or more, in their order");
+    const std::vector<std::string>& log = r.desktop.Log();
+    // Places: line n of the log is 2n + 1; a write of the settings file that
+    // came after n lines is 2n, between line n - 1 and line n.
+    struct Span {
+        std::size_t first = 0, last = 0;
+        std::string line;  // what stands at first and at last, for the message
+        std::string lastLine;
+    };
+    std::vector<Span> spans;
+    for (std::size_t k = i; k < w.size(); ++k) {
+        Span span;
+        bool found = false;
+        const auto at = [&](std::size_t place, const std::string& text) {
+            if (!found) span.first = place, span.line = text;
+            span.last = place, span.lastLine = text;
+            found = true;
+        };
+        if (!w[k].quoted && w[k].text == "settings-written") {
+            for (const sim::SettingsWrite& s : r.desktop.SettingsWrites())
+                at(2 * s.logLine, "settings file " + s.file + ": [" + s.section + "] " + s.key + "=" + s.value);
+        } else {
+            for (std::size_t n = 0; n < log.size(); ++n)
+                if (log[n].find(w[k].text) != std::string::npos) at(2 * n + 1, log[n]);
+        }
+        if (!found)
+            throw Mismatch{w[k].quoted ? "no line of the call log holds " + Show(w[k].text)
+                                       : std::string("the settings file was never written")};
+        spans.push_back(span);
+    }
+    for (std::size_t k = 1; k < spans.size(); ++k)
+        if (spans[k - 1].last >= spans[k].first)
+            throw Mismatch{"out of order: " + Show(w[i + k].text) + " first at\n  " + Show(spans[k].line) +
+                           "\n  before or at the last of " + Show(w[i + k - 1].text) + ",\n  " +
+                           Show(spans[k - 1].lastLine)};
+}
+
 void NoLog(R& r, const Words& w, std::size_t i) { LogLine(r, w, i, false); }
 
 void Deviations(R& r, const Words& w, std::size_t i)
@@ -581,6 +704,10 @@ const Entry kTable[] = {
     {kX, "pane-texts", "N TEXT...\\|none", PaneTexts,
      "the texts set on the pane during the last step, in order (a step: the last command that is not an "
      "expectation, or a batch from `together` to `end`)"},
+    {kX, "pane-events", "N EVENT...\\|none", PaneEvents,
+     "as `pane-texts`, with the unquoted word `shown` where copy N's main window became visible during the step: "
+     "`expect pane-events 1 shown \"\" \"neko\"` after `start` (the window was shown before the pane got a "
+     "text)"},
     {kX, "first-caption", "N TEXT", FirstCaption, "the caption copy N's main window had when it was first shown"},
     {kX, "class", "NAME TEXT", ClassLine,
      "the registered class, as one line: `style 0, extra 0 0, icon ICON1, cursor IDC_ARROW, brush WHITE_BRUSH, "
@@ -594,6 +721,9 @@ const Entry kTable[] = {
     {kX, "clipboard none", "", NoClipboardText, "there is no text on the clipboard"},
     {kX, "clipboard-block", "TEXT", ClipboardBlock, "every byte of the text block, NUL included (`\"abc\\0\"`)"},
     {kX, "clipboard-size", "N", ClipboardSize, "the text block is N bytes"},
+    {kX, "clipboard-data", "FORMAT TEXT", ClipboardData,
+     "every byte of the block of that format (`text`, `bitmap` or a number): `expect clipboard-data 0x200 "
+     "\"\\x01\\x02\\x03\"`"},
     {kX, "clipboard-has", "text\\|bitmap\\|N", ClipboardHas, "the clipboard holds that format"},
     {kX, "clipboard-formats", "FORMAT...\\|none", ClipboardFormats,
      "the formats on the clipboard, all of them, in rising order (`text`, `bitmap` or a number)"},
@@ -626,6 +756,9 @@ const Entry kTable[] = {
     {kX, "active", "W", Active, "the active window (a window as above, or `none`)"},
     {kX, "focus", "W", FocusW, "the focus window"},
     {kX, "front", "W", Front, "the window in front"},
+    {kX, "z-order", "W...", ZOrder,
+     "the visible top-level windows, from the front, begin with these (`expect z-order 1 notepad`: notepad is next "
+     "below copy 1)"},
     {kX, "received", "W MESSAGE COUNT", Received,
      "the window W (another program's, or a copy's: `1`, `1 pane`) received that many of MESSAGE so far, sent "
      "or posted (a name such as `WM_DRAWCLIPBOARD`, `WM_INITMENUPOPUP`, or a number)"},
@@ -643,10 +776,15 @@ const Entry kTable[] = {
     {kX, "chooser", "FIELD VALUE", Chooser,
      "the record the last file chooser was given: `size`, `title`, `filter` (`label\\|pattern\\|...`), `index`, "
      "`max-file`, `max-title`, `flags`, `default-extension`, `first-byte`, `owner`, `deviations none`"},
+    {kX, "chooser instance", "N\\|none", ChooserInstance,
+     "the last file chooser's record named copy N's instance handle in hInstance (`none`: NULL)"},
     {kX, "chooser uses", "N", ChooserUses, "the file chooser was opened N times"},
     {kX, "dialog caption", "TEXT", DialogCaption, "the open dialog box's caption"},
     {kX, "dialog place", "X Y W H", DialogPlace, "its outer rectangle"},
     {kX, "dialog controls", "TEXT", DialogControls, "its controls, one line each: `class id style x,y,w,h text`"},
+    {kX, "dialog control", "I TEXT\\|not-empty", DialogControl,
+     "the text of the I-th control of the open dialog box, in the template's order from 1: exactly TEXT, or "
+     "`not-empty` (unquoted) for any text but the empty one"},
     {kX, "dialog focus", "ID", DialogFocus, "the control of the open dialog box that has the focus"},
     {kX, "dialog style", "STYLE", DialogStyle, "its style, WS_VISIBLE included while it is shown"},
     {kX, "dialog owner", "W", DialogOwner, "its owner window"},
@@ -655,6 +793,11 @@ const Entry kTable[] = {
     {kX, "disabled", "N", Disabled, "it takes none"},
     {kX, "log", "TEXT", Log, "some line of the call log holds TEXT"},
     {kX, "no-log", "TEXT", NoLog, "no line holds TEXT"},
+    {kX, "log-order", "TEXT TEXT...", LogOrder,
+     "each text is in the call log, and every line that holds one comes before every line that holds the next. The "
+     "unquoted word `settings-written` stands for every write of a settings file, which the call log does not "
+     "show: `expect log-order settings-written \"WinHelp(w17, \\\"DUREVO.HLP\\\", 0x2,\"` (HELP_QUIT after the "
+     "settings are written)"},
     {kX, "deviations", "none", Deviations, "the desktop saw nothing it would not take as given"},
 };
 

@@ -22,7 +22,10 @@ void ClipBitmap(R& r, const Words& w, std::size_t i)
 }
 void ClipData(R& r, const Words& w, std::size_t i)
 {
-    r.desktop.PutClipboardData(static_cast<UINT>(r.Number(w, i, "format")), r.Arg(w, i + 1, "bytes"));
+    const UINT format = Format(r, w, i);
+    const std::string& bytes = r.Arg(w, i + 1, "bytes");
+    if (w.size() > i + 3) r.Error("too many words: " + w[i + 3].text);
+    r.desktop.PutClipboardData(format, bytes, w.size() > i + 2 ? r.Foreign(w[i + 2].text) : nullptr);
 }
 void ClipHold(R& r, const Words&, std::size_t) { r.desktop.HoldClipboard(); }
 void ClipRelease(R& r, const Words&, std::size_t) { r.desktop.ReleaseClipboard(); }
@@ -61,6 +64,8 @@ void Recorder(R& r, const Words& w, std::size_t i)
     // A window of another program that joins no chain: not shown, without the focus.
     r.NewForeign(r.Arg(w, i, "recorder name"), false);
 }
+
+void Unfocus(R& r, const Words&, std::size_t) { r.desktop.TakeFocusAway(); }
 
 void Reads(R& r, const Words& w, std::size_t i)
 {
@@ -109,7 +114,10 @@ const Entry kTable[] = {
      "another program puts TEXT on the clipboard (open, empty, set CF_TEXT, close): a clipboard change, the chain "
      "is told. The block is the bytes and a NUL"},
     {kOthers, "clip bitmap", "", ClipBitmap, "another program puts a picture (CF_BITMAP) on the clipboard, no text"},
-    {kOthers, "clip data", "FORMAT TEXT", ClipData, "another program puts TEXT as FORMAT (a number)"},
+    {kOthers, "clip data", "FORMAT TEXT [WINDOW]", ClipData,
+     "another program puts exactly the bytes TEXT as FORMAT (`text`, `bitmap` or a number), no NUL added: `clip "
+     "data text \"cat\\0\\0\\0\\0\"` is a block of 7 bytes. With WINDOW, its window of that name does it and owns "
+     "the clipboard after"},
     {kOthers, "clip hold", "", ClipHold, "another program opens the clipboard and keeps it open (no change)"},
     {kOthers, "clip release", "", ClipRelease, "it closes the clipboard it held"},
     {kOthers, "clip open", "[WINDOW]", ClipOpen,
@@ -130,6 +138,9 @@ const Entry kTable[] = {
      "records the text it pastes (`expect read`)"},
     {kOthers, "recorder", "NAME", Recorder,
      "another program's window in no chain, not shown and without the focus, that records every message it gets"},
+    {kOthers, "unfocus", "", Unfocus,
+     "another program takes the focus from every window (SetFocus(NULL)): the focus window gets WM_KILLFOCUS, the "
+     "active window stays active, keys go to it, and GetFocus reports no window until a window takes the focus"},
     {kOthers, "reads", "NAME MESSAGE", Reads,
      "another program's window NAME opens the clipboard and records what it finds whenever it receives MESSAGE "
      "(`reads notepad WM_KILLFOCUS`: when it loses the focus)"},

@@ -10,7 +10,7 @@
 
 #include "tools/desktop/commands.h"
 #include "tools/desktop/script.h"
-#include "tools/encoding.h"
+#include "unicode/byte_display.h"
 
 using sim::DesktopError;
 
@@ -20,6 +20,7 @@ Runner::Runner(const std::string& file, const std::string& text, sim::Program pr
       out(output),
       // Taken now: the desktop makes its own folder the current directory.
       scriptDir(std::filesystem::absolute(file).parent_path()),
+      transcript(desktop, foreign, out),
       file_(file)
 {
     std::string line;
@@ -29,7 +30,7 @@ Runner::Runner(const std::string& file, const std::string& text, sim::Program pr
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines_.push_back(line);
     }
-    Snapshot(shown_);
+    RememberMains();
     // Paths in the script, and those the program is handed, are relative to
     // the desktop's folder.
     std::error_code ignored;
@@ -56,7 +57,8 @@ int Runner::Run()
             out << "> " << line.substr(first) << "\n";
             const std::size_t logMark = desktop.Log().size();
             if (words[0].text != "expect" && (!batching || words[0].text == "together"))
-                step = Mark{desktop.EditTexts().size(), desktop.Moment(), desktop.ClipboardHandle(CF_TEXT)};
+                step = Mark{desktop.EditTexts().size(), desktop.Showings().size(), desktop.Moment(),
+                            desktop.ClipboardHandle(CF_TEXT)};
             try {
                 Command(words);
             } catch (const DesktopError& e) {
@@ -65,7 +67,8 @@ int Runner::Run()
             if (printLog)
                 for (std::size_t i = logMark; i < desktop.Log().size(); ++i)
                     out << "  | " << Cp932ForDisplay(desktop.Log()[i]) << "\n";
-            PrintChanges();
+            RememberMains();
+            transcript.PrintChanges();
         }
     } catch (const ScriptError& e) {
         out << file_ << ":" << lineNo_ << ": error: " << e.what << "\n";
@@ -115,6 +118,15 @@ Words Runner::Split(const std::string& line)
         words.back().quoted = true;
     }
     return words;
+}
+
+// Each copy's main window, as long as it has one, so that a window that is
+// gone can still be named.
+void Runner::RememberMains() const
+{
+    for (int c = 1; c <= desktop.Copies(); ++c)
+        if (desktop.Running(c))
+            if (HWND main = desktop.MainWindow(c)) mains_[c] = main;
 }
 
 // -- Reading a command's words ------------------------------------------------

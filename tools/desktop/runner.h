@@ -1,7 +1,7 @@
 // The scenario runner's state, shared by the files that carry out its
-// commands: the desktop, the other programs' windows by name, what the
-// transcript has shown, and the helpers every command uses to read its words
-// and to compare what it finds with what the script expects.
+// commands: the desktop, the other programs' windows by name, the transcript
+// it owns, and the helpers every command uses to read its words and to
+// compare what it finds with what the script expects.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,7 @@
 
 #include "platform/sim/desktop.h"
 #include "tools/desktop/script_text.h"
+#include "tools/desktop/transcript.h"
 
 // The script cannot go on: a bad command, or an action the desktop refused.
 struct ScriptError {
@@ -58,26 +59,18 @@ public:
     void SameText(const std::string& what, const std::string& got, const std::string& want) const;
     void SameNumber(const std::string& what, long got, long want) const;
 
-    // -- The transcript ----------------------------------------------------
-    using Items = std::vector<std::pair<std::string, std::string>>;
-    void Snapshot(Items& items) const;  // what a person sees now, in a fixed order
-    void PrintChanges();                // what changed since the last command, and new events
-    std::string StateOf(HWND h) const;
-    static std::string Place(const RECT& r);
-    static std::string Icon(UINT style);
-    // A read of the clipboard by another program: its text, "(no text)" or "(cannot open)".
-    static std::string ReadText(const std::string& read);
-
     sim::Desktop desktop;
     std::ostream& out;
     std::filesystem::path scriptDir;
     std::map<std::string, HWND> foreign;
+    Transcript transcript;
     bool printLog = false;
     bool batching = false;  // between together and end
     // Where the last step began: the last command that was not an
     // expectation, or the together of a batch.
     struct Mark {
         std::size_t editTexts = 0;
+        std::size_t showings = 0;
         unsigned long moment = 0;
         HANDLE clipText = nullptr;
     } step;
@@ -85,15 +78,13 @@ public:
 private:
     void Command(const Words& w);
     Words Split(const std::string& line);
+    void RememberMains() const;
 
     std::string file_;
     std::filesystem::path previousDir_;
     std::vector<std::string> lines_;
     std::size_t at_ = 0;
     std::size_t lineNo_ = 0;
-    Items shown_;
-    std::size_t pastes_ = 0, helps_ = 0, boxes_ = 0, choosers_ = 0, deviations_ = 0;
-    std::map<HWND, std::size_t> readsShown_;
     // Each copy's main window as last seen, so that a window that is gone can
     // still be named (the window of the help request made as it closed).
     mutable std::map<int, HWND> mains_;

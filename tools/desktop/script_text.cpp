@@ -5,8 +5,7 @@
 #include <cstdio>
 
 #include "core/sjis.h"
-#include "tests/support/hex.h"
-#include "tools/encoding.h"
+#include "unicode/byte_display.h"
 #include "unicode/cp932.h"
 
 std::string ScriptBytes(const std::string& text, bool escapes, const TextError& error)

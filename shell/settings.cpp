@@ -1,8 +1,8 @@
 // The settings' rules over the profile functions; the program never opens or
 // parses the file itself.
-#include "settings/settings.h"
+#include "shell/settings.h"
 
-#include "core/options.h"
+#include "shell/options.h"
 
 TASK_LOCAL char DictPath[kDictPathSize] = "";
 TASK_LOCAL char DictTitle[kDictTitleSize] = "";

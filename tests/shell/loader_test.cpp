@@ -10,10 +10,10 @@
 
 #include "core/dict_stream.h"
 #include "core/dict_table.h"
-#include "core/loader.h"
 #include "core/memory.h"
-#include "core/options.h"
 #include "core/scan.h"
+#include "shell/loader.h"
+#include "shell/options.h"
 #include "tests/core/fresh_table.h"
 #include "tests/core/message_bytes.h"
 #include "tests/support/bytes.h"

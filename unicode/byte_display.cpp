@@ -1,19 +1,10 @@
-// UTF-8 and CP932 at the tool's edges, through the exact code page 932 table
-// every front end uses (unicode/cp932.h): no best fit, so a character such as
-// the yen sign or the overline, which a converter would turn into the
-// backslash or the tilde of a dictionary's escapes, has no CP932 form.
-#include "tools/encoding.h"
-
-#include <cstdio>
+// CP932 shown as UTF-8 through the exact code page 932 table every front end
+// uses (unicode/cp932.h): no best fit, so a character such as the yen sign or
+// the overline, which a converter would turn into the backslash or the tilde
+// of a dictionary's escapes, has no CP932 form and shows as its bytes.
+#include "unicode/byte_display.h"
 
 #include "unicode/cp932.h"
-
-std::string EscapedByte(unsigned char b)
-{
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
-    return escaped;
-}
 
 std::string Cp932ForDisplay(const std::string& cp932)
 {

@@ -1,5 +1,5 @@
 // The fake window manager of the settings tests.
-#include "tests/settings/fake_window.h"
+#include "tests/shell/fake_window.h"
 
 FakeWindow fake;
 

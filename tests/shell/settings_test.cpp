@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/options.h"
 #include "settings/ini_store.h"
-#include "settings/settings.h"
-#include "tests/settings/fake_window.h"
+#include "shell/options.h"
+#include "shell/settings.h"
 #include "tests/settings/profile_fixture.h"
+#include "tests/shell/fake_window.h"
 
 namespace {
 

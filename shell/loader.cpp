@@ -1,11 +1,11 @@
 // LoadDictionary over the portable load: each message becomes a message box
 // with no owner, and a completed load retitles the window and asks for the
 // clipboard to be translated again.
-#include "core/loader.h"
+#include "shell/loader.h"
 
-#include "core/core_texts.h"
 #include "core/dict_load.h"
-#include "core/options.h"
+#include "platform/program_texts.h"
+#include "shell/options.h"
 
 namespace {
 void ShowMessage(void*, const char* text, LoadSeverity severity, std::size_t)

@@ -1,0 +1,197 @@
+// The dictionary reader's rules: the form given or found, the mark, the end
+// of the data, the offsets and lines of its errors, and its messages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/dict_table.h"
+#include "unicode/dict_reader.h"
+
+namespace {
+using E = DictFileEncoding;
+using F = DictTextForm;
+using P = DictReadProblem;
+
+// 辞書 in each encoding.
+const std::string kJishoSjis = "\x8E\xAB\x8F\x91";
+const std::string kJishoUtf8 = "\xE8\xBE\x9E\xE6\x9B\xB8";
+
+struct Case {
+    const char* name;
+    std::string file;
+    E given;
+    F form;
+    bool mark;
+    std::string text;  // the loader's text, when read
+    P problem = P::kNone;
+    std::size_t offset = 0;
+    unsigned long line = 0;
+    char32_t codePoint = 0;
+};
+
+const Case kCases[] = {
+    {"ASCII found is Shift-JIS", "a b\n", E::kFound, F::kShiftJis, false, "a b\n"},
+    {"Shift-JIS found", kJishoSjis + " x\r\n", E::kFound, F::kShiftJis, false, kJishoSjis + " x\r\n"},
+    {"UTF-8 found", kJishoUtf8 + " x\n", E::kFound, F::kUtf8, false, kJishoSjis + " x\n"},
+    {"UTF-8 mark found, even before ASCII",
+     "\xEF\xBB\xBF"
+     "a b\r\n",
+     E::kFound, F::kUtf8, true, "a b\r\n"},
+    {"UTF-16LE found by its mark",
+     std::string("\xFF\xFE"
+                 "a\0 \0\x9E\x8F\n\0",
+                 10),
+     E::kFound, F::kUtf16Le, true, "a \x8E\xAB\n"},
+    {"UTF-16BE found by its mark", std::string("\xFE\xFF\0a\0 \x8F\x9E\0\n", 10), E::kFound, F::kUtf16Be, true,
+     "a \x8E\xAB\n"},
+    // Without its mark UTF-16 is never found: the bytes are the loader's.
+    {"UTF-16 without a mark found", std::string("a\0b\0", 4), E::kFound, F::kShiftJis, false, std::string("a\0b\0", 4)},
+    // A bad byte without a mark: not UTF-8, so Shift-JIS, as it always was.
+    {"a bad byte found", kJishoUtf8 + "\n\xFF\n", E::kFound, F::kShiftJis, false, kJishoUtf8 + "\n\xFF\n"},
+    // With the mark the file is UTF-8, and the bad byte names its line.
+    {"a bad byte after the mark", "\xEF\xBB\xBF" + kJishoUtf8 + " x\r\n\xFF\n", E::kFound, F::kUtf8, true, "",
+     P::kNotValidUtf8, 13, 2},
+    {"a bad byte given UTF-8", "a\nb\n" + kJishoUtf8.substr(0, 2), E::kUtf8, F::kUtf8, false, "", P::kNotValidUtf8, 4,
+     3},
+    {"no Shift-JIS form", "a b\ncaf\xC3\xA9 x\n", E::kFound, F::kUtf8, false, "", P::kNoShiftJisForm, 7, 2, 0xE9},
+    {"a mark inside the text has no form", "a \xEF\xBB\xBF\n", E::kUtf8, F::kUtf8, false, "", P::kNoShiftJisForm, 2, 1,
+     0xFEFF},
+    // Given Shift-JIS, a mark is three bytes of line 1.
+    {"the mark given Shift-JIS",
+     "\xEF\xBB\xBF"
+     "a b\n",
+     E::kShiftJis, F::kShiftJis, false,
+     "\xEF\xBB\xBF"
+     "a b\n"},
+    {"UTF-16 given without a mark", "a b\n", E::kUtf16, F::kUtf16Le, false, "", P::kNoMark, 0, 1},
+    {"a lone high surrogate",
+     std::string("\xFF\xFE\n\0\x3D\xD8"
+                 "a\0",
+                 8),
+     E::kUtf16, F::kUtf16Le, true, "", P::kNotValidUtf16, 4, 2},
+    {"a lone low surrogate", std::string("\xFF\xFE\x00\xDE", 4), E::kFound, F::kUtf16Le, true, "", P::kNotValidUtf16, 2,
+     1},
+    {"a last byte alone",
+     std::string("\xFF\xFE"
+                 "a\0b",
+                 5),
+     E::kFound, F::kUtf16Le, true, "", P::kNotValidUtf16, 4, 1},
+    {"a pair beyond the BMP has no form", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), E::kFound, F::kUtf16Le, true, "",
+     P::kNoShiftJisForm, 2, 1, 0x1F600},
+    // The data ends at the first 0x1A: what follows is neither checked nor read.
+    {"0x1A ends UTF-8", kJishoUtf8 + " x\n\x1A\xFF\xC3\xA9", E::kFound, F::kUtf8, false, kJishoSjis + " x\n"},
+    {"0x1A ends the guess", "a b\n\x1A" + kJishoUtf8, E::kFound, F::kShiftJis, false, "a b\n"},
+    {"0x1A ends Shift-JIS", "a b\n\x1A\xFF", E::kShiftJis, F::kShiftJis, false, "a b\n"},
+    {"U+001A ends UTF-16",
+     std::string("\xFF\xFE"
+                 "a\0\x1A\0\x3D\xD8",
+                 8),
+     E::kFound, F::kUtf16Le, true, "a"},
+    // A 0x1A byte inside a UTF-16 character is no end.
+    {"0x1A inside a UTF-16 character", std::string("\xFF\xFE\x1A\x7A", 4), E::kFound, F::kUtf16Le, true, "\x92\x74"},
+};
+
+TEST(DictReader, FormMarkEndAndErrors)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const DictText t = ReadDictText(c.file, c.given);
+        EXPECT_EQ(t.reading.form, c.form);
+        EXPECT_EQ(t.reading.mark, c.mark);
+        EXPECT_EQ(t.reading.error.problem, c.problem);
+        if (c.problem == P::kNone) {
+            EXPECT_EQ(t.text, c.text);
+            EXPECT_EQ(t.reading.textSize, c.text.size());
+        } else {
+            EXPECT_EQ(t.reading.error.offset, c.offset);
+            EXPECT_EQ(t.reading.error.line, c.line);
+            EXPECT_EQ(t.reading.error.codePoint, c.codePoint);
+        }
+    }
+}
+
+TEST(DictReader, WhatFollowsTheEnd)
+{
+    const DictText utf8 = ReadDictText("a b\nc d\n\x1A\r\n \n\x1A", E::kUtf8);
+    EXPECT_TRUE(utf8.reading.end.marked);
+    EXPECT_EQ(utf8.reading.end.offset, 8u);
+    EXPECT_EQ(utf8.reading.end.line, 3u);
+    EXPECT_EQ(utf8.reading.end.bytesAfter, 5u);
+    EXPECT_EQ(utf8.reading.end.lineFeeds, 2u);
+    EXPECT_TRUE(utf8.reading.end.blankAfter);
+
+    const DictText sjis = ReadDictText("a b\x1A\xFFx", E::kShiftJis);
+    EXPECT_EQ(sjis.reading.end.offset, 3u);
+    EXPECT_EQ(sjis.reading.end.bytesAfter, 2u);
+    EXPECT_FALSE(sjis.reading.end.blankAfter);
+
+    // Counted in code units, not bytes: U+0A0A is no line feed, U+000A is.
+    const DictText utf16 = ReadDictText(std::string("\xFF\xFE\n\0\x1A\0\x0A\x0A\n\0", 10), E::kFound);
+    EXPECT_EQ(utf16.reading.end.offset, 4u);
+    EXPECT_EQ(utf16.reading.end.line, 2u);
+    EXPECT_EQ(utf16.reading.end.bytesAfter, 4u);
+    EXPECT_EQ(utf16.reading.end.lineFeeds, 1u);
+    EXPECT_FALSE(utf16.reading.end.blankAfter);
+
+    const DictText none = ReadDictText("a b\nc", E::kFound);
+    EXPECT_FALSE(none.reading.end.marked);
+    EXPECT_EQ(none.reading.end.offset, 5u);
+    EXPECT_EQ(none.reading.end.line, 2u);
+}
+
+TEST(DictReader, Messages)
+{
+    const DictReadError bad{P::kNotValidUtf8, 14, 2, 0};
+    EXPECT_EQ(DictReadErrorText("my.dic", bad, DictLanguage::kEnglish), "my.dic: line 2: not valid UTF-8 at byte 14");
+    EXPECT_EQ(DictReadErrorText("my.dic", bad, DictLanguage::kJapanese),
+              "my.dic: 2 行目: 14 バイト目が UTF-8 として正しくありません");
+    const DictReadError form{P::kNoShiftJisForm, 7, 3, 0x1F600};
+    EXPECT_EQ(DictReadErrorText("my.dic", form, DictLanguage::kEnglish),
+              "my.dic: line 3: no Shift-JIS form for U+1F600 at byte 7");
+    // The path as given, the rest from CP932; a byte that is no character shown.
+    EXPECT_EQ(LoaderMessageUtf8("\x8E\xAB.dic 2: \x8C\x9F\x8D\xF5\xFF", 6),
+              "\x8E\xAB.dic 2: \xE6\xA4\x9C\xE7\xB4\xA2\\xFF");
+}
+
+// A refused file leaves the dictionary in use and says so once, naming the
+// path first; a read one goes through the loader, whose messages come in UTF-8.
+struct Shown {
+    std::string text;
+    std::size_t pathLength;
+    bool error;
+    bool fromLoader;
+};
+
+void Keep(void* context, const DictMessage& m)
+{
+    static_cast<std::vector<Shown>*>(context)->push_back(
+        {std::string(m.text), m.pathLength, m.error, !m.loaderText.empty()});
+}
+
+TEST(DictReader, LoadKeepsTheDictionaryInUseWhenRefused)
+{
+    std::vector<Shown> shown;
+    const DictLoadSink sink{&shown, Keep, nullptr, DictLanguage::kEnglish};
+    ASSERT_TRUE(
+        LoadDictionaryBytes("\xEF\xBB\xBF" + kJishoUtf8 + " dictionary\n \n", E::kFound, "a.dic", &sink).completed());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              "a.dic 2: \xE6\xA4\x9C\xE7\xB4\xA2\xE6\x96\x87\xE5\xAD\x97\xE5\x88\x97\xE3\x81\x8C"
+              "\xE5\xAD\x98\xE5\x9C\xA8\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93");
+    EXPECT_FALSE(shown[0].error);
+    EXPECT_TRUE(shown[0].fromLoader);
+    ASSERT_NE(DictFind(kJishoSjis.c_str()), nullptr);
+
+    shown.clear();
+    const DictLoad refused = LoadDictionaryBytes("x y\ncaf\xC3\xA9 z\n", E::kFound, "b.dic", &sink);
+    EXPECT_FALSE(refused.read);
+    EXPECT_FALSE(refused.completed());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "b.dic: line 2: no Shift-JIS form for U+00E9 at byte 7");
+    EXPECT_EQ(shown[0].pathLength, 5u);
+    EXPECT_TRUE(shown[0].error);
+    EXPECT_FALSE(shown[0].fromLoader);
+    EXPECT_NE(DictFind(kJishoSjis.c_str()), nullptr);  // still the first dictionary
+    EXPECT_EQ(DictFind("x"), nullptr);
+}
+}  // namespace

@@ -1,0 +1,358 @@
+// The dictionary reader: one walk over the file's characters, which checks
+// them or writes them out, and the load over the loader.
+#include "unicode/dict_reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "core/byte_source.h"
+#include "core/os_file.h"
+#include "unicode/cp932.h"
+#include "unicode/utf8.h"
+
+namespace {
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+constexpr char32_t kEndOfData = 0x1A;
+
+std::size_t MarkLength(const DictReading& r)
+{
+    if (!r.mark) return 0;
+    return r.form == DictTextForm::kUtf8 ? kUtf8Mark.size() : kUtf16LeMark.size();
+}
+
+bool IsUtf16(DictTextForm form) { return form == DictTextForm::kUtf16Le || form == DictTextForm::kUtf16Be; }
+
+// One UTF-16 code unit at at, of the two bytes there.
+char32_t Unit(DictTextForm form, const unsigned char* p)
+{
+    return form == DictTextForm::kUtf16Le ? char32_t(p[0] | p[1] << 8) : char32_t(p[0] << 8 | p[1]);
+}
+
+struct Char {
+    char32_t codePoint;
+    std::size_t length;  // bytes; 0 when the bytes at the place form no character
+};
+
+Char Decode(DictTextForm form, const char* file, std::size_t size, std::size_t at)
+{
+    if (form == DictTextForm::kUtf8) {
+        const Utf8Decoded d = Utf8Decode(file + at, size - at);
+        return {d.codePoint, d.length};
+    }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(file) + at;
+    const std::size_t available = size - at;
+    if (available < 2) return {0, 0};
+    const char32_t unit = Unit(form, p);
+    if (unit < 0xD800 || unit > 0xDFFF) return {unit, 2};
+    if (unit > 0xDBFF || available < 4) return {0, 0};
+    const char32_t low = Unit(form, p + 2);
+    if (low < 0xDC00 || low > 0xDFFF) return {0, 0};
+    return {0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), 4};
+}
+
+unsigned long LineFeeds(const char* bytes, std::size_t count)
+{
+    return static_cast<unsigned long>(std::count(bytes, bytes + count, '\n'));
+}
+
+bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == kEndOfData; }
+
+// The characters of the data from the mark on, up to limit: each one checked,
+// and written to out when out is given. Fills in the error, the end's offset
+// and line, and the text's size.
+void Walk(const char* file, std::size_t limit, DictReading* r, char* out)
+{
+    std::size_t at = MarkLength(*r);
+    r->textSize = 0;
+    if (r->form == DictTextForm::kShiftJis) {
+        const void* eof = std::memchr(file, kEndOfData, limit);
+        const std::size_t end = eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - file) : limit;
+        if (out) std::memcpy(out, file, end);
+        r->textSize = end;
+        r->end.marked = eof != nullptr;
+        r->end.offset = end;
+        r->end.line = 1 + LineFeeds(file, end);
+        return;
+    }
+    const bool utf16 = IsUtf16(r->form);
+    unsigned long line = 1;
+    while (at < limit) {
+        const Char c = Decode(r->form, file, limit, at);
+        if (c.length == 0) {
+            r->error = {utf16 ? DictReadProblem::kNotValidUtf16 : DictReadProblem::kNotValidUtf8, at, line, 0};
+            return;
+        }
+        if (c.codePoint == kEndOfData) {
+            r->end.marked = true;
+            break;
+        }
+        char bytes[2];
+        const std::size_t n = Cp932Encode(c.codePoint, bytes);
+        if (n == 0) {
+            r->error = {DictReadProblem::kNoShiftJisForm, at, line, c.codePoint};
+            return;
+        }
+        if (out) std::memcpy(out + r->textSize, bytes, n);
+        r->textSize += n;
+        if (c.codePoint == '\n') ++line;
+        at += c.length;
+    }
+    r->end.offset = at;
+    r->end.line = line;
+}
+
+// What follows the 0x1A that ended the data.
+void After(const char* file, std::size_t size, DictReading* r)
+{
+    DictDataEnd& end = r->end;
+    if (!end.marked) return;
+    const bool utf16 = IsUtf16(r->form);
+    const std::size_t from = end.offset + (utf16 ? 2 : 1);
+    end.bytesAfter = size - from;
+    if (!utf16) {
+        end.lineFeeds = LineFeeds(file + from, end.bytesAfter);
+        end.blankAfter = std::all_of(file + from, file + size, [](char b) { return IsBlank(b); });
+        return;
+    }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(file);
+    std::size_t at = from;
+    for (; at + 2 <= size; at += 2) {
+        const char32_t unit = Unit(r->form, p + at);
+        if (unit == '\n') ++end.lineFeeds;
+        if (!IsBlank(unit)) end.blankAfter = false;
+    }
+    if (at != size) end.blankAfter = false;  // a last byte alone
+}
+
+bool Begins(const char* file, std::size_t size, std::string_view mark)
+{
+    return size >= mark.size() && std::memcmp(file, mark.data(), mark.size()) == 0;
+}
+
+// The form of the file: given, or found.
+void ChooseForm(const char* file, std::size_t size, DictFileEncoding given, DictReading* r)
+{
+    const bool utf8Mark = Begins(file, size, kUtf8Mark);
+    const bool le = Begins(file, size, kUtf16LeMark), be = Begins(file, size, kUtf16BeMark);
+    switch (given) {
+        case DictFileEncoding::kShiftJis:
+            r->form = DictTextForm::kShiftJis;
+            return;
+        case DictFileEncoding::kUtf8:
+            r->form = DictTextForm::kUtf8;
+            r->mark = utf8Mark;
+            return;
+        case DictFileEncoding::kUtf16:
+            r->form = be ? DictTextForm::kUtf16Be : DictTextForm::kUtf16Le;
+            r->mark = le || be;
+            if (!r->mark) r->error = {DictReadProblem::kNoMark, 0, 1, 0};
+            return;
+        case DictFileEncoding::kFound:
+            break;
+    }
+    if (utf8Mark || le || be) {
+        r->form = utf8Mark ? DictTextForm::kUtf8 : le ? DictTextForm::kUtf16Le : DictTextForm::kUtf16Be;
+        r->mark = true;
+        return;
+    }
+    const void* eof = std::memchr(file, kEndOfData, size);
+    const std::size_t data = eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - file) : size;
+    r->form = GuessDictEncoding(std::string_view(file, data)).encoding == kDictUtf8 ? DictTextForm::kUtf8
+                                                                                    : DictTextForm::kShiftJis;
+}
+
+std::string Printed(const char* format, unsigned long a, unsigned long b = 0)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+}  // namespace
+
+const char* DictTextFormName(DictTextForm form)
+{
+    switch (form) {
+        case DictTextForm::kShiftJis:
+            return "Shift-JIS";
+        case DictTextForm::kUtf8:
+            return "UTF-8";
+        case DictTextForm::kUtf16Le:
+            return "UTF-16LE";
+        case DictTextForm::kUtf16Be:
+            return "UTF-16BE";
+    }
+    return "";
+}
+
+DictReading ReadDictFile(const char* file, std::size_t size, DictFileEncoding given)
+{
+    DictReading r;
+    ChooseForm(file, size, given, &r);
+    if (!r.ok()) return r;
+    Walk(file, size, &r, nullptr);
+    if (r.ok()) After(file, size, &r);
+    return r;
+}
+
+void WriteDictText(const char* file, const DictReading& reading, char* out)
+{
+    DictReading again = reading;
+    Walk(file, reading.end.offset, &again, out);
+}
+
+DictText ReadDictText(std::string file, DictFileEncoding given)
+{
+    DictText t;
+    t.reading = ReadDictFile(file.data(), file.size(), given);
+    if (!t.reading.ok()) return t;
+    if (t.reading.form == DictTextForm::kShiftJis) {
+        file.resize(t.reading.textSize);  // the data is the file up to its 0x1A
+        t.text = std::move(file);
+        return t;
+    }
+    t.text.resize(t.reading.textSize);
+    WriteDictText(file.data(), t.reading, t.text.data());
+    return t;
+}
+
+std::string DictReadProblemText(const DictReadError& e, DictLanguage language)
+{
+    const bool ja = language == DictLanguage::kJapanese;
+    const unsigned long at = static_cast<unsigned long>(e.offset);
+    switch (e.problem) {
+        case DictReadProblem::kNotValidUtf8:
+            return Printed(ja ? "%lu バイト目が UTF-8 として正しくありません" : "not valid UTF-8 at byte %lu", at);
+        case DictReadProblem::kNotValidUtf16:
+            return Printed(ja ? "%lu バイト目が UTF-16 として正しくありません" : "not valid UTF-16 at byte %lu", at);
+        case DictReadProblem::kNoShiftJisForm:
+            if (ja) return Printed("%lu バイト目の U+%04lX は Shift-JIS にない文字です", at, e.codePoint);
+            return Printed("no Shift-JIS form for U+%04lX at byte %lu", e.codePoint, at);
+        case DictReadProblem::kNoMark:
+            return ja ? "UTF-16 のバイト順マークで始まっていません" : "no UTF-16 byte-order mark at its start";
+        case DictReadProblem::kNone:
+            break;
+    }
+    return "";
+}
+
+std::string DictReadErrorText(std::string_view name, const DictReadError& error, DictLanguage language)
+{
+    const bool ja = language == DictLanguage::kJapanese;
+    return std::string(name) + Printed(ja ? ": %lu 行目: " : ": line %lu: ", error.line) +
+           DictReadProblemText(error, language);
+}
+
+std::string LoaderMessageUtf8(std::string_view text, std::size_t pathLength)
+{
+    std::string shown(text.substr(0, pathLength));
+    for (std::size_t at = pathLength; at < text.size();) {
+        const Cp932Decoded d = Cp932Decode(text.data() + at, text.size() - at);
+        if (d.valid) {
+            char bytes[kUtf8MaxSequence];
+            shown.append(bytes, Utf8Encode(d.codePoint, bytes));
+            at += d.length;
+        } else {
+            shown += Printed("\\x%02lX", static_cast<unsigned char>(text[at]));
+            ++at;
+        }
+    }
+    return shown;
+}
+
+namespace {
+// The loader's sink over a reader's: everything to the watcher, and each
+// message in UTF-8 after it.
+const DictLoadSink* Of(void* context) { return static_cast<const DictLoadSink*>(context); }
+
+void RelayPiece(void* context, std::uint16_t lineNumber, const char* bytes, std::size_t length)
+{
+    const LoadSink* w = Of(context)->watcher;
+    if (w && w->piece) w->piece(w->context, lineNumber, bytes, length);
+}
+
+void RelayTokens(void* context, const char* search, const char* replacement)
+{
+    const LoadSink* w = Of(context)->watcher;
+    if (w && w->tokens) w->tokens(w->context, search, replacement);
+}
+
+void RelayPair(void* context, const char* search, const char* replacement, bool added)
+{
+    const LoadSink* w = Of(context)->watcher;
+    if (w && w->pair) w->pair(w->context, search, replacement, added);
+}
+
+void RelayMessage(void* context, const char* text, LoadSeverity severity, std::size_t pathLength)
+{
+    const DictLoadSink* sink = Of(context);
+    const LoadSink* w = sink->watcher;
+    if (w && w->message) w->message(w->context, text, severity, pathLength);
+    if (!sink->message) return;
+    const std::string shown = LoaderMessageUtf8(text, pathLength);
+    sink->message(sink->context, {shown, pathLength, severity == kLoadError, text});
+}
+
+struct Relays {
+    LoadSink sink;
+    const LoadSink* get() const { return sink.context ? &sink : nullptr; }
+};
+
+Relays RelaysOf(const DictLoadSink* sink)
+{
+    return {{const_cast<DictLoadSink*>(sink), RelayPiece, RelayTokens, RelayPair, RelayMessage}};
+}
+
+DictLoad LoadThroughPath(const char* path, const DictLoadSink* sink)
+{
+    DictLoad load;
+    load.read = true;
+    load.result = LoadDictionaryFromPath(path, RelaysOf(sink).get());
+    return load;
+}
+
+std::optional<std::string> ReadWhole(const char* path)
+{
+    OsFile* file = OsFileOpenRead(path);
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char chunk[65536];
+    long n;
+    while ((n = OsFileRead(file, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+    OsFileClose(file);
+    if (n < 0) return std::nullopt;
+    return bytes;
+}
+}  // namespace
+
+DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const char* path, const DictLoadSink* sink)
+{
+    DictText t = ReadDictText(std::move(bytes), given);
+    DictLoad load;
+    load.form = t.reading.form;
+    load.mark = t.reading.mark;
+    if (!t.reading.ok()) {
+        load.error = t.reading.error;
+        if (sink && sink->message) {
+            const std::string text = DictReadErrorText(path, load.error, sink->language);
+            sink->message(sink->context, {text, std::strlen(path), true, {}});
+        }
+        return load;
+    }
+    MemoryBytes memory{t.text.data(), t.text.size()};
+    ByteSource source = MemoryByteSource(&memory);
+    load.read = true;
+    load.result = LoadDictionaryFromSource(&source, path, RelaysOf(sink).get());
+    return load;
+}
+
+DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink)
+{
+    if (given == DictFileEncoding::kShiftJis) return LoadThroughPath(path, sink);
+    std::optional<std::string> bytes = ReadWhole(path);
+    if (!bytes) return LoadThroughPath(path, sink);
+    return LoadDictionaryBytes(std::move(*bytes), given, path, sink);
+}

@@ -1,0 +1,150 @@
+// The one reader of dictionary files, for every front end that reads more
+// than Shift-JIS: a file's bytes in, in the encoding given or found, out the
+// Shift-JIS text the loader reads; and a load over it whose messages come out
+// as UTF-8.
+//
+// The rules, here and nowhere else:
+// - The form. Given Shift-JIS, the bytes are the loader's as they are (a
+//   byte-order mark is three bytes of line 1). Given UTF-8, a mark
+//   (EF BB BF) at the start is dropped. Given UTF-16, the file must begin
+//   with its mark (FF FE little-endian, FE FF big-endian). To be found, a
+//   mark decides; without one the file is UTF-8 when its data is valid UTF-8
+//   with at least one character beyond ASCII (GuessDictEncoding), else
+//   Shift-JIS. UTF-16 without a mark is never found.
+// - The end. The data ends at the first 0x1A byte (in UTF-16, the first
+//   U+001A); nothing after it is read, checked or converted.
+// - Offsets and lines. An offset counts the bytes of the file, the mark
+//   included; a line is 1 and the line feeds (U+000A) before it, counted in
+//   the file as it is, not as the loader cuts it into pieces.
+// - Conversion. Every character of the data in UTF-8 or UTF-16 must have an
+//   exact Shift-JIS form (unicode/cp932.h); the first one that is not valid,
+//   or has no form, refuses the whole file, and the dictionary in use stays.
+//
+// ReadDictFile and WriteDictText allocate nothing, for a front end that
+// counts its memory; the rest use std::string.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/dict_load.h"
+
+// What the caller says the file is.
+enum class DictFileEncoding : unsigned char {
+    kFound,     // found by the reader, as above
+    kShiftJis,  // the format's own: the bytes as they are
+    kUtf8,      // UTF-8, with or without a byte-order mark
+    kUtf16,     // UTF-16 with its byte-order mark, in either byte order
+};
+
+// What the file was read as.
+enum class DictTextForm : unsigned char { kShiftJis, kUtf8, kUtf16Le, kUtf16Be };
+
+// "Shift-JIS", "UTF-8", "UTF-16LE", "UTF-16BE".
+const char* DictTextFormName(DictTextForm form);
+
+enum class DictReadProblem : unsigned char {
+    kNone,
+    kNotValidUtf8,    // the bytes at the offset are no UTF-8 character
+    kNotValidUtf16,   // a surrogate without its partner, or a last byte alone
+    kNoShiftJisForm,  // the character at the offset has no exact Shift-JIS form
+    kNoMark,          // UTF-16 was given and the file does not begin with its mark
+};
+
+struct DictReadError {
+    DictReadProblem problem = DictReadProblem::kNone;
+    std::size_t offset = 0;  // the byte of the file where the character begins
+    unsigned long line = 0;  // its line
+    char32_t codePoint = 0;  // kNoShiftJisForm: the character
+};
+
+// Where the data ended.
+struct DictDataEnd {
+    bool marked = false;          // a 0x1A (U+001A) ended it
+    std::size_t offset = 0;       // the byte where that stands; the file's size when none does
+    unsigned long line = 0;       // its line, or the last line
+    std::size_t bytesAfter = 0;   // the file's bytes after the 0x1A, never read
+    unsigned long lineFeeds = 0;  // the line feeds among them
+    bool blankAfter = true;       // they hold only blanks, line ends and further 0x1A
+};
+
+struct DictReading {
+    DictTextForm form = DictTextForm::kShiftJis;
+    bool mark = false;    // the file began with its form's byte-order mark
+    DictReadError error;  // kNone: the text can be written
+    DictDataEnd end;
+    std::size_t textSize = 0;  // bytes of the loader's text
+    bool ok() const { return error.problem == DictReadProblem::kNone; }
+};
+
+// Reads the size bytes at file: decides the form, checks every character of
+// the data and works out the size of the loader's text.
+DictReading ReadDictFile(const char* file, std::size_t size, DictFileEncoding given);
+
+// Writes the loader's text of a reading that is ok (reading.textSize bytes):
+// the data in Shift-JIS, without the mark and without the 0x1A.
+void WriteDictText(const char* file, const DictReading& reading, char* out);
+
+struct DictText {
+    DictReading reading;
+    std::string text;  // the loader's text when reading.ok()
+};
+
+// Both in one: the file's bytes are taken over, so Shift-JIS costs no copy.
+DictText ReadDictText(std::string file, DictFileEncoding given);
+
+// The language of the reader's own messages.
+enum class DictLanguage : unsigned char { kEnglish, kJapanese };
+
+// What is wrong, with the byte: "not valid UTF-8 at byte 3", "no Shift-JIS
+// form for U+00E9 at byte 14", "not valid UTF-16 at byte 8", "no UTF-16
+// byte-order mark at its start".
+std::string DictReadProblemText(const DictReadError& error, DictLanguage language);
+
+// The reader's error as a message naming the file and the line:
+// "NAME: line 2: not valid UTF-8 at byte 14" ("NAME: 2 行目: ..." in Japanese).
+std::string DictReadErrorText(std::string_view name, const DictReadError& error, DictLanguage language);
+
+// A loader message (CP932, its first pathLength bytes the path as given) in
+// UTF-8: the path as it is, the rest converted, a byte that forms no
+// character shown as \xHH.
+std::string LoaderMessageUtf8(std::string_view text, std::size_t pathLength);
+
+// A message of a load, for the user.
+struct DictMessage {
+    std::string_view text;        // UTF-8; valid during the call
+    std::size_t pathLength;       // its first bytes are the path as handed to the load (0: it names none)
+    bool error;                   // an error (the load ends, or nothing is loaded), else a warning
+    std::string_view loaderText;  // the loader's own CP932 bytes; empty for the reader's messages
+};
+
+struct DictLoadSink {
+    void* context;
+    // Each message, when it is to be shown; the load waits until it returns. May be null.
+    void (*message)(void* context, const DictMessage& message);
+    // Sees the loader's pieces, tokens, pairs and messages as the loader
+    // reports them (dict_load.h), each message before it is shown. May be null.
+    const LoadSink* watcher;
+    DictLanguage language;  // of the reader's own messages
+};
+
+struct DictLoad {
+    bool read = false;  // the loader ran over the file's text (false: the file was refused)
+    LoadResult result = kLoadCannotOpen;
+    DictTextForm form = DictTextForm::kShiftJis;
+    bool mark = false;
+    DictReadError error;  // why it was refused
+    bool completed() const { return read && result == kLoadCompleted; }
+};
+
+// Loads the bytes of a file, read as given, in place of the dictionary in
+// use; path only names the file in the messages. A refused file is one error
+// message, and the dictionary in use stays.
+DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const char* path, const DictLoadSink* sink);
+
+// Loads the file at path (the bytes the core's file seam opens). Given
+// Shift-JIS, the loader reads the file itself, as the Windows program does.
+// Otherwise the file is read whole first; a file that cannot be read is left
+// to the loader, whose own message says it cannot be opened.
+DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink);
