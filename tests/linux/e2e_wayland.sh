@@ -59,7 +59,8 @@ export WAYLAND_DISPLAY SWAYSOCK
 unset LC_ALL DISPLAY
 
 # copy TEXT: another program owns the clipboard with TEXT.
-copy() { printf '%s' "$1" | timeout 5 wl-copy; }
+# (wl-copy leaves a server behind that would tell of sway's end on our output.)
+copy() { printf '%s' "$1" | timeout 5 wl-copy 2>/dev/null; }
 clipboard() { timeout 5 wl-paste -n 2>/dev/null; }
 clipboard_is() { [ "$(clipboard; printf .)" = "$1." ]; }
 focused_is() { swaymsg -t get_tree | python3 -c '
@@ -168,7 +169,7 @@ write_backs_seen() { count_lines "$work/g.log" "a write-back, left alone"; }
 echo "== a one-byte text offered only as binary data is translated"
 # wl-copy offers a text it takes for binary data (one byte, where xdg-mime
 # is installed) only as application/octet-stream.
-owns_bytes() { printf "$2" | timeout 5 wl-copy --type "$1"; }
+owns_bytes() { printf "$2" | timeout 5 wl-copy --type "$1" 2>/dev/null; }
 owns_bytes application/octet-stream 'x'
 check "the clipboard offers one byte only as application/octet-stream" \
     same "$(timeout 5 wl-paste --list-types)" application/octet-stream
@@ -206,25 +207,33 @@ copy "x"
 wait_for 10 clipboard_is "xy"
 check "the next copy is translated" clipboard_is "xy"
 
-echo "== a second copy 1 ms or 8 ms after the first: the newer text is translated, never replaced"
-wrong=0
+echo "== a second copy 1 ms or 8 ms after the first: the newer text is never replaced"
+# The newer text has no x: its translation is itself and is never written
+# back, so only the older one's write-back could replace it; that must be
+# refused. (A program that wrote both back would end with the newer
+# translation either way.)
+refusals() { count_lines "$work/g.log" "not made: the clipboard changed since"; }
+wrong=0 refused_rounds=0
 for gap in 1 8; do
     for round in 1 2 3 4 5; do
-        seen=$(write_backs_seen)
-        start "$work/owner.log" "$owner" serve "$gap" "x${gap}a$round" "x${gap}b$round"
+        older=x${gap}a$round newer=n${gap}b$round
+        refused=$(refusals)
+        start "$work/owner.log" "$owner" serve "$gap" "$older" "$newer"
         quick=$last_pid
-        # The newer text's translation, which stays once the program has seen
-        # its own write-back come back.
-        if ! { wait_for 10 clipboard_is "xy${gap}b$round" && wait_for 10 test "$(write_backs_seen)" -gt "$seen" &&
-            clipboard_is "xy${gap}b$round"; }; then
+        # The older text may be translated before the newer one comes, or
+        # dropped unread; once translated, its write-back is refused.
+        if ! { wait_for 10 logged g "translated: \"$newer\"" &&
+            { ! logged g "translated: \"xy${gap}a$round\"" || wait_for 10 test "$(refusals)" -gt "$refused"; } &&
+            clipboard_is "$newer"; }; then
             wrong=$((wrong + 1))
             printf '     %s ms, round %s: the clipboard ended as %q\n' "$gap" "$round" "$(clipboard)"
         fi
+        [ "$(refusals)" -gt "$refused" ] && refused_rounds=$((refused_rounds + 1))
         stop "$quick"
     done
 done
-check "the newer copy ended translated, in every round" same "$wrong" 0
-check "no translation was translated again" same "$(count_lines "$work/g.log" 'translated: "xyy')" 0
+check "the newer copy stayed, in every round" same "$wrong" 0
+echo "     (the older copy was translated and its write-back refused in $refused_rounds of 10 rounds)"
 check "the program is still running" kill -0 "$pid_g"
 overtaken=$(count_lines "$work/g.log" "in the same instant")
 [ "$overtaken" -eq 0 ] || echo "     (a write-back met a change in the same instant $overtaken times)"
