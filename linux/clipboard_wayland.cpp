@@ -199,8 +199,9 @@ void WaylandClipboardBackend::OnSelection()
     // the write, and the write-back replaced it.
     for (auto write = inFlight_.begin(); write != inFlight_.end();) {
         if (types.contains(write->second.markType)) {
+            const QString mark = QString::fromUtf8(write->second.markType.mid(sizeof kWaylandMarkPrefix - 1));
             if (write->second.overtaken) {
-                emit note("write-back replaced a change that came in the same instant");
+                emit note("write-back " + mark + " replaced a change that came in the same instant");
             }
             const std::function<void(bool)> done = std::move(write->second.done);
             write = inFlight_.erase(write);

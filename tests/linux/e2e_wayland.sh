@@ -209,31 +209,32 @@ check "the next copy is translated" clipboard_is "xy"
 
 echo "== a second copy 1 ms or 8 ms after the first: the newer text is never replaced"
 # The newer text has no x: its translation is itself and is never written
-# back, so only the older one's write-back could replace it; that must be
-# refused. (A program that wrote both back would end with the newer
-# translation either way.)
-refusals() { count_lines "$work/g.log" "not made: the clipboard changed since"; }
-wrong=0 refused_rounds=0
+# back, so only the older one's write-back could replace it. (A program that
+# wrote both back would end with the newer translation either way.) The
+# older one's write-back is refused, or made before the newer text came
+# (when the machine held the owner up); once every write-back begun has
+# ended one way or the other, the clipboard must hold the newer text.
+write_backs() { grep -cE "^durevo-qt: write-back [0-9]+-[0-9]+-[0-9a-f]+$1" "$work/g.log"; }
+write_backs_ended() { [ "$(write_backs ' (made|not made: .*)$')" -eq "$(write_backs '$')" ]; }
+wrong=0 refused=0
 for gap in 1 8; do
     for round in 1 2 3 4 5; do
         older=x${gap}a$round newer=n${gap}b$round
-        refused=$(refusals)
+        refused_before=$(write_backs ' not made: .*$')
         start "$work/owner.log" "$owner" serve "$gap" "$older" "$newer"
         quick=$last_pid
-        # The older text may be translated before the newer one comes, or
-        # dropped unread; once translated, its write-back is refused.
-        if ! { wait_for 10 logged g "translated: \"$newer\"" &&
-            { ! logged g "translated: \"xy${gap}a$round\"" || wait_for 10 test "$(refusals)" -gt "$refused"; } &&
+        if ! { wait_for 10 logged g "translated: \"$newer\"" && wait_for 10 write_backs_ended &&
             clipboard_is "$newer"; }; then
             wrong=$((wrong + 1))
             printf '     %s ms, round %s: the clipboard ended as %q\n' "$gap" "$round" "$(clipboard)"
+            tail -n 8 "$work/g.log" | sed 's/^/     | /'
         fi
-        [ "$(refusals)" -gt "$refused" ] && refused_rounds=$((refused_rounds + 1))
+        [ "$(write_backs ' not made: .*$')" -gt "$refused_before" ] && refused=$((refused + 1))
         stop "$quick"
     done
 done
 check "the newer copy stayed, in every round" same "$wrong" 0
-echo "     (the older copy was translated and its write-back refused in $refused_rounds of 10 rounds)"
+echo "     (the older copy's write-back was refused in $refused of 10 rounds)"
 check "the program is still running" kill -0 "$pid_g"
 overtaken=$(count_lines "$work/g.log" "in the same instant")
 [ "$overtaken" -eq 0 ] || echo "     (a write-back met a change in the same instant $overtaken times)"
