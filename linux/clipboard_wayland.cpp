@@ -1,172 +1,294 @@
-// The clipboard through wl-clipboard on a compositor with data-control.
+// The clipboard through our own data-control client.
 #include "linux/clipboard_wayland.h"
 
-#include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTimer>
+#include <algorithm>
+#include <wayland-client.h>
 
 #include "clip/clip_markers.h"
+#include "linux/wayland_data_control.h"
 
 namespace {
-// Run by `wl-paste --watch` for each change, one at a time, with the
-// change's text on its standard input. It prints one line: R, the offered
-// types, the password manager's hint (if offered) and the text, each in
-// base64 ("-" for nothing), so any bytes pass unharmed. The types are listed
-// first, as close to the change as can be; see IsOurs for what that leaves.
-QString WatchScript()
+constexpr qsizetype kHintLimit = 256;
+constexpr char kOctetStream[] = "application/octet-stream";
+// A write-back is made no sooner than this after the change it translates
+// was seen (see WriteBack).
+constexpr qint64 kWriteBackSettleMs = 100;
+
+// The types a write-back and the Copy command offer their UTF-8 text under,
+// as wl-copy does for text.
+const QList<QByteArray> kTextTypes = {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "TEXT", "STRING"};
+
+// The type a change's text is read under, from the types its offer lists:
+// UTF-8 text first, then any text type, and when nothing else is offered,
+// application/octet-stream (wl-copy offers a text it cannot tell from binary
+// data, such as a single byte, only as that). Empty when it offers no text.
+QByteArray ChooseTextType(const QList<QByteArray>& types)
 {
-    const QString hint = kPasswordHintType;
-    return "types=$(wl-paste --list-types 2>/dev/null); hint=;"
-           "case \"$types\" in *" +
-           hint + "*) hint=$(wl-paste -n -t " + hint +
-           " 2>/dev/null | base64 -w0);; esac;"
-           "data=$(base64 -w0); t=$(printf '%s' \"$types\" | base64 -w0);"
-           "printf 'R %s %s %s\\n' \"${t:--}\" \"${hint:--}\" \"${data:--}\"";
+    for (const QByteArray& preferred : kTextTypes) {
+        if (types.contains(preferred)) return preferred;
+    }
+    for (const QByteArray& type : types) {
+        if (type.startsWith("text/") && !type.startsWith(kWaylandMarkPrefix)) return type;
+    }
+    if (types.contains(kOctetStream)) return kOctetStream;
+    return {};
 }
 
-constexpr int kReadTimeoutMs = 2000;
-constexpr int kWrittenKept = 16;
-
-QByteArray Field(const QByteArray& field) { return field == "-" ? QByteArray() : QByteArray::fromBase64(field); }
-
-// Runs a wl-paste read to its end, bounded; empty when it fails.
-bool RunWlPaste(const QStringList& arguments, QByteArray* output)
+// What a change holds, from the bytes read under textType (complete is false
+// when they went past kMaxClipboardText) and the password manager's hint.
+ClipContent ContentOf(const QList<QByteArray>& types, const QByteArray& textType, bool complete,
+                      const QByteArray& data, const QByteArray& hint)
 {
-    QProcess process;
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start("wl-paste", arguments);
-    if (!process.waitForFinished(kReadTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(kReadTimeoutMs);
-        return false;
+    ClipContent content;
+    content.change.secret = hint == "secret";
+    if (textType.isEmpty()) return content;
+    if (!complete) {
+        content.tooLarge = true;
+        return content;
     }
-    *output = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    // Text that is not valid UTF-8 cannot be translated without damage: it is
+    // left alone like content without text. Bytes offered only as binary data
+    // count as text when they are valid UTF-8 and hold no NUL.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    content.text = decoder(data);
+    // An empty text is nothing to translate.
+    content.change.hasText =
+        !data.isEmpty() && !decoder.hasError() && !(textType == kOctetStream && data.contains('\0'));
+    if (!content.change.hasText) content.text.clear();
+    for (const QByteArray& type : types) {
+        if (!type.startsWith(kWaylandMarkPrefix)) continue;
+        // A mark counts only beside the text it marks.
+        const std::optional<WriteBackMark> mark =
+            MarkOnText(type.mid(sizeof kWaylandMarkPrefix - 1).toStdString(), data.toStdString());
+        if (mark) content.change.mark = mark;
+    }
+    return content;
 }
 }  // namespace
 
-WaylandClipboardBackend::WaylandClipboardBackend(QObject* parent) { setParent(parent); }
+// One change being read: its text and, if offered, the password manager's
+// hint, both from the change's own offer, within kWaylandReadTimeoutMs.
+// Deleting it drops the change.
+class ChangeReader : public QObject {
+public:
+    using Done = std::function<void(const ClipContent&)>;
+    using Dropped = std::function<void(const QString& why)>;
 
-WaylandClipboardBackend::~WaylandClipboardBackend()
-{
-    if (watch_.state() != QProcess::NotRunning) {
-        watch_.disconnect(this);
-        watch_.kill();
-        watch_.waitForFinished(kReadTimeoutMs);
+    ChangeReader(DataControl* control, Done done, Dropped dropped, QObject* parent)
+        : QObject(parent),
+          selection_(control->Selection()),
+          types_(control->SelectionTypes()),
+          textType_(ChooseTextType(types_)),
+          done_(std::move(done)),
+          dropped_(std::move(dropped))
+    {
+        if (!textType_.isEmpty()) Open(control, textType_, kMaxClipboardText, &text_);
+        if (types_.contains(kPasswordHintType)) Open(control, kPasswordHintType, kHintLimit, &hint_);
+        auto* timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this] { Drop("the owner did not answer in time"); });
+        timer->start(kWaylandReadTimeoutMs);
+        // Told after the caller has it, even when nothing is to be read.
+        QTimer::singleShot(0, this, [this] { MaybeDone(); });
     }
+
+    std::uint64_t Selection() const { return selection_; }
+
+private:
+    struct Part {
+        PipeReader* reader = nullptr;
+        bool done = false;
+        bool complete = false;
+        QByteArray data;
+    };
+
+    void Open(DataControl* control, const QByteArray& type, qsizetype limit, Part* part)
+    {
+        const int fd = control->Receive(selection_, type);
+        if (fd < 0) {
+            part->done = true;
+            return;
+        }
+        part->reader = new PipeReader(
+            fd, limit,
+            [this, part](bool complete, const QByteArray& data) {
+                part->done = true;
+                part->complete = complete;
+                part->data = data;
+                MaybeDone();
+            },
+            this);
+    }
+
+    void MaybeDone()
+    {
+        if (finished_ || (!textType_.isEmpty() && !text_.done) || (types_.contains(kPasswordHintType) && !hint_.done)) {
+            return;
+        }
+        finished_ = true;
+        ClipContent content = ContentOf(types_, textType_, text_.complete, text_.data, hint_.complete ? hint_.data : "");
+        // Read in full or cut at the limit: an owner that failed gives no text.
+        if (!textType_.isEmpty() && !text_.complete && text_.data.size() <= kMaxClipboardText) {
+            content = ContentOf(types_, {}, false, {}, {});
+        }
+        content.changeId = selection_;
+        const Done done = std::move(done_);
+        deleteLater();
+        done(content);
+    }
+
+    void Drop(const QString& why)
+    {
+        if (finished_) return;
+        finished_ = true;
+        const Dropped dropped = std::move(dropped_);
+        deleteLater();
+        dropped(why);
+    }
+
+    std::uint64_t selection_;
+    QList<QByteArray> types_;
+    QByteArray textType_;
+    Part text_;
+    Part hint_;
+    bool finished_ = false;
+    Done done_;
+    Dropped dropped_;
+};
+
+WaylandClipboardBackend::WaylandClipboardBackend(QObject* parent) : control_(new DataControl(this))
+{
+    setParent(parent);
 }
+
+WaylandClipboardBackend::~WaylandClipboardBackend() = default;
 
 bool WaylandClipboardBackend::Usable()
 {
-    return !QStandardPaths::findExecutable("wl-paste").isEmpty() &&
-           !QStandardPaths::findExecutable("wl-copy").isEmpty();
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr) return false;
+    wl_display_disconnect(display);
+    return true;
 }
 
 void WaylandClipboardBackend::Start()
 {
-    watch_.setStandardErrorFile(QProcess::nullDevice());
-    connect(&watch_, &QProcess::readyReadStandardOutput, this, &WaylandClipboardBackend::OnWatchOutput);
-    connect(&watch_, &QProcess::finished, this, [this] { emit failed(); });
-    connect(&watch_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) emit failed();
+    if (!control_->Connect()) {
+        emit note("the compositor offers no data-control");
+        emit failed();
+        return;
+    }
+    connect(control_, &DataControl::selectionChanged, this, &WaylandClipboardBackend::OnSelection);
+    connect(control_, &DataControl::sourceCancelled, this, &WaylandClipboardBackend::OnSourceCancelled);
+    connect(control_, &DataControl::lost, this, [this] {
+        emit note("the compositor's data-control ended");
+        for (auto& [source, write] : inFlight_) write.done(false);
+        inFlight_.clear();
+        emit failed();
     });
-    QByteArray text;
-    if (RunWlPaste({"-n", "-t", "text"}, &text)) atStart_ = text;
-    watch_.start("wl-paste", {"-n", "-t", "text", "--watch", "sh", "-c", WatchScript()});
 }
 
-void WaylandClipboardBackend::OnWatchOutput()
+void WaylandClipboardBackend::OnSelection()
 {
-    pending_ += watch_.readAllStandardOutput();
-    for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
-        const QList<QByteArray> fields = pending_.left(end).split(' ');
-        pending_.remove(0, end + 1);
-        if (fields.size() == 4 && fields[0] == "R") HandleRecord(fields);
-    }
-}
-
-ClipContent WaylandClipboardBackend::ContentOf(const QList<QByteArray>& types, const QByteArray& hint,
-                                               const QByteArray& data)
-{
-    ClipContent content;
-    content.change.secret = IsSecretHint(hint.toStdString());
-    // Text that is not valid UTF-8 cannot be translated without damage: it
-    // is left alone like any content without text.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    content.text = decoder(data);
-    content.change.hasText = !decoder.hasError();
-    for (const QByteArray& type : types) {
-        if (!type.startsWith(kWaylandMarkPrefix)) continue;
-        const std::optional<WriteBackMark> mark =
-            MarkOnText(type.mid(sizeof kWaylandMarkPrefix - 1).toStdString(), data.toStdString());
-        if (!mark) continue;
-        // The types were listed just after the change, so they could belong to
-        // a newer one. A mark of ours counts only when the text is exactly what
-        // we wrote under it; another copy's mark is taken as it stands.
-        if (mark->copy == ThisCopy()) {
-            const auto written = written_.constFind(mark->count);
-            if (written == written_.constEnd() || *written != data) continue;
+    const std::uint64_t selection = control_->Selection();
+    const QList<QByteArray>& types = control_->SelectionTypes();
+    // A write-back of ours shows as the selection once the compositor has it;
+    // a change that shows before it came in the instant between the check and
+    // the write, and the write-back replaced it.
+    for (auto write = inFlight_.begin(); write != inFlight_.end();) {
+        if (types.contains(write->second.markType)) {
+            const QString mark = QString::fromUtf8(write->second.markType.mid(sizeof kWaylandMarkPrefix - 1));
+            if (write->second.overtaken) {
+                emit note("write-back " + mark + " replaced a change that came in the same instant");
+            }
+            const std::function<void(bool)> done = std::move(write->second.done);
+            write = inFlight_.erase(write);
+            done(true);
+            continue;
         }
-        content.change.mark = mark;
+        write->second.overtaken = true;
+        ++write;
     }
-    return content;
+    if (watching_ != nullptr) {
+        delete watching_;
+        watching_ = nullptr;
+        emit note("change dropped: a newer change came before it was read");
+    }
+    // An empty clipboard (its owner went away) is no change to handle.
+    if (selection == 0) return;
+    watching_ = new ChangeReader(
+        control_,
+        [this](const ClipContent& content) {
+            watching_ = nullptr;
+            emit changed(content);
+        },
+        [this](const QString& why) {
+            watching_ = nullptr;
+            emit note("change dropped: " + why);
+        },
+        this);
 }
 
-void WaylandClipboardBackend::HandleRecord(const QList<QByteArray>& record)
+void WaylandClipboardBackend::OnSourceCancelled(std::uint64_t source)
 {
-    const QByteArray data = Field(record[3]);
-    const ClipContent content = ContentOf(Field(record[1]).split('\n'), Field(record[2]), data);
-    if (first_) {
-        // The watcher reports the clipboard as it was when it began, if it held
-        // anything: that is no change (after a load the window reads it itself).
-        first_ = false;
-        if (atStart_ && *atStart_ == data) return;
-    }
-    // A change the watcher reports after the selection has moved on reads as
-    // empty; the change that replaced it follows.
-    if (data.isEmpty()) return;
-    emit changed(content);
+    // Replaced before the clipboard showed it: someone copied since.
+    const auto write = inFlight_.find(source);
+    if (write == inFlight_.end()) return;
+    const std::function<void(bool)> done = std::move(write->second.done);
+    inFlight_.erase(write);
+    done(false);
 }
 
 void WaylandClipboardBackend::ReadCurrent(std::function<void(const ClipContent&)> done)
 {
-    QByteArray types, hint, data;
-    RunWlPaste({"--list-types"}, &types);
-    if (types.contains(kPasswordHintType)) RunWlPaste({"-n", "-t", kPasswordHintType}, &hint);
-    const bool hasText = RunWlPaste({"-n", "-t", "text"}, &data);
-    ClipContent content = ContentOf(types.split('\n'), hint, data);
-    content.change.hasText = content.change.hasText && hasText;
-    content.change.reload = true;
-    done(content);
+    if (control_->Selection() == 0) return;
+    new ChangeReader(
+        control_,
+        [done](const ClipContent& content) {
+            ClipContent reload = content;
+            reload.change.reload = true;
+            done(reload);
+        },
+        [this](const QString& why) { emit note("reading the clipboard: " + why); }, this);
 }
 
-void WaylandClipboardBackend::Copy(const QByteArray& type, const QString& text, std::function<void()> done)
-{
-    auto* process = new QProcess(this);
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    // wl-copy forks a server and returns once the clipboard is taken, so a
-    // paste after it reads the new text.
-    connect(process, &QProcess::finished, this, [process, done] {
-        process->deleteLater();
-        if (done) done();
-    });
-    connect(process, &QProcess::errorOccurred, this, [process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) process->deleteLater();
-    });
-    QStringList arguments;
-    if (!type.isEmpty()) arguments << "--type" << QString::fromLatin1(type);
-    process->start("wl-copy", arguments);
-    process->write(text.toUtf8());
-    process->closeWriteChannel();
-}
-
-void WaylandClipboardBackend::WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& /*of*/,
+void WaylandClipboardBackend::WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& of,
                                         std::function<void(bool)> done)
 {
-    written_.insert(mark.count, text.toUtf8());
-    while (written_.size() > kWrittenKept) written_.erase(written_.begin());
-    Copy(QByteArray(kWaylandMarkPrefix) + QByteArray::fromStdString(FormatMark(mark)), text,
-         [done] { done(true); });
+    const QByteArray markType = QByteArray(kWaylandMarkPrefix) + QByteArray::fromStdString(FormatMark(mark));
+    const QByteArray data = text.toUtf8();
+    // The compositor has no write that depends on what the clipboard holds.
+    // So the write waits until the change is kWriteBackSettleMs old, then the
+    // clipboard is checked after a round trip, once every change the
+    // compositor knew of when it answered has been seen here, and the write
+    // follows at once. A copy made within the settling time after the one
+    // translated reached the compositor before the check and wins for
+    // certain; a later one wins unless it comes in the instant between the
+    // check and the write.
+    const std::uint64_t change = of.changeId;
+    if (control_->Selection() != change) {
+        QTimer::singleShot(0, this, [done] { done(false); });
+        return;
+    }
+    const qint64 wait = std::max<qint64>(0, kWriteBackSettleMs - control_->SelectionAge());
+    QTimer::singleShot(static_cast<int>(wait), this, [this, change, markType, data, done] {
+        control_->Sync([this, change, markType, data, done] {
+            if (control_->Selection() != change) {
+                done(false);
+                return;
+            }
+            QList<QByteArray> types{markType};
+            types << kTextTypes;
+            const std::uint64_t source = control_->Own(types, data);
+            if (source == 0) {
+                done(false);
+                return;
+            }
+            inFlight_[source] = WriteBackInFlight{markType, false, done};
+        });
+    });
 }
 
-void WaylandClipboardBackend::CopyText(const QString& text) { Copy(QByteArray("text/plain;charset=utf-8"), text, {}); }
+void WaylandClipboardBackend::CopyText(const QString& text) { control_->Own(kTextTypes, text.toUtf8()); }

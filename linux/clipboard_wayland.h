@@ -1,16 +1,28 @@
-// The clipboard on a Wayland compositor with the data-control protocol,
-// through wl-clipboard: `wl-paste --watch` sees every change, also while the
-// window is in the background, and `wl-copy` writes. Qt's own Wayland
-// clipboard sees nothing in the background and drops writes that do not
-// follow a key press in its window, so it is not used here.
+// The clipboard on a Wayland compositor with the data-control protocol
+// (wlroots compositors such as sway, and KDE), through a data-control client
+// of our own (linux/wayland_data_control.h): it sees every change, also
+// while the window is in the background, reads each change's types and data
+// from that change's own offer, and writes back only while the change it
+// translated is still the clipboard's. Qt's own Wayland clipboard sees
+// nothing in the background and drops writes that do not follow a key press
+// in its window, so it is not used here.
 #pragma once
 
 #include <QByteArray>
-#include <QMap>
-#include <QProcess>
-#include <optional>
+#include <QList>
+#include <map>
+#include <memory>
 
 #include "qt/clipboard_backend.h"
+
+class DataControl;
+class ChangeReader;
+
+
+// How long the owner of a change has to hand over its text (and the password
+// manager's hint); a change not read by then is dropped. The window never
+// waits for it.
+inline constexpr int kWaylandReadTimeoutMs = 3000;
 
 class WaylandClipboardBackend : public ClipboardBackend {
     Q_OBJECT
@@ -24,26 +36,27 @@ public:
                    std::function<void(bool)> done) override;
     void CopyText(const QString& text) override;
 
-    // Whether wl-paste and wl-copy are there and the compositor lets them
-    // watch: a short run of `wl-paste --list-types`, bounded.
+    // Whether a Wayland compositor can be reached at all.
     static bool Usable();
 
 signals:
-    // The watcher could not run (the compositor refused it, or it ended).
+    // The compositor offers no data-control, or the connection ended.
     void failed();
 
 private:
-    void OnWatchOutput();
-    void HandleRecord(const QList<QByteArray>& record);
-    ClipContent ContentOf(const QList<QByteArray>& types, const QByteArray& hint, const QByteArray& data);
-    void Copy(const QByteArray& type, const QString& text, std::function<void()> done);
+    struct WriteBackInFlight {
+        QByteArray markType;
+        bool overtaken = false;  // another change came between the check and the write
+        std::function<void(bool)> done;
+    };
 
-    QProcess watch_;
-    QByteArray pending_;  // watcher output not yet parsed
-    bool first_ = true;   // the next record is the watcher's first
-    // The text on the clipboard just before the watcher began, if any: the
-    // watcher's first record repeats it.
-    std::optional<QByteArray> atStart_;
-    // The texts of our own write-backs still expected, by count.
-    QMap<std::uint64_t, QByteArray> written_;
+    void OnSelection();
+    void OnSourceCancelled(std::uint64_t source);
+
+    DataControl* control_;
+    // The change the watcher is reading, if it is not read yet.
+    ChangeReader* watching_ = nullptr;
+    // Write-backs made, until the clipboard shows them (or they are replaced
+    // first), by source.
+    std::map<std::uint64_t, WriteBackInFlight> inFlight_;
 };

@@ -12,7 +12,7 @@ package_deb() {
     need_build_packages
     need_packages scdoc dpkg-dev lintian
     # The desktop program is built (and so packaged) where Qt 6 and XTest are.
-    [ -f "$ROOT/linux/CMakeLists.txt" ] && need_packages qt6-base-dev libxtst-dev libxcb-xfixes0-dev
+    [ -f "$ROOT/linux/CMakeLists.txt" ] && need_packages qt6-base-dev libxtst-dev libxcb-xfixes0-dev libwayland-dev
     local build=$ROOT/build-deb
     cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUREVO_TESTS=OFF \
         -DCMAKE_INSTALL_PREFIX=/usr >/dev/null

@@ -1,23 +1,42 @@
 #!/usr/bin/env bash
 # End-to-end tests of durevo-qt on a headless Wayland compositor (sway, which
-# offers data-control and the virtual keyboard): wl-copy and a paste target
-# of our own (test_peer) play the other programs. sway refuses to run as
-# root, so it runs as nobody with a runtime folder of its own; the clients
-# connect to it from here. Usage: e2e_wayland.sh BUILD_DIR (KEEP=1 keeps the
-# work folder for a look at the logs).
+# offers data-control and the virtual keyboard): wl-copy, a paste target of
+# our own (test_peer) and an owner of our own that answers at set times or
+# never (wayland_owner) play the other programs; weston, which has no
+# data-control, plays a desktop where the clipboard cannot be watched. sway
+# refuses to run as root, so it runs as nobody with a runtime folder of its
+# own; the clients connect to it from here. Usage: e2e_wayland.sh BUILD_DIR
+# (KEEP=1 keeps the work folder for a look at the logs; REPEAT=N runs the
+# whole script N times and fails if any run fails).
 set -uo pipefail
+if [ "${REPEAT:-1}" -gt 1 ]; then
+    runs=$REPEAT failed_runs=0
+    for ((run = 1; run <= runs; run++)); do
+        begun=$SECONDS
+        output=$(REPEAT=1 bash "$0" "$@" 2>&1)
+        status=$?
+        [ $status -eq 0 ] || { failed_runs=$((failed_runs + 1)); printf '%s\n' "$output" | grep -v '^ok '; }
+        echo "run $run of $runs: $([ $status -eq 0 ] && echo passed || echo FAILED) in $((SECONDS - begun)) s," \
+            "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+    done
+    echo "$((runs - failed_runs)) of $runs runs passed"
+    [ $failed_runs -eq 0 ]
+    exit
+fi
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/linux/e2e_lib.sh"
 app=$build/linux/durevo-qt
 peer=$build/tests/linux/test_peer
+owner=$build/tests/linux/wayland_owner
 glossary=$root/samples/glossary.dic
 grow=$root/tests/linux/fixtures/grow.dic
 
 work=$(mktemp -d)
 [ -n "${KEEP:-}" ] && echo "work folder: $work"
 runtime=$(mktemp -d /tmp/durevo-sway.XXXXXX)
-trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$work" "$runtime"' EXIT
+weston_runtime=$(mktemp -d /tmp/durevo-weston.XXXXXX)
+trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$work" "$runtime" "$weston_runtime"' EXIT
 chmod 0700 "$runtime"
 printf 'output HEADLESS-1 resolution 1024x768\n' >"$work/sway.config"
 chmod 0755 "$work"
@@ -40,7 +59,8 @@ export WAYLAND_DISPLAY SWAYSOCK
 unset LC_ALL DISPLAY
 
 # copy TEXT: another program owns the clipboard with TEXT.
-copy() { printf '%s' "$1" | timeout 5 wl-copy; }
+# (wl-copy leaves a server behind that would tell of sway's end on our output.)
+copy() { printf '%s' "$1" | timeout 5 wl-copy 2>/dev/null; }
 clipboard() { timeout 5 wl-paste -n 2>/dev/null; }
 clipboard_is() { [ "$(clipboard; printf .)" = "$1." ]; }
 focused_is() { swaymsg -t get_tree | python3 -c '
@@ -134,24 +154,156 @@ check "no position, which a Wayland window does not know" same "$(ini_value "$in
 
 two_copies
 
+window_is() {  # window_is TITLE: a window of that title is on the desktop
+    swaymsg -t get_tree | python3 -c '
+import json, sys
+def names(node):
+    yield node.get("name") or ""
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from names(child)
+sys.exit(0 if sys.argv[1] in names(json.load(sys.stdin)) else 1)' "$1"
+}
+clipboard_bytes() { timeout 5 wl-paste -n 2>/dev/null | od -An -tx1 | tr -d ' \n'; }
+write_backs_seen() { count_lines "$work/g.log" "a write-back, left alone"; }
+
+echo "== a one-byte text offered only as binary data is translated"
+# wl-copy offers a text it takes for binary data (one byte, where xdg-mime
+# is installed) only as application/octet-stream.
+owns_bytes() { printf "$2" | timeout 5 wl-copy --type "$1" 2>/dev/null; }
+owns_bytes application/octet-stream 'x'
+check "the clipboard offers one byte only as application/octet-stream" \
+    same "$(timeout 5 wl-paste --list-types)" application/octet-stream
+write_settings "$work/g/durevo/durevo.ini" "$grow" 0 1 0
+run_app g
+wait_for 10 logged g "loaded:"
+owns_bytes application/octet-stream 'x'
+wait_for 10 clipboard_is "xy"
+check "it is translated and written back" clipboard_is "xy"
+check "once" same "$(count_lines "$work/g.log" 'translated: "xy"')" 1
+
+echo "== text that is not UTF-8 is left alone"
+handled=$(count_lines "$work/g.log" "change: not handled")
+before=$(translations g)
+owns_bytes 'text/plain;charset=utf-8' 'x\377'
+wait_for 10 test "$(count_lines "$work/g.log" "change: not handled")" -gt "$handled"
+check "offered as UTF-8 text: not handled" test "$(count_lines "$work/g.log" "change: not handled")" -gt "$handled"
+check "not written back: the clipboard holds its bytes" same "$(clipboard_bytes)" 78ff
+owns_bytes application/octet-stream 'x\376'
+wait_for 10 test "$(count_lines "$work/g.log" "change: not handled")" -gt $((handled + 1))
+check "offered as binary data: not handled" \
+    test "$(count_lines "$work/g.log" "change: not handled")" -gt $((handled + 1))
+check "and not written back" same "$(clipboard_bytes)" 78fe
+check "neither is translated or shown" \
+    same "$(translations g) $(count_lines "$work/g.log" "shown untranslated:")" "$before 0"
+
+echo "== a text past 2 MiB is left alone, and the window says why"
+before=$(translations g)
+head -c 2200000 /dev/zero | tr '\0' x | timeout 10 wl-copy
+wait_for 20 logged g "change: too large, left alone"
+check "a text past the limit is left alone" logged g "change: too large, left alone"
+check "the window says why" logged g "told: クリップボードのテキストが"
+check "it is not translated" same "$(translations g)" "$before"
+copy "x"
+wait_for 10 clipboard_is "xy"
+check "the next copy is translated" clipboard_is "xy"
+
+echo "== a second copy 1 ms or 8 ms after the first: the newer text is never replaced"
+# The newer text has no x: its translation is itself and is never written
+# back, so only the older one's write-back could replace it. (A program that
+# wrote both back would end with the newer translation either way.) The
+# older one's write-back is refused, or made before the newer text came
+# (when the machine held the owner up); once every write-back begun has
+# ended one way or the other, the clipboard must hold the newer text.
+write_backs() { grep -cE "^durevo-qt: write-back [0-9]+-[0-9]+-[0-9a-f]+$1" "$work/g.log"; }
+write_backs_ended() { [ "$(write_backs ' (made|not made: .*)$')" -eq "$(write_backs '$')" ]; }
+wrong=0 refused=0
+for gap in 1 8; do
+    for round in 1 2 3 4 5; do
+        older=x${gap}a$round newer=n${gap}b$round
+        refused_before=$(write_backs ' not made: .*$')
+        start "$work/owner.log" "$owner" serve "$gap" "$older" "$newer"
+        quick=$last_pid
+        if ! { wait_for 10 logged g "translated: \"$newer\"" && wait_for 10 write_backs_ended &&
+            clipboard_is "$newer"; }; then
+            wrong=$((wrong + 1))
+            printf '     %s ms, round %s: the clipboard ended as %q\n' "$gap" "$round" "$(clipboard)"
+            tail -n 8 "$work/g.log" | sed 's/^/     | /'
+        fi
+        [ "$(write_backs ' not made: .*$')" -gt "$refused_before" ] && refused=$((refused + 1))
+        stop "$quick"
+    done
+done
+check "the newer copy stayed, in every round" same "$wrong" 0
+echo "     (the older copy's write-back was refused in $refused of 10 rounds)"
+check "the program is still running" kill -0 "$pid_g"
+overtaken=$(count_lines "$work/g.log" "in the same instant")
+[ "$overtaken" -eq 0 ] || echo "     (a write-back met a change in the same instant $overtaken times)"
+
+echo "== an owner that never answers: the window answers meanwhile, the change is dropped"
+about="Plimo for Windowsについて"
+# open_about: Help, then About, a box of its own that the desktop shows as a
+# window; $took is how long after the last key it showed (wtype's new
+# keyboard needs a moment before its first key).
+open_about() {
+    wtype -s 50 -M alt -k h -m alt -s 200 -k a
+    local begun
+    begun=$(date +%s%N)
+    until window_is "$about" || [ $((($(date +%s%N) - begun) / 1000000)) -ge 10000 ]; do :; done
+    took=$((($(date +%s%N) - begun) / 1000000))
+}
+swaymsg '[title="^Plimo for Windows - grow.dic$"] focus' >/dev/null
+wait_for 5 focused_is "Plimo for Windows - grow.dic"
+# Once first, so that what is measured is not the box's first making.
+open_about
+wtype -s 50 -k Escape
+wait_for 5 focused_is "Plimo for Windows - grow.dic"
+written=$(count_lines "$work/g.log" "durevo-qt: write-back ")
+before=$(translations g)
+start "$work/silent.log" "$owner" silent "x-silent"
+pid_silent=$last_pid
+wait_for 10 logged silent "asked"
+check "the program asked the owner for its text" logged silent "asked"
+open_about
+dropped=$(count_lines "$work/g.log" "did not answer in time")
+check "the menu and the About box opened while the change was being read" \
+    same "$(window_is "$about" && echo open) $dropped" "open 0"
+check "within half a second of the last key ($took ms)" test "$took" -lt 500
+wtype -s 50 -k Escape
+wait_for 10 logged g "change dropped: the owner did not answer in time"
+check "the change is dropped, and --verbose says why" logged g "change dropped: the owner did not answer in time"
+check "nothing was translated or written back" \
+    same "$(translations g) $(count_lines "$work/g.log" "durevo-qt: write-back ")" "$before $written"
+stop "$pid_silent"
+copy "x"
+wait_for 10 clipboard_is "xy"
+check "the next copy is translated" clipboard_is "xy"
+check "the program is still running" kill -0 "$pid_g"
+stop "$pid_g"
+
 echo "== where the clipboard cannot be watched the window says so"
-mkdir -p "$work/bin" "$work/refusing"
+mkdir -p "$work/bin"
 ln -s "$(command -v sh)" "$work/bin/sh"
 write_settings "$work/d/durevo/durevo.ini" "$glossary" 1 0 0
 run_app d PATH="$work/bin"
-wait_for 10 logged d "told:"
-check "without wl-clipboard it watches only while it has the focus" logged d "watching the clipboard: focus only"
-check "and says so in the window" logged d "told: このデスクトップではクリップボードの変化を背景で監視できません。"
-check "the paste option is shown unavailable" logged d "paste: unavailable"
+wait_for 10 logged d "paste:"
+check "without wtype the paste option is shown unavailable" logged d "paste: unavailable"
+copy "辞書"
+wait_for 10 logged d 'translated: "dictionary"'
+check "without wl-clipboard the clipboard is watched all the same" \
+    same "$(logged d 'translated: "dictionary"' && echo translated) $(count_lines "$work/d.log" "focus only")" \
+    "translated 0"
 stop "$pid_d"
-# A compositor without data-control: wl-paste refuses to watch, as it does there.
-printf '#!/bin/sh\n[ "$1" = -n ] && [ "$4" = --watch ] && { echo "Watch mode requires a compositor that supports wlroots data-control protocol" >&2; exit 1; }\nexec /usr/bin/wl-paste "$@"\n' >"$work/refusing/wl-paste"
-chmod +x "$work/refusing/wl-paste"
+# weston has no data-control, as GNOME's compositor has none.
+start "$work/weston.log" env XDG_RUNTIME_DIR="$weston_runtime" weston --no-config --backend=headless-backend.so \
+    --socket=durevo-weston --idle-time=0
+wait_for 15 test -S "$weston_runtime/durevo-weston" || { echo "weston did not start"; cat "$work/weston.log"; }
 write_settings "$work/e/durevo/durevo.ini" "$glossary" 1 0 0
-run_app e PATH="$work/refusing:$PATH"
+run_app e XDG_RUNTIME_DIR="$weston_runtime" WAYLAND_DISPLAY=durevo-weston
 wait_for 10 logged e "told:"
-check "a refused watcher: the window says so" logged e "told: このデスクトップではクリップボードの変化を背景で監視できません。"
+check "a compositor without data-control: the window says so" \
+    logged e "told: このデスクトップではクリップボードの変化を背景で監視できません。"
 check "and watches while it has the focus" logged e "watching the clipboard: focus only"
+check "the log says why" logged e "the compositor offers no data-control"
 stop "$pid_e"
 
 finish
