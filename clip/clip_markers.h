@@ -7,9 +7,8 @@
 // durevo-qt on X11: the private type a write-back carries beside its text,
 // holding its mark ("COPY-COUNT-DIGEST").
 inline constexpr char kX11MarkType[] = "application/x-durevo-writeback";
-// durevo-qt on Wayland, where wl-copy offers one type per call: the mark
-// rides in the type's name, this prefix and then "COPY-COUNT-DIGEST". Being
-// a text type, wl-copy also offers the usual text types with the same bytes.
+// durevo-qt on Wayland: the mark rides in the name of a type offered beside
+// the usual text types, this prefix and then "COPY-COUNT-DIGEST".
 inline constexpr char kWaylandMarkPrefix[] = "text/x-durevo-writeback;id=";
 // Linux desktops: what a password manager sets on what it copies; the value
 // "secret" means the text is to be left alone.
