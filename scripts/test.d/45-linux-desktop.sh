@@ -20,6 +20,6 @@ for file in bin/durevo-qt share/applications/durevo-qt.desktop share/icons/hicol
     [ -e "$prefix/$file" ] || { echo "cmake --install did not put $file in place"; exit 1; }
 done
 "$prefix/bin/durevo-qt" --version
-repeat_runs "X11 (Xvfb, openbox)" bash "$ROOT/tests/linux/e2e_x11.sh" "$ROOT/build"
-repeat_runs "Wayland (headless sway)" bash "$ROOT/tests/linux/e2e_wayland.sh" "$ROOT/build"
+repeat_runs "X11 (Xvfb, openbox)" env REPEAT=1 bash "$ROOT/tests/linux/e2e_x11.sh" "$ROOT/build"
+repeat_runs "Wayland (headless sway)" env REPEAT=1 bash "$ROOT/tests/linux/e2e_wayland.sh" "$ROOT/build"
 echo "Linux desktop stage: $((SECONDS - start)) s"
