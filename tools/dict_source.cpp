@@ -11,7 +11,6 @@
 
 #include "tools/io.h"
 #include "unicode/byte_display.h"
-#include "unicode/utf8.h"
 
 bool ParseEncoding(const std::string& name, Encoding* encoding)
 {
@@ -107,25 +106,4 @@ DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encodin
     std::optional<std::string> bytes = ReadAll(path);
     if (!bytes) return LoadDictionaryFile(path.c_str(), DictFileEncoding::kShiftJis, &sink);
     return LoadDictionaryBytes(std::move(*bytes), DictEncodingOf(encoding), InputName(path).c_str(), &sink);
-}
-
-bool ReadInputText(const std::string& path, Encoding encoding, std::string* text)
-{
-    std::string reason;
-    std::optional<std::string> bytes = ReadAll(path, &reason);
-    const std::string name = InputName(path);
-    if (!bytes) {
-        std::fprintf(stderr, "error: %s: cannot read: %s\n", name.c_str(), reason.c_str());
-        return false;
-    }
-    // Clipboard text is a NUL-terminated string: it ends at the first 0x00.
-    const std::size_t nul = bytes->find('\0');
-    if (nul != std::string::npos) bytes->resize(nul);
-    const std::size_t invalid = Utf8FirstInvalid(bytes->data(), bytes->size());
-    if (encoding == Encoding::Utf8 && invalid != bytes->size()) {
-        PrintConversionError(name, TextConversion{{}, kNotValidUtf8, invalid});
-        return false;
-    }
-    *text = std::move(*bytes);
-    return true;
 }
