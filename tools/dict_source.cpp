@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <langinfo.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <clocale>
@@ -100,10 +101,19 @@ DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encodin
                                        const LoadSink* watcher)
 {
     const DictLoadSink sink{&display, ShowMessage, watcher, DictLanguage::kEnglish};
+    // A FIFO named on the command line is the user's choice: it is read.
+    DictFileRead how;
+    how.fifos = true;
     // Standard input is read here, in any encoding; when it cannot be read,
     // the loader reports "-" as a file it cannot open.
-    if (path != kStandardInput) return LoadDictionaryFile(path.c_str(), DictEncodingOf(encoding), &sink);
+    if (path != kStandardInput) return LoadDictionaryFile(path.c_str(), DictEncodingOf(encoding), &sink, how);
     std::optional<std::string> bytes = ReadAll(path);
     if (!bytes) return LoadDictionaryFile(path.c_str(), DictFileEncoding::kShiftJis, &sink);
+    // An empty file is an empty dictionary; a pipe that gave nothing is no dictionary.
+    struct stat st;
+    if (bytes->empty() && (fstat(0, &st) != 0 || !S_ISREG(st.st_mode))) {
+        std::fputs("error: standard input: nothing came from it: no dictionary was read\n", stderr);
+        return DictLoad{};
+    }
     return LoadDictionaryBytes(std::move(*bytes), DictEncodingOf(encoding), InputName(path).c_str(), &sink);
 }

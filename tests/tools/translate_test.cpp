@@ -169,6 +169,26 @@ TEST(DurevoTranslate, LoaderMessages)
               "error: .: cannot read: Is a directory\n");
 }
 
+TEST(DurevoTranslate, SpecialFilesAsDictionary)
+{
+    // A FIFO named on the command line is read, and never waited on: with no
+    // program writing to it, nothing comes, and that is an error.
+    const std::string fifo = "dict.fifo";
+    unlink((WorkDir() + "/" + fifo).c_str());
+    ASSERT_EQ(mkfifo((WorkDir() + "/" + fifo).c_str(), 0600), 0);
+    ExpectRun("a FIFO with no writer", Durevo({"translate", "--dict", fifo, "text.txt"}), 1, "",
+              "error: dict.fifo: a FIFO, and nothing came from it: no program was writing to it\n");
+    ExpectRun("trace, a FIFO with no writer", Durevo({"trace", "--dict", fifo, "text.txt"}), 1, "",
+              "error: dict.fifo: a FIFO, and nothing came from it: no program was writing to it\n");
+    ExpectRun("a device", Durevo({"translate", "--dict", "/dev/zero", "text.txt"}), 1, "",
+              "error: /dev/zero: a device, not a dictionary file: it is not read\n");
+    ExpectRun("--dict - from a device that gave nothing", Durevo({"translate", "--dict", "-", "text.txt"}), 1, "",
+              "error: standard input: nothing came from it: no dictionary was read\n");
+    // An empty file is an empty dictionary, from standard input too.
+    ExpectRun("--dict - from an empty file", Durevo({"translate", "--dict", "-", "text.txt"}, WriteWorkFile("empty.dic", "")),
+              0, support::ReadFile(WorkDir() + "/text.txt"), "");
+}
+
 TEST(DurevoTranslate, Limit)
 {
     // 70,000 bytes: one pair per 10 that doubles them, so the result is far
