@@ -17,10 +17,10 @@ bool WidePath(const char* path, wchar_t (&wide)[MAX_PATH])
 
 OsFileVersion VersionOf(const BY_HANDLE_FILE_INFORMATION& info)
 {
-    return {static_cast<unsigned long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow,
-            static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime) << 32 |
-                info.ftLastWriteTime.dwLowDateTime,
-            info.dwVolumeSerialNumber, static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+    return {
+        static_cast<unsigned long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow,
+        static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime) << 32 | info.ftLastWriteTime.dwLowDateTime,
+        info.dwVolumeSerialNumber, static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -119,7 +120,14 @@ void MainWindow::BuildMenus()
 void MainWindow::Start()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    settings_ = ReadSettings(SettingsPath(), screen.width(), screen.height());
+    std::string unread;
+    settings_ = ReadSettings(SettingsPath(), screen.width(), screen.height(), &unread);
+    // Said once: the defaults are in use, and whatever is chosen may not be kept.
+    if (!unread.empty()) {
+        Log("settings not read: " + QString::fromStdString(unread));
+        ShowNotice(
+            QString::fromStdString("The settings could not be read from " + unread + ". The defaults are in use."));
+    }
     // Where no key can be sent the paste option is shown unavailable and does
     // nothing; its value stays for a desktop where it can act.
     const Placement& placement = settings_.placement;
@@ -198,9 +206,35 @@ void MainWindow::closeEvent(QCloseEvent* event)
         const QRect outer = frameGeometry();
         placement = Placement{outer.x(), outer.y(), outer.width(), outer.height(), !wayland_};
     }
-    WriteSettings(SettingsPath(), placement, settings_);
-    Log("settings written");
+    SaveSettings(placement);
     event->accept();
+}
+
+// Writes the settings; a file that cannot be written gets a box that offers
+// to try again or to close without saving.
+void MainWindow::SaveSettings(const std::optional<Placement>& placement)
+{
+    for (;;) {
+        const std::string problem = WriteSettings(SettingsPath(), placement, settings_);
+        if (problem.empty()) {
+            Log("settings written");
+            return;
+        }
+        const QString why = QString::fromStdString(problem);
+        Log("settings not written: " + why);
+        QMessageBox box(QMessageBox::Warning, kProgramTitle,
+                        "The settings could not be saved to " + why +
+                            ".\nThe options chosen in this session are lost unless they are written.",
+                        QMessageBox::NoButton, this);
+        QPushButton* retry = box.addButton("Try again", QMessageBox::AcceptRole);
+        box.setEscapeButton(box.addButton("Close without saving", QMessageBox::DestructiveRole));
+        box.setDefaultButton(retry);
+        box.exec();
+        if (box.clickedButton() != retry) {
+            Log("closed without saving the settings");
+            return;
+        }
+    }
 }
 
 // --- Commands ---

@@ -59,6 +59,7 @@ private:
     void HideNotice();
     void FitFrame();
     void Log(const QString& line) const;
+    void SaveSettings(const std::optional<Placement>& placement);
 
     std::unique_ptr<ClipboardBackend> clipboard_;
     std::unique_ptr<PasteSender> paste_;

@@ -1,11 +1,15 @@
 // The settings file through the shared settings rules and the INI engine.
 #include "linux/settings_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include "settings/ini_file.h"
 #include "settings/ini_store.h"
 #include "settings/settings_rules.h"
 
@@ -31,6 +35,51 @@ void MakeParentFolders(const std::string& path)
         if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
     }
 }
+
+// Why the file at path cannot be read, or the empty string: it can, or it
+// is not there at all.
+std::string ReadProblem(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        struct stat info;
+        char byte;
+        if (fstat(fd, &info) != 0) {
+            error = errno;
+        } else if (S_ISDIR(info.st_mode)) {
+            error = EISDIR;
+        } else if (!S_ISREG(info.st_mode)) {
+            error = EINVAL;
+        } else if (read(fd, &byte, 1) < 0) {
+            error = errno;
+        }
+        close(fd);
+    }
+    if (error == 0 || error == ENOENT) return "";
+    return path + ": " + (error == EINVAL ? "not a regular file" : std::strerror(error));
+}
+
+// A store whose writes stop at the first that fails, and keep why.
+struct Writes {
+    const char* path;
+    std::string problem;
+};
+
+void WriteKey(void* context, const char* section, const char* key, const char* text)
+{
+    Writes* w = static_cast<Writes*>(context);
+    if (!w->problem.empty()) return;
+    errno = 0;
+    if (IniWriteString(w->path, section, key, text)) return;
+    int error = errno;
+    struct stat info;
+    if (stat(w->path, &info) == 0 && !S_ISREG(info.st_mode)) error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    w->problem = std::string(w->path) + ": " +
+                 (error == 0        ? "the file was refused"
+                  : error == EINVAL ? "not a regular file"
+                                    : std::strerror(error));
+}
 }  // namespace
 
 std::string SettingsPath()
@@ -46,8 +95,9 @@ std::string SettingsPath()
     return folder + "/durevo/durevo.ini";
 }
 
-StoredSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight)
+StoredSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight, std::string* problem)
 {
+    *problem = ReadProblem(path);
     const SettingsStore store = IniSettingsStore(path.c_str());
     StoredSettings settings;
     const PlacementSettings placement = ReadPlacement(&store, screenWidth, screenHeight);
@@ -62,10 +112,13 @@ StoredSettings ReadSettings(const std::string& path, int screenWidth, int screen
     return settings;
 }
 
-void WriteSettings(const std::string& path, const std::optional<Placement>& placement, const StoredSettings& settings)
+std::string WriteSettings(const std::string& path, const std::optional<Placement>& placement,
+                          const StoredSettings& settings)
 {
     MakeParentFolders(path);
-    const SettingsStore store = IniSettingsStore(path.c_str());
+    Writes writes{path.c_str(), ""};
+    // The writing rules only write.
+    const SettingsStore store{&writes, nullptr, nullptr, WriteKey};
     if (placement) {
         if (placement->hasPosition) {
             WritePlacement(&store, {placement->left, placement->top, placement->width, placement->height});
@@ -83,4 +136,5 @@ void WriteSettings(const std::string& path, const std::optional<Placement>& plac
     WriteOptions(&store, {static_cast<std::uint16_t>(settings.options.autoActive),
                           static_cast<std::uint16_t>(settings.options.replaceClip),
                           static_cast<std::uint16_t>(settings.options.autoReply)});
+    return writes.problem;
 }

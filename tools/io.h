@@ -22,7 +22,7 @@ bool WriteAll(std::FILE* out, const std::string& bytes);
 // Standard output written as the text is made; the first failure is kept.
 struct CommandOutput {
     std::FILE* file;
-    int error = 0;  // errno of the first write that failed
+    int error = 0;          // errno of the first write that failed
     std::string pending{};  // written in blocks: a translation hands over many short pieces
 };
 void WriteOutput(void* context, const char* bytes, std::size_t count);  // context: a CommandOutput

@@ -37,8 +37,7 @@ std::size_t RoomLeft(std::size_t limit, std::size_t produced)
 // What to read for the next window: with a limit, no more than the room
 // left can take (each byte of output needs at most perByte bytes of input),
 // and then the known part, read in pieces of at least 64 KB.
-std::size_t Wanted(std::size_t window, std::size_t limit, std::size_t produced, std::size_t perByte,
-                   std::size_t known)
+std::size_t Wanted(std::size_t window, std::size_t limit, std::size_t produced, std::size_t perByte, std::size_t known)
 {
     if (limit == 0) return window;
     const std::size_t room = RoomLeft(limit, produced);
@@ -213,8 +212,8 @@ struct Utf8Stream {
         return true;
     }
 
-    bool Translate(std::string_view text, std::size_t limitNow, std::string* out, UnicodeTranslation* r,
-                   Steps* steps, StreamResult* result)
+    bool Translate(std::string_view text, std::size_t limitNow, std::string* out, UnicodeTranslation* r, Steps* steps,
+                   StreamResult* result)
     {
         const UnicodeStepSink stepSink{steps, Record};
         if (TranslateUtf8Text(text, out, limitNow, r, steps ? &stepSink : nullptr)) return true;

@@ -334,8 +334,8 @@ WholeRead ReadOnce(const char* path, const DictFileRead& how, std::string* bytes
         bytes->append(chunk, static_cast<std::size_t>(n));
         if (how.afterRead) how.afterRead(how.context, bytes->size());
     }
-    const bool same = known && OsFileVersionOf(file, &after) && after == before &&
-                      OsPathVersionOf(path, &named) && named == before && before.size == bytes->size();
+    const bool same = known && OsFileVersionOf(file, &after) && after == before && OsPathVersionOf(path, &named) &&
+                      named == before && before.size == bytes->size();
     OsFileClose(file);
     if (n < 0) return WholeRead::kCannotOpen;
     return same ? WholeRead::kRead : WholeRead::kChanged;
@@ -392,8 +392,7 @@ DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const ch
     return load;
 }
 
-DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink,
-                            const DictFileRead& how)
+DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink, const DictFileRead& how)
 {
     const OsPathKind kind = OsPathKindOf(path);
     DictLoad refused;

@@ -130,7 +130,7 @@ struct DictLoadSink {
 };
 
 struct DictLoad {
-    bool read = false;  // the loader ran over the file's text (false: the file was refused)
+    bool read = false;     // the loader ran over the file's text (false: the file was refused)
     bool changed = false;  // the file changed while the loader read it: what it read is not whole
     LoadResult result = kLoadCannotOpen;
     DictTextForm form = DictTextForm::kShiftJis;

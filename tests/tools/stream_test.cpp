@@ -73,13 +73,9 @@ Translation Streamed(const std::string& text, Encoding encoding, std::size_t lim
     Pieces pieces{&text, piece};
     TextInput input({&pieces, ReadPieces});
     Translation t;
-    const StreamSink sink{&t,
-                          [](void* c, const char* bytes, std::size_t n) {
-                              static_cast<Translation*>(c)->out.append(bytes, n);
-                          },
-                          [](void* c, std::size_t at, const DictEntry*) {
-                              static_cast<Translation*>(c)->places.push_back(at);
-                          }};
+    const StreamSink sink{
+        &t, [](void* c, const char* bytes, std::size_t n) { static_cast<Translation*>(c)->out.append(bytes, n); },
+        [](void* c, std::size_t at, const DictEntry*) { static_cast<Translation*>(c)->places.push_back(at); }};
     const StreamResult r = TranslateStream(&input, encoding, limit, sink, window);
     t.end = r.end;
     t.offset = r.offset;
@@ -138,8 +134,8 @@ void ExpectSameAsWhole(const std::string& text, Encoding encoding, const std::ve
                     continue;
                 }
                 ASSERT_EQ(got.end, StreamEnd::kTranslated);
-                ASSERT_TRUE(support::SameBytes("window " + std::to_string(window) + " piece " +
-                                                   std::to_string(piece) + " limit " + std::to_string(limit),
+                ASSERT_TRUE(support::SameBytes("window " + std::to_string(window) + " piece " + std::to_string(piece) +
+                                                   " limit " + std::to_string(limit),
                                                got.out, whole.out));
                 ASSERT_EQ(got.places, whole.places) << "window " << window << " limit " << limit;
             }
@@ -150,14 +146,13 @@ void ExpectSameAsWhole(const std::string& text, Encoding encoding, const std::ve
 // Search strings of one to six bytes that overlap, an empty replacement, and
 // double-byte characters (あ 82 A0, い 82 A2, Ｂ 82 61) whose bytes are also
 // single-byte characters' and lead bytes'.
-const std::string kDictionary =
-    "ab X\nabc YY\nb \"\"\nxyzxyz L\n\x82\xA0 A\n\x82\xA0\x82\xA2 AI\nzz \x82\xA0\n";
+const std::string kDictionary = "ab X\nabc YY\nb \"\"\nxyzxyz L\n\x82\xA0 A\n\x82\xA0\x82\xA2 AI\nzz \x82\xA0\n";
 
 TEST(StreamTranslate, ShiftJisMatchesTheWholeText)
 {
     Load(kDictionary);
-    const std::vector<std::string> pieces = {"a", "b", "c", "x", "y", "z", "abc", "xyzxyz", "\x82\xA0", "\x82\xA2",
-                                             "\x82\x82", "\x82", "\x82\x61", " "};
+    const std::vector<std::string> pieces = {"a",      "b",        "c",        "x",        "y",    "z",        "abc",
+                                             "xyzxyz", "\x82\xA0", "\x82\xA2", "\x82\x82", "\x82", "\x82\x61", " "};
     for (unsigned seed = 1; seed <= 3; ++seed)
         ExpectSameAsWhole(Mix(pieces, 60, seed), Encoding::Cp932, {0, 1, 20, 57, 100000});
 }
@@ -224,11 +219,9 @@ TEST(StreamTranslate, ReadsUpToTheFirstNul)
                          return 3;
                      }});
     std::string out;
-    const StreamResult r = TranslateStream(&input, Encoding::Cp932, 0,
-                                           {&out, [](void* c, const char* b, std::size_t n) {
-                                                static_cast<std::string*>(c)->append(b, n);
-                                            },
-                                            nullptr});
+    const StreamResult r = TranslateStream(
+        &input, Encoding::Cp932, 0,
+        {&out, [](void* c, const char* b, std::size_t n) { static_cast<std::string*>(c)->append(b, n); }, nullptr});
     EXPECT_EQ(r.end, StreamEnd::kTranslated);
     EXPECT_EQ(out, "X");
     EXPECT_EQ(source.reads, 1);
@@ -282,14 +275,15 @@ ChildRun InChild(const std::vector<std::string>& args, unsigned long failAt, boo
 // The loader's own words for memory that ran out, in UTF-8.
 bool SaysOutOfMemory(const std::string& err)
 {
-    for (const char* line : {"error: out of memory\n",
-                             "error: \xE3\x83\xA1\xE3\x83\xA2\xE3\x83\xAA\xE3\x82\x92\xE7\xA2\xBA\xE4\xBF\x9D\xE3\x81\xA7"
-                             "\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\n",
-                             "error: \xE8\xBE\x9E\xE6\x9B\xB8\xE7\xAE\xA1\xE7\x90\x86\xE8\xA1\xA8\xE3\x82\x92\xE7\xA2\xBA"
-                             "\xE4\xBF\x9D\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\n",
-                             "error: \xE8\xBE\x9E\xE6\x9B\xB8\xE7\xAE\xA1\xE7\x90\x86\xE8\xA1\xA8\xE3\x81\xAB\xE3\x83\x87"
-                             "\xE3\x83\xBC\xE3\x82\xBF\xE3\x82\x92\xE8\xBF\xBD\xE5\x8A\xA0\xE3\x81\xA7\xE3\x81\x8D\xE3\x81"
-                             "\xBE\xE3\x81\x9B\xE3\x82\x93\n"}) {
+    for (const char* line :
+         {"error: out of memory\n",
+          "error: \xE3\x83\xA1\xE3\x83\xA2\xE3\x83\xAA\xE3\x82\x92\xE7\xA2\xBA\xE4\xBF\x9D\xE3\x81\xA7"
+          "\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\n",
+          "error: \xE8\xBE\x9E\xE6\x9B\xB8\xE7\xAE\xA1\xE7\x90\x86\xE8\xA1\xA8\xE3\x82\x92\xE7\xA2\xBA"
+          "\xE4\xBF\x9D\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\n",
+          "error: \xE8\xBE\x9E\xE6\x9B\xB8\xE7\xAE\xA1\xE7\x90\x86\xE8\xA1\xA8\xE3\x81\xAB\xE3\x83\x87"
+          "\xE3\x83\xBC\xE3\x82\xBF\xE3\x82\x92\xE8\xBF\xBD\xE5\x8A\xA0\xE3\x81\xA7\xE3\x81\x8D\xE3\x81"
+          "\xBE\xE3\x81\x9B\xE3\x82\x93\n"}) {
         const std::string l = line;
         if (err.size() >= l.size() && err.compare(err.size() - l.size(), l.size(), l) == 0) return true;
     }
@@ -312,7 +306,8 @@ TEST(CommandMemory, EveryRefusedAllocationIsSaid)
         for (unsigned long k = 1; k <= clean.requests; ++k) {
             for (const bool all : {false, true}) {
                 const ChildRun r = InChild(args, k, all);
-                const std::string name = args[0] + " " + args.back() + ": request " + std::to_string(k) + (all ? " on" : "");
+                const std::string name =
+                    args[0] + " " + args.back() + ": request " + std::to_string(k) + (all ? " on" : "");
                 if (r.status == 0) {
                     // A refusal the command could do without changes nothing.
                     EXPECT_BYTES(name, r.out, clean.out);

@@ -1,8 +1,8 @@
 // durevo translate end to end: the built command run on fixture files, with
 // its standard output bytes, standard error lines and exit status checked.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,8 +185,9 @@ TEST(DurevoTranslate, SpecialFilesAsDictionary)
     ExpectRun("--dict - from a device that gave nothing", Durevo({"translate", "--dict", "-", "text.txt"}), 1, "",
               "error: standard input: nothing came from it: no dictionary was read\n");
     // An empty file is an empty dictionary, from standard input too.
-    ExpectRun("--dict - from an empty file", Durevo({"translate", "--dict", "-", "text.txt"}, WriteWorkFile("empty.dic", "")),
-              0, support::ReadFile(WorkDir() + "/text.txt"), "");
+    ExpectRun("--dict - from an empty file",
+              Durevo({"translate", "--dict", "-", "text.txt"}, WriteWorkFile("empty.dic", "")), 0,
+              support::ReadFile(WorkDir() + "/text.txt"), "");
 }
 
 TEST(DurevoTranslate, Limit)
@@ -236,8 +237,8 @@ TEST(DurevoTranslate, Limit)
 TEST(DurevoTranslate, ReadsOnlyWhatItUses)
 {
     // The text ends at its first 0x00: /dev/zero is an empty text, at once.
-    ExpectRun("/dev/zero with --limit", Durevo({"translate", "--dict", "glossary.dic", "--limit", "64000", "/dev/zero"}),
-              0, "", "");
+    ExpectRun("/dev/zero with --limit",
+              Durevo({"translate", "--dict", "glossary.dic", "--limit", "64000", "/dev/zero"}), 0, "", "");
     ExpectRun("/dev/zero as standard input", Durevo({"trace", "--dict", "glossary.dic"}, "/dev/zero"), 0,
               "0 replacements; the output:\n", "");
     // With --limit the input is read only as far as the limit needs: a pipe
@@ -275,10 +276,11 @@ TEST(DurevoTranslate, LongDictionaryLinesWarn)
     // A line of a megabyte is one warning, however many pieces it makes.
     std::string huge(1 << 20, 'a');
     huge[100] = ' ';
-    ExpectRun("a 1 MB line", Durevo({"translate", "--dict", WriteWorkFile("huge.dic", "x X\n" + huge + "\n"), text}), 0,
-              "ppppppp z short",
-              "warning: huge.dic: line 2 is longer than 1023 bytes: it was read as 1026 pieces, each taken as a line of "
-              "its own (durevo check --dict huge.dic shows them)\n");
+    ExpectRun(
+        "a 1 MB line", Durevo({"translate", "--dict", WriteWorkFile("huge.dic", "x X\n" + huge + "\n"), text}), 0,
+        "ppppppp z short",
+        "warning: huge.dic: line 2 is longer than 1023 bytes: it was read as 1026 pieces, each taken as a line of "
+        "its own (durevo check --dict huge.dic shows them)\n");
     ExpectRun("from standard input",
               Durevo({"translate", "--dict", "-", text}, WriteWorkFile("long-in.dic", "z Z\n" + longLine)), 0,
               "Q Z short",

@@ -238,7 +238,7 @@ std::string Pairs(char value)
 struct Pause {
     const TempFile* file;
     void (*change)(const Pause& pause);
-    int changes = 0;      // how many times the file is changed, at the first read of an attempt
+    int changes = 0;  // how many times the file is changed, at the first read of an attempt
     int changed = 0;
     int settles = 0;
     bool firstRead = true;  // of the attempt
