@@ -272,4 +272,16 @@ else
     check "a small tmpfs can be mounted (needs root)" false
 fi
 
+
+echo "== a FIFO as the remembered dictionary never holds the window up"
+mkfifo "$work/dict.fifo"
+write_settings "$work/fifo/durevo/durevo.ini" "$work/dict.fifo" 0 0 0
+run_app fifo
+wait_for 10 box_shown
+check "the box says it is no dictionary file" logged fifo "message error: $work/dict.fifo: a FIFO, not a dictionary file: it is not read"
+answer_box Return
+wait_for 10 visible '^Plimo for Window$'
+check "and the window comes up without a dictionary" visible '^Plimo for Window$'
+stop "$pid_fifo"
+
 finish

@@ -257,6 +257,35 @@ TEST(DurevoTranslate, ReadsOnlyWhatItUses)
     close(writer);
 }
 
+TEST(DurevoTranslate, TraceOfALongText)
+{
+    // 3.3 MB: the trace keeps its translated text in a temporary file and
+    // shows it in pieces; one piece ends between the two bytes of あ.
+    std::string text;
+    for (int i = 0; i < 1100000; ++i)
+        text +=
+            "\x82\xA0"
+            "a";
+    const std::string name = WriteWorkFile("long-trace.txt", text);
+    const Outcome translated = Durevo({"translate", "--dict", "glossary.dic", name});
+    ASSERT_EQ(translated.status, 0);
+    std::string shown;
+    for (std::size_t at = 0; at < translated.out.size(); ++at) {
+        if (translated.out.compare(at, 2, "\x82\xA0") == 0) {
+            shown += "\xE3\x81\x82";
+            ++at;
+        } else {
+            shown += translated.out[at];
+        }
+    }
+    const Outcome trace = Durevo({"trace", "--dict", "glossary.dic", name});
+    ASSERT_EQ(trace.status, 0) << trace.err;
+    const std::string head = "replacements; the output:\n";
+    const std::size_t at = trace.out.find(head);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(trace.out.substr(at + head.size()) == shown + "\n") << "the trace's text differs";
+}
+
 TEST(DurevoTranslate, LongDictionaryLinesWarn)
 {
     // Line 2 is read as two pieces: its tail "ppppppp" is a rule of its own.
