@@ -144,11 +144,22 @@ bool LeadByteLast(const char* bytes, std::size_t count)
 // may end at or after c.
 bool CutsCleanly(const std::string& text, std::size_t end, std::size_t c, const Steps& steps, std::size_t from)
 {
-    const char32_t before = CodePointAt(text, CharBefore(text, c), end);
+    constexpr char32_t kJoiner = 0x200D;
+    const std::size_t beforeAt = CharBefore(text, c);
+    const char32_t before = CodePointAt(text, beforeAt, end);
     const char32_t after = CodePointAt(text, c, end);
     const bool beforeHasForm = Cp932Length(before) != 0;
-    if (AttachesToPrevious(after) && beforeHasForm) return false;
-    if (before == 0x200D && Cp932Length(after) != 0) return false;
+    // Each character next to the cut must stay in a run, or out of one, as
+    // in the whole text. The one before it leaves a run when a mark follows
+    // it, unless a joiner before it keeps it out anyway.
+    const bool joinerBefore = beforeAt > 0 && CodePointAt(text, CharBefore(text, beforeAt), end) == kJoiner;
+    if (AttachesToPrevious(after) && beforeHasForm && !joinerBefore) return false;
+    // The one after it leaves a run after a joiner, unless a mark after it
+    // keeps it out anyway.
+    if (before == kJoiner && Cp932Length(after) != 0) {
+        const std::size_t next = c + Utf8Decode(text.data() + c, end - c).length;
+        if (next >= end || !AttachesToPrevious(CodePointAt(text, next, end))) return false;
+    }
     for (std::size_t i = from; i < steps.list.size() && steps.list[i].at < c; ++i) {
         const Replacement& s = steps.list[i];
         if (s.at + s.length > c) return false;  // the cut would fall inside it

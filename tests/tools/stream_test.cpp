@@ -178,6 +178,10 @@ TEST(StreamTranslate, Utf8MatchesTheWholeText)
                                              "1\xEF\xB8\x8F\xE2\x83\xA3"};
     for (unsigned seed = 1; seed <= 3; ++seed)
         ExpectSameAsWhole(Mix(pieces, 40, seed), Encoding::Utf8, {0, 1, 20, 57, 100000});
+    // Joiners and marks next to characters in and out of runs: a cut is
+    // clean only where each keeps its place.
+    const std::vector<std::string> joined = {"a", "b", "\xE3\x81\x82", "\xE2\x80\x8D", "\xCC\x81", "\xEF\xB8\x8F"};
+    for (unsigned seed = 1; seed <= 4; ++seed) ExpectSameAsWhole(Mix(joined, 50, seed), Encoding::Utf8, {0, 33});
 }
 
 TEST(StreamTranslate, Utf8LeadByteWaitingForTheNextStep)
