@@ -304,6 +304,14 @@ StreamResult TranslateStream(TextInput* input, Encoding text, std::size_t limit,
     return stream.Run(std::max<std::size_t>(window, 16));
 }
 
+bool LoadedWhole(const LoadOutcome& load)
+{
+    const LoadResult r = load.result;
+    if (load.ran && (r == kLoadNoLineBuffer || r == kLoadNoTable || r == kLoadCannotAdd))
+        std::fputs("error: out of memory\n", stderr);
+    return load.completed;
+}
+
 int CannotRead(const std::string& input, const std::string& reason)
 {
     std::fprintf(stderr, "error: %s: cannot read: %s\n", InputName(input).c_str(), reason.c_str());

@@ -17,6 +17,7 @@
 
 #include "core/dict_entry.h"
 #include "tools/dict_source.h"
+#include "tools/load_report.h"
 #include "tools/text_input.h"
 
 struct StreamSink {
@@ -53,6 +54,11 @@ StreamResult TranslateStream(TextInput* input, Encoding text, std::size_t limit,
 
 // The length of the longest search string of the current table (0 when it is empty).
 std::size_t LongestSearch();
+
+// For the commands: whether the load was whole; after the loader's own
+// message for memory that ran out, "error: out of memory" too, as for any
+// other allocation of the command.
+bool LoadedWhole(const LoadOutcome& load);
 
 // For the commands: "error: NAME: cannot read: REASON"; returns 1.
 int CannotRead(const std::string& input, const std::string& reason);

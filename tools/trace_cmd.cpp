@@ -117,7 +117,7 @@ int TraceCommand(const Args& args)
     const LoadWatcher watcher{&origins, NotePiece, nullptr};
     origins.load = WatchLoad(line.dict, line.encoding, line.messages, &watcher);
     EndLongLines(&origins.longLines);
-    if (!origins.load.completed) return 1;
+    if (!LoadedWhole(origins.load)) return 1;
     SortByEntry(&origins.log);
     TextInput text({nullptr, nullptr});
     std::string reason;

@@ -99,7 +99,7 @@ int TranslateCommand(const Args& args)
         return UsageError("translate", "--limit takes a number of bytes from 1 to 2147483648", kUsage);
     LongLines longLines{InputName(line.dict)};
     const LoadWatcher watcher{&longLines, NotePiece, nullptr};
-    const bool loaded = WatchLoad(line.dict, line.encoding, line.messages, &watcher).completed;
+    const bool loaded = LoadedWhole(WatchLoad(line.dict, line.encoding, line.messages, &watcher));
     EndLongLines(&longLines);
     if (!loaded) return 1;
     const std::string input = line.haveOperand ? line.operand : std::string();

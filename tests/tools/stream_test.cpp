@@ -276,22 +276,10 @@ ChildRun InChild(const std::vector<std::string>& args, unsigned long failAt, boo
             std::strtoul(support::ReadFile(count).c_str(), nullptr, 10)};
 }
 
-// The loader's own words for memory that ran out, in UTF-8.
 bool SaysOutOfMemory(const std::string& err)
 {
-    for (const char* line :
-         {"error: out of memory\n",
-          "error: \xE3\x83\xA1\xE3\x83\xA2\xE3\x83\xAA\xE3\x82\x92\xE7\xA2\xBA\xE4\xBF\x9D\xE3\x81\xA7"
-          "\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\n",
-          "error: \xE8\xBE\x9E\xE6\x9B\xB8\xE7\xAE\xA1\xE7\x90\x86\xE8\xA1\xA8\xE3\x82\x92\xE7\xA2\xBA"
-          "\xE4\xBF\x9D\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\n",
-          "error: \xE8\xBE\x9E\xE6\x9B\xB8\xE7\xAE\xA1\xE7\x90\x86\xE8\xA1\xA8\xE3\x81\xAB\xE3\x83\x87"
-          "\xE3\x83\xBC\xE3\x82\xBF\xE3\x82\x92\xE8\xBF\xBD\xE5\x8A\xA0\xE3\x81\xA7\xE3\x81\x8D\xE3\x81"
-          "\xBE\xE3\x81\x9B\xE3\x82\x93\n"}) {
-        const std::string l = line;
-        if (err.size() >= l.size() && err.compare(err.size() - l.size(), l.size(), l) == 0) return true;
-    }
-    return false;
+    const std::string line = "error: out of memory\n";
+    return err.size() >= line.size() && err.compare(err.size() - line.size(), line.size(), line) == 0;
 }
 
 TEST(CommandMemory, EveryRefusedAllocationIsSaid)
