@@ -24,7 +24,14 @@
 #include "unicode/translate_unicode.h"
 
 // Every allocation of this program goes through the core's memory hook, so
-// that a test can refuse any one of them.
+// that a test can refuse any one of them. The sanitizers' own operator new
+// comes first in their builds: there only the core's requests are refused.
+#if defined(__has_feature)
+#define DUREVO_HAS_ASAN __has_feature(address_sanitizer)
+#else
+#define DUREVO_HAS_ASAN 0
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !DUREVO_HAS_ASAN
 void* operator new(std::size_t size)
 {
     if (void* block = MemAlloc(size)) return block;
@@ -35,6 +42,7 @@ void operator delete(void* block) noexcept { MemFree(block); }
 void operator delete[](void* block) noexcept { MemFree(block); }
 void operator delete(void* block, std::size_t) noexcept { MemFree(block); }
 void operator delete[](void* block, std::size_t) noexcept { MemFree(block); }
+#endif
 
 namespace {
 void Load(const std::string& dictionary)
