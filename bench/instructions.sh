@@ -32,11 +32,11 @@ count() {  # NAME ARGS...: prints NAME and the instructions of durevo ARGS
     echo "$name $n" >>"$OUT/counts.txt"
 }
 : >"$OUT/counts.txt"
-count start translate --dict "$CORPUS/empty.dic" "$CORPUS/empty.txt"
-count scan-empty-table translate --dict "$CORPUS/empty.dic" "$CORPUS/prose-64k.txt"
-count load-full translate --dict "$FULL" "$CORPUS/empty.txt"
-count scan-full translate --dict "$FULL" "$CORPUS/prose-64k.txt"
-count trace-full trace --dict "$FULL" "$CORPUS/prose-64k.txt"
+count start translate --encoding cp932 --dict "$CORPUS/empty.dic" "$CORPUS/empty.txt"
+count scan-empty-table translate --encoding cp932 --dict "$CORPUS/empty.dic" "$CORPUS/prose-64k.txt"
+count load-full translate --encoding cp932 --dict "$FULL" "$CORPUS/empty.txt"
+count scan-full translate --encoding cp932 --dict "$FULL" "$CORPUS/prose-64k.txt"
+count trace-full trace --encoding cp932 --dict "$FULL" "$CORPUS/prose-64k.txt"
 count check-full check --dict "$FULL"
 awk '{n[$1] = $2}
      END {

@@ -60,11 +60,11 @@ time_command() {
         ${HYPERFINE_FLAGS:-} "$*" 2>&1 | grep -E 'Time|Range'
     /usr/bin/time -o "$OUT/$name.rss" -f "%M" "$@" >/dev/null 2>&1 || true
 }
-time_command translate-4m-1k "$DUREVO" translate --dict "$CORPUS/edict-1k.dic" "$CORPUS/prose-4m.txt"
-time_command translate-4m-full "$DUREVO" translate --dict "$FULL" "$CORPUS/prose-4m.txt"
-time_command translate-empty-full "$DUREVO" translate --dict "$FULL" "$CORPUS/empty.txt"
-time_command translate-empty-nodict "$DUREVO" translate --dict "$CORPUS/empty.dic" "$CORPUS/empty.txt"
-time_command translate-64k-full "$DUREVO" translate --dict "$FULL" "$TEXT"
+time_command translate-4m-1k "$DUREVO" translate --encoding cp932 --dict "$CORPUS/edict-1k.dic" "$CORPUS/prose-4m.txt"
+time_command translate-4m-full "$DUREVO" translate --encoding cp932 --dict "$FULL" "$CORPUS/prose-4m.txt"
+time_command translate-empty-full "$DUREVO" translate --encoding cp932 --dict "$FULL" "$CORPUS/empty.txt"
+time_command translate-empty-nodict "$DUREVO" translate --encoding cp932 --dict "$CORPUS/empty.dic" "$CORPUS/empty.txt"
+time_command translate-64k-full "$DUREVO" translate --encoding cp932 --dict "$FULL" "$TEXT"
 time_command trace-64k-full "$DUREVO" trace --dict "$FULL" "$TEXT"
 # check exits 1: the corpus holds lines that draw warnings (duplicate headwords).
 HYPERFINE_FLAGS=-i time_command check-full "$DUREVO" check --dict "$FULL"

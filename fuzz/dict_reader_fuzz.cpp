@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/harness.h"
+#include "unicode/carried.h"
 #include "unicode/cp932.h"
 #include "unicode/dict_reader.h"
 #include "unicode/utf8.h"
@@ -53,25 +54,76 @@ unsigned long LineFeedsBefore(const std::string& file, const DictReading& r, std
 }
 }  // namespace
 
+// Read for Unicode text, a character without a Shift-JIS form is carried,
+// never refused: the reading fails only as the Shift-JIS one fails otherwise,
+// and its text, each carried character written back, is the data's characters.
+void CheckCarried(const std::string& file, DictFileEncoding given, const DictReading& sjis)
+{
+    const DictText u = ReadDictText(file, given, DictTarget::kUnicodeText);
+    if (!sjis.ok() && sjis.error.problem != DictReadProblem::kNoShiftJisForm) {
+        FUZZ_CHECK(!u.reading.ok() && u.reading.error.problem == sjis.error.problem, "refused alike");
+        return;
+    }
+    if (!u.reading.ok()) {
+        // Past the first character without a form, the file may still be invalid.
+        FUZZ_CHECK(!sjis.ok() && u.reading.error.problem != DictReadProblem::kNoShiftJisForm &&
+                       u.reading.error.offset > sjis.error.offset,
+                   "carried, not refused");
+        return;
+    }
+    FUZZ_CHECK((u.reading.carried == 0) == sjis.ok(), "carried only what has no form");
+    if (u.reading.form == DictTextForm::kShiftJis) return;
+    std::string utf8;
+    for (std::size_t at = 0; at < u.text.size();) {
+        if (const char32_t c = ReadCarried(u.text.data() + at, u.text.size() - at)) {
+            char bytes[kUtf8MaxSequence];
+            utf8.append(bytes, Utf8Encode(c, bytes));
+            at += kCarriedLength;
+            continue;
+        }
+        const Cp932Decoded d = Cp932Decode(u.text.data() + at, u.text.size() - at);
+        FUZZ_CHECK(d.valid, "the text is characters and carried ones");
+        char bytes[kUtf8MaxSequence];
+        utf8.append(bytes, Utf8Encode(d.codePoint, bytes));
+        at += d.length;
+    }
+    const std::size_t from = u.reading.mark ? (u.reading.form == DictTextForm::kUtf8 ? 3 : 2) : 0;
+    const std::string dataBytes = file.substr(from, u.reading.end.offset - from);
+    const std::string want =
+        u.reading.form == DictTextForm::kUtf8 ? dataBytes : Utf8OfUnits(Units(dataBytes, u.reading.form));
+    FUZZ_CHECK(utf8 == want, "the carried text is the data's characters");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1) return 0;
     const DictFileEncoding given = static_cast<DictFileEncoding>(data[0] % 4);
     const std::string file(reinterpret_cast<const char*>(data) + 1, size - 1);
     const DictReading r = ReadDictFile(file.data(), file.size(), given);
+    CheckCarried(file, given, r);
     const std::size_t from = r.mark ? (r.form == DictTextForm::kUtf8 ? 3 : 2) : 0;
     FUZZ_CHECK(from <= file.size(), "the mark inside the file");
     if (given == DictFileEncoding::kShiftJis) FUZZ_CHECK(r.form == DictTextForm::kShiftJis && !r.mark, "as given");
 
     if (!r.ok()) {
         const DictReadError& e = r.error;
-        FUZZ_CHECK(r.form != DictTextForm::kShiftJis, "Shift-JIS is never refused");
+        FUZZ_CHECK(given != DictFileEncoding::kShiftJis, "Shift-JIS given is never refused");
         if (e.problem == DictReadProblem::kNoMark) return 0;
         FUZZ_CHECK(e.offset >= from && e.offset < file.size(), "the error inside the data");
         FUZZ_CHECK(e.line == 1 + LineFeedsBefore(file, r, from, e.offset), "the error's line");
-        // A file found to be UTF-8 without a mark is valid UTF-8 to its end.
-        if (given == DictFileEncoding::kFound && !r.mark)
-            FUZZ_CHECK(e.problem == DictReadProblem::kNoShiftJisForm, "found UTF-8 is valid");
+        // Found without a mark, a refused file is neither Shift-JIS nor UTF-8
+        // (up to the error, it is both or the one it reads as); a file found
+        // to be UTF-8 is valid UTF-8 to its end.
+        const bool neither =
+            e.problem == DictReadProblem::kNeitherUtf8 || e.problem == DictReadProblem::kNeitherShiftJis;
+        FUZZ_CHECK(
+            neither == (given == DictFileEncoding::kFound && !r.mark && e.problem != DictReadProblem::kNoShiftJisForm),
+            "neither only when found without a mark");
+        if (neither) {
+            FUZZ_CHECK(!ConvertCp932ToUtf8(file.substr(0, file.find('\x1A'))).ok(), "a refused file is no Shift-JIS");
+            return 0;
+        }
+        if (r.form == DictTextForm::kShiftJis) return 0;
         // Everything before the error reads, in the same form.
         const DictReading before = ReadDictFile(
             file.data(), e.offset, r.form == DictTextForm::kUtf8 ? DictFileEncoding::kUtf8 : DictFileEncoding::kUtf16);

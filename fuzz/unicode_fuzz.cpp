@@ -13,6 +13,7 @@
 #include "core/dict_table.h"
 #include "core/memory.h"
 #include "fuzz/harness.h"
+#include "unicode/carried.h"
 #include "unicode/cp932.h"
 #include "unicode/translate_unicode.h"
 
@@ -68,16 +69,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FreeDictTable();
 
     if (!AllocDictTable()) harness::Fail("no table");
+    bool carries = false;
     for (std::size_t i = 0; i < parts.size(); i += 2) {
         const std::string replacement = i + 1 < parts.size() ? parts[i + 1] : std::string();
         FUZZ_CHECK(AddDictEntry(parts[i].c_str(), replacement.c_str()) == 1, "adding a pair");
+        carries = carries || FirstCarried(replacement.c_str()) != 0;
     }
     UnicodeTranslation r;
     FUZZ_CHECK(TranslateUtf16Text(text, &whole, 0, &r), "no memory");
     FUZZ_CHECK(r.consumed == text.size(), "the whole text without a limit");
-    // A replacement gives only characters with a Shift-JIS form (or U+FFFD):
-    // those without one are exactly the text's own, in order.
-    FUZZ_CHECK(WithoutForm(whole) == WithoutForm(text), "a character without a Shift-JIS form lost or moved");
+    // A replacement gives only characters with a Shift-JIS form (or U+FFFD),
+    // and those it carries (unicode/carried.h): those without one are the
+    // text's own, in order, with the carried ones among them.
+    const std::u16string own = WithoutForm(text), shown = WithoutForm(whole);
+    if (!carries) {
+        FUZZ_CHECK(shown == own, "a character without a Shift-JIS form lost or moved");
+    } else {
+        std::size_t at = 0;
+        for (const char16_t u : shown) at += at < own.size() && own[at] == u;
+        FUZZ_CHECK(at == own.size(), "a character without a Shift-JIS form lost or moved");
+    }
     const std::u16string bounded = Bounded(text, limit, limit);
     // Cut at the limit, the result begins as the whole one does (unless the
     // cut left a lead byte without its trail byte, which shows as U+FFFD).

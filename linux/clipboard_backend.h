@@ -9,9 +9,10 @@
 
 #include "linux/clip_rules.h"
 
-// Text past this size is left alone: reading it would hold the window up
-// and its translation is no use to a person.
-inline constexpr qsizetype kMaxClipboardText = 16 * 1024 * 1024;
+// Text past this size is left alone: translating and showing it would hold
+// the window up (about 0.3 s for 2 MiB here, growing with the size), and a
+// translation that long is no use to a person.
+inline constexpr qsizetype kMaxClipboardText = 2 * 1024 * 1024;
 
 // What the clipboard holds, read at one change.
 struct ClipContent {

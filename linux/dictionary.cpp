@@ -27,13 +27,29 @@ LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& mes
 {
     const DictLanguage language =
         QLocale::system().language() == QLocale::Japanese ? DictLanguage::kJapanese : DictLanguage::kEnglish;
-    const DictLoadSink sink{const_cast<LoaderMessage*>(&message), ShowMessage, nullptr, language};
+    const DictLoadSink sink{const_cast<LoaderMessage*>(&message), ShowMessage, nullptr, language,
+                            DictTarget::kUnicodeText};
     const DictLoad load = LoadDictionaryFile(path.c_str(), DictFileEncoding::kFound, &sink);
     LoadOutcome outcome;
     outcome.completed = load.completed();
     outcome.utf8 = load.read && load.form == DictTextForm::kUtf8;
     outcome.form = load.form;
     return outcome;
+}
+
+std::string LoadMessagesText(const std::vector<std::string>& messages, bool japanese)
+{
+    if (messages.size() == 1) return messages[0];
+    const std::string count = std::to_string(messages.size());
+    std::string text = japanese ? "辞書の読み込みで " + count + " 件のメッセージがあります:\n"
+                                : count + " messages while loading the dictionary:\n";
+    for (std::size_t i = 0; i < messages.size() && i < kListedMessages; ++i) text += messages[i] + "\n";
+    if (messages.size() > kListedMessages) {
+        const std::string more = std::to_string(messages.size() - kListedMessages);
+        text += japanese ? "ほか " + more + " 件" : "and " + more + " more";
+    }
+    if (text.ends_with('\n')) text.pop_back();
+    return text;
 }
 
 bool DictionaryLoaded() { return DictTableExists(); }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "unicode/dict_reader.h"
 
@@ -25,6 +26,12 @@ struct LoadOutcome {
 // loaded as garbage. The reader's own messages are in Japanese on a Japanese
 // desktop, else in English.
 LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& message);
+
+// The messages of one load as the text of the one box that shows them: a
+// message alone as it is; several counted, then listed one a line, the
+// first kListedMessages of them and how many more there are.
+constexpr std::size_t kListedMessages = 30;
+std::string LoadMessagesText(const std::vector<std::string>& messages, bool japanese);
 
 // Whether a dictionary is loaded (even an empty one).
 bool DictionaryLoaded();

@@ -292,17 +292,23 @@ void MainWindow::ChooseDictionary()
 
 void MainWindow::Load()
 {
-    const LoadOutcome outcome = LoadDictionaryFile(settings_.dictPath, [this](const std::string& text, bool error) {
-        const QString message = QString::fromStdString(text);
-        Log(QString("message %1: %2").arg(error ? "error" : "warning", message));
-        // No owner, as in the Windows program: the window goes on handling
-        // clipboard changes while the box is open.
-        QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, kProgramTitle, message, QMessageBox::Ok);
-        box.exec();
+    std::vector<std::string> messages;
+    bool anError = false;
+    const LoadOutcome outcome = LoadDictionaryFile(settings_.dictPath, [&](const std::string& text, bool error) {
+        Log(QString("message %1: %2").arg(error ? "error" : "warning", QString::fromStdString(text)));
+        messages.push_back(text);
+        anError = anError || error;
     });
+    // One box for all of them, with no owner, as in the Windows program: the
+    // window goes on handling clipboard changes while the box is open.
+    if (!messages.empty()) {
+        QMessageBox box(anError ? QMessageBox::Critical : QMessageBox::Warning, kProgramTitle,
+                        QString::fromStdString(LoadMessagesText(messages, Japanese())), QMessageBox::Ok);
+        box.exec();
+    }
     if (!outcome.completed) return;
     QString caption = QString::fromStdString(LoadedCaption(settings_.dictTitle));
-    if (outcome.utf8) caption += " (UTF-8)";
+    if (outcome.form != DictTextForm::kShiftJis) caption += outcome.utf8 ? " (UTF-8)" : " (UTF-16)";
     setWindowTitle(caption);
     Log("loaded: " + caption);
     // The clipboard's text is translated again with the new dictionary, once

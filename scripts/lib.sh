@@ -41,4 +41,27 @@ werror_flag() {
     if [ "${CI:-}" = "true" ]; then echo ON; else echo OFF; fi
 }
 
+# repeat_runs WHAT COMMAND...: runs COMMAND REPEAT times in a row (1 unless
+# the environment says otherwise), each run to its end, then names the runs
+# that failed and fails when any did. The stages repeat their tests this way
+# to show that they pass every time, under load too.
+repeat_runs() {
+    local what=$1 runs=${REPEAT:-1} run start status failed=()
+    shift
+    [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "REPEAT must be a whole number above 0, not '$runs'" >&2; return 2; }
+    for ((run = 1; run <= runs; run++)); do
+        start=$SECONDS
+        [ "$runs" -gt 1 ] && echo "-- $what: run $run of $runs"
+        if "$@"; then status=passed; else status=FAILED failed+=("$run"); fi
+        [ "$runs" -gt 1 ] && echo "-- $what: run $run of $runs $status in $((SECONDS - start)) s" \
+            "(load average $(cut -d' ' -f1-3 /proc/loadavg))"
+    done
+    if [ ${#failed[@]} -gt 0 ]; then
+        echo "$what: ${#failed[@]} of $runs runs failed: run ${failed[*]}" >&2
+        return 1
+    fi
+    [ "$runs" -gt 1 ] && echo "$what: all $runs runs passed"
+    return 0
+}
+
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

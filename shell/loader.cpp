@@ -4,6 +4,7 @@
 #include "shell/loader.h"
 
 #include "core/dict_load.h"
+#include "platform/load_os.h"
 #include "platform/program_texts.h"
 #include "shell/options.h"
 
@@ -17,10 +18,8 @@ void ShowMessage(void*, const char* text, LoadSeverity severity, std::size_t)
 void LoadDictionary(HWND window, const char* title, const char* path)
 {
     const LoadSink sink{nullptr, nullptr, nullptr, nullptr, ShowMessage};
-    if (LoadDictionaryFromPath(path, &sink) != kLoadCompleted) return;
-
     char caption[kLoadTextSize];
-    FormatLoadCaption(title, caption);
+    if (LoadDictionaryForWindow(title, path, &sink, caption) != kLoadCompleted) return;
     SetWindowText(window, caption);
     if (ReplaceClip == 0) PostMessage(window, WM_DRAWCLIPBOARD, 0, 0);
 }

@@ -11,6 +11,13 @@ std::string ReadCommandLine(const Args& args, std::initializer_list<const char*>
 {
     bool dictEncodingGiven = false, textEncodingGiven = false;
     line->messages = LocaleMessageDisplay();
+    // With a text, the dictionary's encoding is found by the reader and the
+    // text's follows the locale; durevo check reads Shift-JIS unless told.
+    if (operandAllowed) {
+        line->encoding = Encoding::Auto;
+        line->encodingName = "auto";
+        line->textEncoding = LocaleTextEncoding();
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         // --name=VALUE is --name VALUE.
         std::string a = args[i];

@@ -15,9 +15,9 @@ struct CommandLine {
     bool help = false;      // --help or -h was given
     bool haveDict = false;  // --dict was given, perhaps with an empty path
     std::string dict;
-    Encoding encoding = Encoding::Cp932;  // the dictionary's
+    Encoding encoding = Encoding::Cp932;  // the dictionary's (auto for the commands with a text)
     std::string encodingName = "cp932";
-    Encoding textEncoding = Encoding::Cp932;         // the input text's and the output's
+    Encoding textEncoding = Encoding::Cp932;         // the input text's and the output's (the locale's)
     MessageDisplay messages = MessageDisplay::Utf8;  // --messages, resolved for the locale
     std::map<std::string, std::string> values;       // the command's own options
     bool haveOperand = false;

@@ -15,6 +15,7 @@
 #include "tools/pair_log.h"
 #include "tools/show_bytes.h"
 #include "unicode/byte_display.h"
+#include "unicode/carried.h"
 #include "unicode/cp932.h"
 
 const char* SeverityName(Severity severity)
@@ -368,6 +369,13 @@ private:
             }
         }
 
+        if (const char32_t carried = piece.outcome == PieceOutcome::Paired ? FirstCarried(Search(piece).c_str()) : 0) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(carried));
+            Add(piece, kPieceStage, Severity::Warning, "never-matches",
+                std::string("the search string holds ") + code +
+                    ", which Shift-JIS lacks: no text can match it, in no program");
+        }
         if (piece.outcome == PieceOutcome::EmptySearch) {
             Add(piece, kPieceStage, Severity::Warning, "empty-search",
                 "the search string " + Quoted(std::string(rawSearch)) +
@@ -486,7 +494,8 @@ CheckResult CheckDictionary(const std::string& path, Encoding encoding, MessageD
     const bool early = ReadableBeforeLoad(path);
     std::optional<FileFacts> facts;
     if (early) facts = ReadFileFacts(path, encoding);
-    const LoadOutcome load = WatchLoad(path, encoding, display, &watcher);
+    // Checked as the Unicode programs read it: a character Shift-JIS lacks is carried.
+    const LoadOutcome load = WatchLoad(path, encoding, display, &watcher, Encoding::Utf8);
     if (!early) facts = ReadFileFacts(path, encoding);
     if (facts && !(facts->stream == checker.Digest())) facts.reset();
     checker.Finish(load, facts);

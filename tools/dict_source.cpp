@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include <langinfo.h>
 #include <sys/stat.h>
@@ -97,10 +99,30 @@ void ShowMessage(void* context, const DictMessage& m)
 }
 }  // namespace
 
-DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
-                                       const LoadSink* watcher)
+DictLanguage LocaleLanguage()
 {
-    const DictLoadSink sink{&display, ShowMessage, watcher, DictLanguage::kEnglish};
+    static const DictLanguage language = [] {
+        // The language of messages: LC_ALL, else LC_MESSAGES, else LANG.
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            if (value && *value)
+                return std::string_view(value).starts_with("ja") ? DictLanguage::kJapanese : DictLanguage::kEnglish;
+        }
+        return DictLanguage::kEnglish;
+    }();
+    return language;
+}
+
+Encoding LocaleTextEncoding()
+{
+    return LocaleMessageDisplay() == MessageDisplay::Bytes ? Encoding::Cp932 : Encoding::Utf8;
+}
+
+DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
+                                       const LoadSink* watcher, Encoding textEncoding)
+{
+    const DictTarget target = textEncoding == Encoding::Utf8 ? DictTarget::kUnicodeText : DictTarget::kShiftJisText;
+    const DictLoadSink sink{&display, ShowMessage, watcher, LocaleLanguage(), target};
     // A FIFO named on the command line is the user's choice: it is read.
     DictFileRead how;
     how.fifos = true;

@@ -35,6 +35,14 @@ enum class MessageDisplay {
 bool ParseMessageDisplay(const std::string& name, MessageDisplay* display);
 MessageDisplay LocaleMessageDisplay();
 
+// The language of the messages: Japanese when the locale's language is
+// (LC_ALL, LC_MESSAGES or LANG begins with "ja"), else English.
+DictLanguage LocaleLanguage();
+
+// A text's encoding when none is given: the locale's character set, that is
+// Shift-JIS when it is Shift-JIS, else UTF-8.
+Encoding LocaleTextEncoding();
+
 // Prints "error: WHAT: KIND at byte OFFSET" for a text that failed its
 // encoding: "not valid UTF-8".
 void PrintConversionError(const std::string& what, const TextConversion& failed);
@@ -45,6 +53,9 @@ void PrintConversionError(const std::string& what, const TextConversion& failed)
 // refuses is one error naming its line. A file that cannot be read is left to
 // the loader, which reports it as it always does. Each message is written to
 // standard error; watcher, if given, sees every piece, pair and loader
-// message too (before the message is written).
+// message too (before the message is written). The messages are in the
+// locale's language. For UTF-8 text (textEncoding) characters without a
+// Shift-JIS form are carried (unicode/dict_reader.h); for Shift-JIS text
+// they refuse the file.
 DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
-                                       const LoadSink* watcher = nullptr);
+                                       const LoadSink* watcher = nullptr, Encoding textEncoding = Encoding::Cp932);

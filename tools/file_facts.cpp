@@ -86,7 +86,7 @@ std::optional<FileFacts> ReadFileFacts(const std::string& path, Encoding encodin
     if (!ReadableBeforeLoad(path)) return std::nullopt;
     std::optional<std::string> bytes = ReadAll(path);
     if (!bytes) return std::nullopt;
-    const DictText read = ReadDictText(std::move(*bytes), DictEncodingOf(encoding));
+    const DictText read = ReadDictText(std::move(*bytes), DictEncodingOf(encoding), DictTarget::kUnicodeText);
     if (!read.reading.ok()) return std::nullopt;
     return FactsOf(read);
 }

@@ -99,12 +99,13 @@ std::string Search(const PieceRecord& piece) { return std::string(piece.search);
 
 std::string Replacement(const PieceRecord& piece) { return std::string(piece.replacement); }
 
-LoadOutcome WatchLoad(const std::string& path, Encoding encoding, MessageDisplay display, const LoadWatcher* watcher)
+LoadOutcome WatchLoad(const std::string& path, Encoding encoding, MessageDisplay display, const LoadWatcher* watcher,
+                      Encoding textEncoding)
 {
     LoadOutcome outcome;
     Watch watch{watcher, &outcome};
     const LoadSink sink{&watch, OnPiece, OnTokens, OnPair, OnMessage};
-    const DictLoad load = LoadDictionaryFromCommandLine(path, encoding, display, &sink);
+    const DictLoad load = LoadDictionaryFromCommandLine(path, encoding, display, &sink, textEncoding);
     HandOver(&watch);
     outcome.completed = load.completed();
     outcome.ran = load.read;

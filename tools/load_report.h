@@ -69,4 +69,5 @@ struct LoadOutcome {
 // Loads the dictionary as the durevo commands do (LoadDictionaryFromCommandLine,
 // its messages converted for a UTF-8 terminal), showing the watcher what the
 // loader did. The table stays loaded afterwards.
-LoadOutcome WatchLoad(const std::string& path, Encoding encoding, MessageDisplay display, const LoadWatcher* watcher);
+LoadOutcome WatchLoad(const std::string& path, Encoding encoding, MessageDisplay display, const LoadWatcher* watcher,
+                      Encoding textEncoding = Encoding::Cp932);

@@ -5,7 +5,9 @@
 
 #include "core/sjis.h"
 #include "unicode/byte_display.h"
+#include "unicode/carried.h"
 #include "unicode/cp932.h"
+#include "unicode/utf8.h"
 
 std::string HexByte(unsigned char b)
 {
@@ -22,6 +24,13 @@ std::string Quoted(const std::string& cp932)
     std::size_t i = 0;
     while (i < size) {
         const unsigned char b = p[i];
+        // A character that Shift-JIS lacks, carried from a Unicode dictionary.
+        if (const char32_t carried = ReadCarried(cp932.data() + i, size - i)) {
+            char bytes[kUtf8MaxSequence];
+            out.append(bytes, Utf8Encode(carried, bytes));
+            i += kCarriedLength;
+            continue;
+        }
         // The string may hold 0x00 bytes, so a pair is tested within its size.
         if (i + 1 < size && sjis::IsDoubleByteAt(p + i)) {
             TextConversion c = ConvertCp932ToUtf8(cp932.substr(i, 2));

@@ -35,13 +35,32 @@ std::size_t RoomLeft(std::size_t limit, std::size_t produced)
 }
 
 // What to read for the next window: with a limit, no more than the room
-// left can take (each byte of output needs at most perByte bytes of input),
-// and then the known part, read in pieces of at least 64 KB.
-std::size_t Wanted(std::size_t window, std::size_t limit, std::size_t produced, std::size_t perByte, std::size_t known)
+// left can take (each byte of output takes at least one byte of input, and a
+// text of wider characters takes more windows), and then the known part,
+// read in pieces of at least 64 KB.
+std::size_t Wanted(std::size_t window, std::size_t limit, std::size_t produced, std::size_t known)
 {
     if (limit == 0) return window;
     const std::size_t room = RoomLeft(limit, produced);
-    return std::min(window, std::max<std::size_t>(perByte * room + 2 * known, 65536));
+    return std::min(window, std::max<std::size_t>(room + 2 * known, 65536));
+}
+
+// Whether a window's bytes are UTF-8 beyond ASCII; a character cut by the
+// read at its end is left out.
+bool LooksUtf8(const std::string& buffer, bool last)
+{
+    std::size_t upTo = buffer.size();
+    const std::size_t invalid = Utf8FirstInvalid(buffer.data(), upTo);
+    if (!last && invalid != upTo && upTo - invalid < kUtf8MaxSequence) upTo = invalid;
+    return GuessDictEncoding(std::string_view(buffer.data(), upTo)).encoding == kDictUtf8;
+}
+
+// Whether a window's bytes are Shift-JIS; a lead byte cut from its trail
+// byte by the read at the end is left out.
+bool LooksShiftJis(const std::string& buffer, bool last)
+{
+    if (ConvertCp932ToUtf8(buffer).ok()) return true;
+    return !last && !buffer.empty() && ConvertCp932ToUtf8(std::string_view(buffer).substr(0, buffer.size() - 1)).ok();
 }
 
 // --- Shift-JIS: the core's scan over each window ---
@@ -87,13 +106,15 @@ StreamResult TranslateSjis(TextInput* input, std::size_t limit, const StreamSink
     std::string buffer;
     std::size_t base = 0, produced = 0;
     for (;;) {
-        if (!input->ReadUpTo(&buffer, Wanted(window, limit, produced, 1, known), &result.reason)) {
+        if (!input->ReadUpTo(&buffer, Wanted(window, limit, produced, known), &result.reason)) {
             result.end = StreamEnd::kReadError;
             return result;
         }
         const std::size_t n = buffer.size();
         const bool last = input->Ended();
         if (n == 0) return result;
+        // Shift-JIS text that is UTF-8 comes back unchanged: the first window tells.
+        if (base == 0) result.looksUtf8 = LooksUtf8(buffer, last);
         SjisWindow w{&sink, buffer.c_str(), base, last ? n : n - known + 1};
         const ScanResult r = ScanWithin(buffer.c_str(), RoomLeft(limit, produced), SjisStep, &w);
         produced += w.written;
@@ -238,9 +259,9 @@ struct Utf8Stream {
         std::string out, tailOut;
         std::size_t least = 0;
         for (;;) {
-            // A Shift-JIS byte of output stands for at most three bytes of UTF-8.
+            // A pipe that holds just what the limit needs is never waited on for more.
             const std::size_t want =
-                std::max(Wanted(window, limit, produced, 3, 3 * longest + 2 * kUtf8MaxSequence), least);
+                std::max(Wanted(window, limit, produced, 3 * longest + 2 * kUtf8MaxSequence), least);
             if (!input->ReadUpTo(&buffer, want, &result.reason)) {
                 result.end = StreamEnd::kReadError;
                 return result;
@@ -253,6 +274,7 @@ struct Utf8Stream {
                 if (last || end - invalid >= kUtf8MaxSequence) {
                     result.end = StreamEnd::kInvalidUtf8;
                     result.offset = base + invalid;
+                    result.looksShiftJis = LooksShiftJis(buffer, last);
                     return result;
                 }
                 end = invalid;
@@ -320,6 +342,12 @@ int CannotRead(const std::string& input, const std::string& reason)
 
 bool ReportStreamEnd(const std::string& input, const StreamResult& r)
 {
+    const std::string name = InputName(input);
+    // Shift-JIS text is translated as its bytes are, but UTF-8 given as
+    // Shift-JIS comes back unchanged: say so. (Its bytes often pair up as
+    // Shift-JIS; Shift-JIS text is rarely valid UTF-8.)
+    if (r.looksUtf8)
+        std::fprintf(stderr, "warning: %s looks like UTF-8, not Shift-JIS: give --text-encoding utf-8\n", name.c_str());
     switch (r.end) {
         case StreamEnd::kTranslated:
             return true;
@@ -327,7 +355,9 @@ bool ReportStreamEnd(const std::string& input, const StreamResult& r)
             CannotRead(input, r.reason);
             break;
         case StreamEnd::kInvalidUtf8:
-            PrintConversionError(InputName(input), TextConversion{{}, kNotValidUtf8, r.offset});
+            PrintConversionError(name, TextConversion{{}, kNotValidUtf8, r.offset});
+            if (r.looksShiftJis)
+                std::fprintf(stderr, "hint: %s looks like Shift-JIS: give --text-encoding cp932\n", name.c_str());
             break;
         case StreamEnd::kUnmapped:
             std::fprintf(stderr, "error: output: not valid Shift-JIS at byte %zu\n", r.offset);

@@ -40,6 +40,11 @@ struct StreamResult {
     StreamEnd end = StreamEnd::kTranslated;
     std::size_t offset = 0;
     std::string reason;
+    // Hints at the other encoding, from the text's first window (Shift-JIS
+    // text that is UTF-8) or the window with the invalid byte (UTF-8 text
+    // that is Shift-JIS).
+    bool looksUtf8 = false;
+    bool looksShiftJis = false;
 };
 
 // Bytes of input a window holds, unless one needs more to be cut at all.
@@ -64,5 +69,6 @@ bool LoadedWhole(const LoadOutcome& load);
 int CannotRead(const std::string& input, const std::string& reason);
 
 // Prints the error of a stream that did not end translated, naming the input
-// as the messages do ("standard input" for an empty path or "-"); false then.
+// as the messages do ("standard input" for an empty path or "-"), with its
+// hint; false then. A Shift-JIS text that looks like UTF-8 is a warning.
 bool ReportStreamEnd(const std::string& input, const StreamResult& result);

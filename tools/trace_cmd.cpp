@@ -30,9 +30,10 @@ const char kHelp[] =
     "converted for display, and bytes that are no character as \\xHH; the loader's\n"
     "messages go to standard error, converted for the locale (see --messages).\n"
     "\n"
-    "  --dict-encoding E  the dictionary is cp932 (the default), utf-8, utf-16, or\n"
-    "                     auto: found as durevo-qt finds it (see durevo translate --help)\n"
-    "  --text-encoding E  the input is cp932 (the default) or utf-8; in UTF-8 the\n"
+    "  --dict-encoding E  the dictionary is cp932, utf-8, utf-16, or auto (the\n"
+    "                     default): found as durevo-qt finds it (see durevo translate --help)\n"
+    "  --text-encoding E  the input is cp932 or utf-8 (the default: the locale's\n"
+    "                     character set, Shift-JIS or else UTF-8); in UTF-8 the\n"
     "                     characters with no Shift-JIS form pass through unchanged,\n"
     "                     and positions count bytes of the input as given\n"
     "  --encoding E       sets both\n"
@@ -115,7 +116,7 @@ int TraceCommand(const Args& args)
     Origins origins;
     origins.longLines.name = InputName(line.dict);
     const LoadWatcher watcher{&origins, NotePiece, nullptr};
-    origins.load = WatchLoad(line.dict, line.encoding, line.messages, &watcher);
+    origins.load = WatchLoad(line.dict, line.encoding, line.messages, &watcher, line.textEncoding);
     EndLongLines(&origins.longLines);
     if (!LoadedWhole(origins.load)) return 1;
     SortByEntry(&origins.log);

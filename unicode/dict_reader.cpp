@@ -3,14 +3,19 @@
 #include "unicode/dict_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "core/byte_source.h"
+#include "core/core_texts.h"
 #include "core/os_file.h"
+#include "unicode/carried.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
 
@@ -70,6 +75,7 @@ void Walk(const char* file, std::size_t limit, DictReading* r, char* out)
 {
     std::size_t at = MarkLength(*r);
     r->textSize = 0;
+    r->carried = 0;
     if (r->form == DictTextForm::kShiftJis) {
         const void* eof = std::memchr(file, kEndOfData, limit);
         const std::size_t end = eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - file) : limit;
@@ -92,8 +98,13 @@ void Walk(const char* file, std::size_t limit, DictReading* r, char* out)
             r->end.marked = true;
             break;
         }
-        char bytes[2];
-        const std::size_t n = Cp932Encode(c.codePoint, bytes);
+        char bytes[kCarriedLength];
+        std::size_t n = Cp932Encode(c.codePoint, bytes);
+        if (n == 0 && r->target == DictTarget::kUnicodeText) {
+            WriteCarried(c.codePoint, bytes);
+            n = kCarriedLength;
+            ++r->carried;
+        }
         if (n == 0) {
             r->error = {DictReadProblem::kNoShiftJisForm, at, line, c.codePoint};
             return;
@@ -128,6 +139,26 @@ void After(const char* file, std::size_t size, DictReading* r)
         if (!IsBlank(unit)) end.blankAfter = false;
     }
     if (at != size) end.blankAfter = false;  // a last byte alone
+}
+
+// The first byte of data that forms no Shift-JIS character: a lead byte
+// without its trail byte, or a single byte the code page leaves unassigned
+// (0xA0, 0xFD to 0xFF); size when there is none.
+std::size_t FirstInvalidShiftJis(const char* data, std::size_t size)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    for (std::size_t at = 0; at < size;) {
+        const unsigned char b = p[at];
+        if (b <= 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+            ++at;
+        } else if (at + 1 < size && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) &&
+                   ((p[at + 1] >= 0x40 && p[at + 1] <= 0x7E) || (p[at + 1] >= 0x80 && p[at + 1] <= 0xFC))) {
+            at += 2;
+        } else {
+            return at;
+        }
+    }
+    return size;
 }
 
 bool Begins(const char* file, std::size_t size, std::string_view mark)
@@ -165,11 +196,22 @@ void ChooseForm(const char* file, std::size_t size, DictFileEncoding given, Dict
     const std::size_t data = eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - file) : size;
     r->form = GuessDictEncoding(std::string_view(file, data)).encoding == kDictUtf8 ? DictTextForm::kUtf8
                                                                                     : DictTextForm::kShiftJis;
+    if (r->form == DictTextForm::kUtf8) return;
+    const std::size_t sjis = FirstInvalidShiftJis(file, data);
+    if (sjis == data) return;
+    const std::size_t utf8 = Utf8FirstInvalid(file, data);
+    // Where both stop at the same byte, UTF-8 characters before it say UTF-8.
+    const bool utf8Longer =
+        utf8 > sjis || (utf8 == sjis && GuessDictEncoding(std::string_view(file, utf8)).encoding == kDictUtf8);
+    const std::size_t at = std::max(sjis, utf8);
+    r->form = utf8Longer ? DictTextForm::kUtf8 : DictTextForm::kShiftJis;
+    r->error = {utf8Longer ? DictReadProblem::kNeitherUtf8 : DictReadProblem::kNeitherShiftJis, at,
+                1 + LineFeeds(file, at), 0};
 }
 
 std::string Printed(const char* format, unsigned long a, unsigned long b = 0)
 {
-    char text[128];
+    char text[256];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
 }
@@ -190,9 +232,10 @@ const char* DictTextFormName(DictTextForm form)
     return "";
 }
 
-DictReading ReadDictFile(const char* file, std::size_t size, DictFileEncoding given)
+DictReading ReadDictFile(const char* file, std::size_t size, DictFileEncoding given, DictTarget target)
 {
     DictReading r;
+    r.target = target;
     ChooseForm(file, size, given, &r);
     if (!r.ok()) return r;
     Walk(file, size, &r, nullptr);
@@ -206,10 +249,10 @@ void WriteDictText(const char* file, const DictReading& reading, char* out)
     Walk(file, reading.end.offset, &again, out);
 }
 
-DictText ReadDictText(std::string file, DictFileEncoding given)
+DictText ReadDictText(std::string file, DictFileEncoding given, DictTarget target)
 {
     DictText t;
-    t.reading = ReadDictFile(file.data(), file.size(), given);
+    t.reading = ReadDictFile(file.data(), file.size(), given, target);
     if (!t.reading.ok()) return t;
     if (t.reading.form == DictTextForm::kShiftJis) {
         file.resize(t.reading.textSize);  // the data is the file up to its 0x1A
@@ -235,6 +278,14 @@ std::string DictReadProblemText(const DictReadError& e, DictLanguage language)
             return Printed("no Shift-JIS form for U+%04lX at byte %lu", e.codePoint, at);
         case DictReadProblem::kNoMark:
             return ja ? "UTF-16 のバイト順マークで始まっていません" : "no UTF-16 byte-order mark at its start";
+        case DictReadProblem::kNeitherUtf8:
+            return Printed(ja ? "Shift-JIS でも UTF-8 でもありません: %lu バイト目が UTF-8 として正しくありません"
+                              : "neither Shift-JIS nor UTF-8: not valid UTF-8 at byte %lu",
+                           at);
+        case DictReadProblem::kNeitherShiftJis:
+            return Printed(ja ? "Shift-JIS でも UTF-8 でもありません: %lu バイト目が Shift-JIS として正しくありません"
+                              : "neither Shift-JIS nor UTF-8: not valid Shift-JIS at byte %lu",
+                           at);
         case DictReadProblem::kNone:
             break;
     }
@@ -267,52 +318,128 @@ std::string LoaderMessageUtf8(std::string_view text, std::size_t pathLength)
 
 namespace {
 // The loader's sink over a reader's: everything to the watcher, and each
-// message in UTF-8 after it.
-const DictLoadSink* Of(void* context) { return static_cast<const DictLoadSink*>(context); }
+// message in UTF-8 after it. For Unicode text it also finds the search
+// strings that hold a carried character, on the file's line of their piece.
+struct Relay {
+    const DictLoadSink* sink;
+    const char* path;
+    unsigned long lineFeeds = 0;  // in the pieces before the current one
+    unsigned long line = 1;       // the current piece's
+};
+
+Relay* Of(void* context) { return static_cast<Relay*>(context); }
 
 void RelayPiece(void* context, std::uint16_t lineNumber, const char* bytes, std::size_t length)
 {
-    const LoadSink* w = Of(context)->watcher;
+    Relay* relay = Of(context);
+    relay->line = 1 + relay->lineFeeds;
+    relay->lineFeeds += LineFeeds(bytes, length);
+    const LoadSink* w = relay->sink->watcher;
     if (w && w->piece) w->piece(w->context, lineNumber, bytes, length);
 }
 
 void RelayTokens(void* context, const char* search, const char* replacement)
 {
-    const LoadSink* w = Of(context)->watcher;
+    const LoadSink* w = Of(context)->sink->watcher;
     if (w && w->tokens) w->tokens(w->context, search, replacement);
 }
 
 void RelayPair(void* context, const char* search, const char* replacement, bool added)
 {
-    const LoadSink* w = Of(context)->watcher;
+    const Relay* relay = Of(context);
+    const DictLoadSink* sink = relay->sink;
+    const LoadSink* w = sink->watcher;
     if (w && w->pair) w->pair(w->context, search, replacement, added);
+    if (sink->target != DictTarget::kUnicodeText || !sink->message) return;
+    const char32_t carried = FirstCarried(search);
+    if (carried == 0) return;
+    const bool ja = sink->language == DictLanguage::kJapanese;
+    const std::string text =
+        std::string(relay->path) +
+        Printed(ja ? ": %lu 行目: 検索文字列の U+%04lX は Shift-JIS にない文字で、一致することはありません"
+                   : ": line %lu: the search string holds U+%04lX, which Shift-JIS lacks: it can never match",
+                relay->line, carried);
+    sink->message(sink->context, {text, std::strlen(relay->path), false, {}});
+}
+
+// Why the file at path does not open, in the system's words: it is missing,
+// a folder, or not to be read.
+std::string OpenFailureReason(const char* path)
+{
+    struct stat info;
+    if (::stat(path, &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    if (std::FILE* file = std::fopen(path, "rb")) {
+        std::fclose(file);
+        return S_ISREG(info.st_mode) ? "" : "not an ordinary file";
+    }
+    return std::strerror(errno);
+}
+
+// text is the loader's format with its path, the rest of the format after
+// its "%s", up to its first ':' for a format with a number in between.
+bool IsLoaderMessage(std::string_view text, std::size_t pathLength, const char* format)
+{
+    std::string_view rest(format + 2);  // after the "%s"
+    const std::string_view tail = rest.substr(rest.find(':'));
+    return text.size() >= pathLength + tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The loader's message as the user reads it: its own Japanese text on a
+// Japanese desktop, else in English; either way the file's name, its line,
+// and why a file does not open.
+std::string ShownMessage(const Relay& relay, std::string_view text, std::size_t pathLength)
+{
+    const bool ja = relay.sink->language == DictLanguage::kJapanese;
+    const std::string path(text.substr(0, pathLength));
+    if (IsLoaderMessage(text, pathLength, kFmtCannotOpen)) {
+        const std::string reason = OpenFailureReason(relay.path);
+        std::string shown = ja ? LoaderMessageUtf8(text, pathLength) : path + ": cannot open the dictionary";
+        if (!reason.empty()) shown += (ja ? " (" : ": ") + reason + (ja ? ")" : "");
+        return shown;
+    }
+    if (ja) return LoaderMessageUtf8(text, pathLength);
+    const std::string where = Printed(": line %lu: ", relay.line);
+    if (IsLoaderMessage(text, pathLength, kFmtNoSearch)) return path + where + "no search string";
+    const std::string name(relay.path);
+    if (text == kMsgNoMemory) return name + ": out of memory: nothing was loaded";
+    if (text == kMsgNoTable) return name + ": out of memory for the dictionary's table: no dictionary is loaded";
+    if (text == kMsgCannotAdd) return name + where + "out of memory: the pairs before this line stay in use";
+    return LoaderMessageUtf8(text, pathLength);
 }
 
 void RelayMessage(void* context, const char* text, LoadSeverity severity, std::size_t pathLength)
 {
-    const DictLoadSink* sink = Of(context);
+    const Relay* relay = Of(context);
+    const DictLoadSink* sink = relay->sink;
     const LoadSink* w = sink->watcher;
     if (w && w->message) w->message(w->context, text, severity, pathLength);
     if (!sink->message) return;
-    const std::string shown = LoaderMessageUtf8(text, pathLength);
-    sink->message(sink->context, {shown, pathLength, severity == kLoadError, text});
+    const std::string shown = ShownMessage(*relay, text, pathLength);
+    // The English texts name the file even where the loader's do not.
+    const std::size_t named = pathLength == 0 && shown.starts_with(relay->path) ? std::strlen(relay->path) : pathLength;
+    sink->message(sink->context, {shown, named, severity == kLoadError, text});
 }
 
+// The loader's sink, or none when the reader's sink is null.
 struct Relays {
+    Relay relay;
     LoadSink sink;
-    const LoadSink* get() const { return sink.context ? &sink : nullptr; }
+    Relays(const DictLoadSink* s, const char* path)
+        : relay{s, path}, sink{&relay, RelayPiece, RelayTokens, RelayPair, RelayMessage}
+    {
+    }
+    Relays(const Relays&) = delete;
+    Relays& operator=(const Relays&) = delete;
+    const LoadSink* get() const { return relay.sink ? &sink : nullptr; }
 };
-
-Relays RelaysOf(const DictLoadSink* sink)
-{
-    return {{const_cast<DictLoadSink*>(sink), RelayPiece, RelayTokens, RelayPair, RelayMessage}};
-}
 
 DictLoad LoadThroughPath(const char* path, const DictLoadSink* sink)
 {
     DictLoad load;
     load.read = true;
-    load.result = LoadDictionaryFromPath(path, RelaysOf(sink).get());
+    const Relays relays(sink, path);
+    load.result = LoadDictionaryFromPath(path, relays.get());
     return load;
 }
 
@@ -363,17 +490,17 @@ void Settle(const DictFileRead& how, int attempt)
     std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
 }
 
-void Refuse(const DictLoadSink* sink, const char* path, const char* why)
+void Refuse(const DictLoadSink* sink, const char* path, const char* why, const char* whyJa)
 {
     if (!sink || !sink->message) return;
-    const std::string text = std::string(path) + ": " + why;
+    const std::string text = std::string(path) + ": " + (sink->language == DictLanguage::kJapanese ? whyJa : why);
     sink->message(sink->context, {text, std::strlen(path), true, {}});
 }
 }  // namespace
 
 DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const char* path, const DictLoadSink* sink)
 {
-    DictText t = ReadDictText(std::move(bytes), given);
+    DictText t = ReadDictText(std::move(bytes), given, sink ? sink->target : DictTarget::kShiftJisText);
     DictLoad load;
     load.form = t.reading.form;
     load.mark = t.reading.mark;
@@ -388,7 +515,8 @@ DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const ch
     MemoryBytes memory{t.text.data(), t.text.size()};
     ByteSource source = MemoryByteSource(&memory);
     load.read = true;
-    load.result = LoadDictionaryFromSource(&source, path, RelaysOf(sink).get());
+    const Relays relays(sink, path);
+    load.result = LoadDictionaryFromSource(&source, path, relays.get());
     return load;
 }
 
@@ -397,18 +525,21 @@ DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const Dict
     const OsPathKind kind = OsPathKindOf(path);
     DictLoad refused;
     if (kind == OsPathKind::kDevice) {
-        Refuse(sink, path, "a device, not a dictionary file: it is not read");
+        Refuse(sink, path, "a device, not a dictionary file: it is not read",
+               "装置で、辞書ファイルではありません: 読み込みません");
         return refused;
     }
     std::string bytes;
     if (kind == OsPathKind::kFifo) {
         if (!how.fifos) {
-            Refuse(sink, path, "a FIFO, not a dictionary file: it is not read");
+            Refuse(sink, path, "a FIFO, not a dictionary file: it is not read",
+                   "FIFO で、辞書ファイルではありません: 読み込みません");
             return refused;
         }
         if (ReadFifo(path, &bytes) == WholeRead::kCannotOpen) return LoadThroughPath(path, sink);
         if (bytes.empty()) {
-            Refuse(sink, path, "a FIFO, and nothing came from it: no program was writing to it");
+            Refuse(sink, path, "a FIFO, and nothing came from it: no program was writing to it",
+                   "FIFO から何も届きませんでした: 書き込むプログラムがありません");
             return refused;
         }
         return LoadDictionaryBytes(std::move(bytes), given, path, sink);
@@ -419,7 +550,8 @@ DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const Dict
         DictLoad load = LoadThroughPath(path, sink);
         if (known && load.result == kLoadCompleted && (!OsPathVersionOf(path, &after) || after != before)) {
             load.changed = true;
-            Refuse(sink, path, "the file changed while it was read: what was read is not used");
+            Refuse(sink, path, "the file changed while it was read: what was read is not used",
+                   "読み込みの間にファイルが変わりました: 読んだ内容は使いません");
         }
         return load;
     }
@@ -428,7 +560,8 @@ DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const Dict
         if (read == WholeRead::kCannotOpen) return LoadThroughPath(path, sink);
         if (read == WholeRead::kRead) break;
         if (attempt == how.retries) {
-            Refuse(sink, path, "the file kept changing while it was read: the dictionary in use stays");
+            Refuse(sink, path, "the file kept changing while it was read: the dictionary in use stays",
+                   "読み込みの間にファイルが変わり続けました: 使用中の辞書はそのままです");
             return refused;
         }
         Settle(how, attempt + 1);

@@ -16,9 +16,16 @@
 // - Offsets and lines. An offset counts the bytes of the file, the mark
 //   included; a line is 1 and the line feeds (U+000A) before it, counted in
 //   the file as it is, not as the loader cuts it into pieces.
-// - Conversion. Every character of the data in UTF-8 or UTF-16 must have an
-//   exact Shift-JIS form (unicode/cp932.h); the first one that is not valid,
-//   or has no form, refuses the whole file, and the dictionary in use stays.
+// - Found, not marked, neither. A file that is neither valid UTF-8 nor valid
+//   Shift-JIS (a lead byte without its trail byte, or 0xA0 or 0xFD-0xFF
+//   alone) is refused at the first byte that is wrong in the encoding it
+//   reads longer as.
+// - Conversion. Every character of the data in UTF-8 or UTF-16 must be
+//   valid; the first one that is not refuses the whole file, and the
+//   dictionary in use stays. A character without an exact Shift-JIS form
+//   (unicode/cp932.h) is carried (unicode/carried.h) when the text the
+//   dictionary translates is Unicode; for Shift-JIS text it refuses the file
+//   as an invalid one does, since no Shift-JIS output could hold it.
 //
 // ReadDictFile and WriteDictText allocate nothing, for a front end that
 // counts its memory; the rest use std::string.
@@ -50,6 +57,10 @@ enum class DictReadProblem : unsigned char {
     kNotValidUtf16,   // a surrogate without its partner, or a last byte alone
     kNoShiftJisForm,  // the character at the offset has no exact Shift-JIS form
     kNoMark,          // UTF-16 was given and the file does not begin with its mark
+    // Found without a mark, the file is neither: it reads longer as UTF-8,
+    // or as Shift-JIS, up to the byte at the offset.
+    kNeitherUtf8,
+    kNeitherShiftJis,
 };
 
 struct DictReadError {
@@ -69,10 +80,16 @@ struct DictDataEnd {
     bool blankAfter = true;       // they hold only blanks, line ends and further 0x1A
 };
 
+// What the dictionary will translate: Shift-JIS text, or Unicode text, for
+// which characters without a Shift-JIS form are carried.
+enum class DictTarget : unsigned char { kShiftJisText, kUnicodeText };
+
 struct DictReading {
     DictTextForm form = DictTextForm::kShiftJis;
-    bool mark = false;    // the file began with its form's byte-order mark
-    DictReadError error;  // kNone: the text can be written
+    bool mark = false;  // the file began with its form's byte-order mark
+    DictTarget target = DictTarget::kShiftJisText;
+    unsigned long carried = 0;  // characters carried (kUnicodeText only)
+    DictReadError error;        // kNone: the text can be written
     DictDataEnd end;
     std::size_t textSize = 0;  // bytes of the loader's text
     bool ok() const { return error.problem == DictReadProblem::kNone; }
@@ -80,7 +97,8 @@ struct DictReading {
 
 // Reads the size bytes at file: decides the form, checks every character of
 // the data and works out the size of the loader's text.
-DictReading ReadDictFile(const char* file, std::size_t size, DictFileEncoding given);
+DictReading ReadDictFile(const char* file, std::size_t size, DictFileEncoding given,
+                         DictTarget target = DictTarget::kShiftJisText);
 
 // Writes the loader's text of a reading that is ok (reading.textSize bytes):
 // the data in Shift-JIS, without the mark and without the 0x1A.
@@ -92,14 +110,15 @@ struct DictText {
 };
 
 // Both in one: the file's bytes are taken over, so Shift-JIS costs no copy.
-DictText ReadDictText(std::string file, DictFileEncoding given);
+DictText ReadDictText(std::string file, DictFileEncoding given, DictTarget target = DictTarget::kShiftJisText);
 
 // The language of the reader's own messages.
 enum class DictLanguage : unsigned char { kEnglish, kJapanese };
 
 // What is wrong, with the byte: "not valid UTF-8 at byte 3", "no Shift-JIS
 // form for U+00E9 at byte 14", "not valid UTF-16 at byte 8", "no UTF-16
-// byte-order mark at its start".
+// byte-order mark at its start", "neither Shift-JIS nor UTF-8: not valid
+// Shift-JIS at byte 5".
 std::string DictReadProblemText(const DictReadError& error, DictLanguage language);
 
 // The reader's error as a message naming the file and the line:
@@ -127,6 +146,11 @@ struct DictLoadSink {
     // reports them (dict_load.h), each message before it is shown. May be null.
     const LoadSink* watcher;
     DictLanguage language;  // of the reader's own messages
+    // What the dictionary translates. For Unicode text a character without a
+    // Shift-JIS form is carried, and one in a search string is a warning
+    // naming its line ("NAME: line 3: the search string holds U+00E9, which
+    // Shift-JIS lacks: it can never match"); the pair stays, and never matches.
+    DictTarget target;
 };
 
 struct DictLoad {

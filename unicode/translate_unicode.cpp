@@ -8,6 +8,7 @@
 
 #include "core/memory.h"
 #include "marks.h"
+#include "unicode/carried.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
 
@@ -65,11 +66,23 @@ struct Utf8Input {
     static std::size_t RunBound(std::size_t units) { return units; }
 };
 
+// A character as UTF-16 units: 1, or 2 beyond the BMP (a carried character).
+std::size_t Utf16Units(char32_t c, char16_t* units)
+{
+    if (c < 0x10000) {
+        units[0] = static_cast<char16_t>(c);
+        return 1;
+    }
+    units[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    units[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    return 2;
+}
+
 // Output into a block of fixed size; the count's room keeps it inside.
 struct Utf16Block {
     char16_t* block;
     std::size_t written = 0;
-    void Put(char32_t c) { block[written++] = static_cast<char16_t>(c); }  // always within the BMP
+    void Put(char32_t c) { written += Utf16Units(c, block + written); }
     void Copy(const char16_t* units, std::size_t count)
     {
         std::memcpy(block + written, units, count * sizeof(char16_t));
@@ -83,8 +96,10 @@ struct Utf16String {
     std::size_t written = 0;
     void Put(char32_t c)
     {
-        text->push_back(static_cast<char16_t>(c));
-        ++written;
+        char16_t units[2];
+        const std::size_t n = Utf16Units(c, units);
+        text->append(units, n);
+        written += n;
     }
     void Copy(const char16_t* units, std::size_t count)
     {
@@ -122,7 +137,9 @@ std::size_t KeptCount(const Char& c)
 }
 
 // Turns the scan's Shift-JIS output into characters as it comes, one step at
-// a time: a step can end with a lead byte whose trail byte the next step writes.
+// a time: a step can end with a lead byte whose trail byte the next step
+// writes. A carried character (unicode/carried.h) is always inside one step,
+// the replacement that holds it.
 template <class Output>
 class Decoder {
 public:
@@ -139,6 +156,11 @@ public:
         }
         while (at < count) {
             const unsigned char b = static_cast<unsigned char>(bytes[at]);
+            if (const char32_t carried = b == kCarriedLead ? ReadCarried(bytes + at, count - at) : 0) {
+                output_->Put(carried);
+                at += kCarriedLength;
+                continue;
+            }
             if (at + 1 == count && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))) {
                 pending_ = true;  // its partner, if any, comes with the next step
                 lead_ = bytes[at];

@@ -32,9 +32,12 @@
 // since a UTF-16 result never has more units than it counts bytes, limit
 // units always hold it with its NUL.
 //
-// Output bytes of the scan that form no Shift-JIS character (a dictionary
-// replacement given as a lone lead byte, say) come out as U+FFFD, one for
-// each unassigned pair or stray byte; the result tells how many.
+// A replacement from a UTF-8 or UTF-16 dictionary may hold characters that
+// Shift-JIS lacks, carried in the table (unicode/carried.h): each comes out as
+// itself, and counts its five bytes for the limit. Other output bytes of the
+// scan that form no Shift-JIS character (a dictionary replacement given as a
+// lone lead byte, say) come out as U+FFFD, one for each unassigned pair or
+// stray byte; the result tells how many.
 //
 // Nothing here throws on the bounded UTF-16 path, whose one block of memory
 // (the Shift-JIS form of the runs) comes from MemAlloc; the std::string forms

@@ -58,15 +58,32 @@ const wchar_t* PageFor(UINT command)
     }
 }
 
-// Tells the user that the page could not be opened, with the system's reason
-// in the user's own language.
-void ReportCannotOpen(HWND window, const std::wstring& path, DWORD error)
+// Why the page could not be opened, in the user's own language: "no program
+// is set to open .html files" where that is the reason (Wine gives that as a
+// bad EXE format), else the system's text, its "%1" the page's name and no
+// insert ever shown as it is.
+std::wstring CannotOpenReason(const std::wstring& page, DWORD error, HINSTANCE result)
 {
-    wchar_t* reason = nullptr;
+    const auto code = reinterpret_cast<INT_PTR>(result);
+    if (error == ERROR_NO_ASSOCIATION || error == ERROR_BAD_EXE_FORMAT || code == SE_ERR_NOASSOC)
+        return Wide(kHelpNoProgram);
+    wchar_t* text = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   error, 0, reinterpret_cast<wchar_t*>(&reason), 0, nullptr);
-    const std::wstring text = path + L":\r\n" + (reason ? std::wstring(reason) : Wide(kHelpCannotOpen));
-    if (reason) LocalFree(reason);
+                   error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason = text ? std::wstring(text) : L"";
+    if (text) LocalFree(text);
+    for (std::size_t at; (at = reason.find(L"%1")) != std::wstring::npos;) reason.replace(at, 2, page);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
+        reason.pop_back();
+    // A text with other inserts still in it says nothing true.
+    if (reason.empty() || reason.find(L'%') != std::wstring::npos) return Wide(kHelpCannotOpen);
+    return reason;
+}
+
+// Tells the user that the page could not be opened, and why.
+void ReportCannotOpen(HWND window, const std::wstring& path, const std::wstring& page, DWORD error, HINSTANCE result)
+{
+    const std::wstring text = path + L":\r\n" + CannotOpenReason(page, error, result);
     MessageBoxW(window, text.c_str(), Wide(kProgramTitle).c_str(), MB_OK | MB_ICONHAND);
 }
 }  // namespace
@@ -84,5 +101,5 @@ void CallHelpEngine(HWND window, LPCSTR, UINT command, ULONG_PTR)
     open.hwnd = window;
     open.lpFile = path.c_str();
     open.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExW(&open)) ReportCannotOpen(window, path, GetLastError());
+    if (!ShellExecuteExW(&open)) ReportCannotOpen(window, path, page, GetLastError(), open.hInstApp);
 }

@@ -20,15 +20,6 @@ for file in bin/durevo-qt share/applications/durevo-qt.desktop share/icons/hicol
     [ -e "$prefix/$file" ] || { echo "cmake --install did not put $file in place"; exit 1; }
 done
 "$prefix/bin/durevo-qt" --version
-repeat() {  # repeat NAME SCRIPT: the script REPEAT times, each run timed
-    local run began
-    for ((run = 1; run <= ${REPEAT:-1}; run++)); do
-        echo "-- $1, run $run of ${REPEAT:-1} (load average $(cut -d' ' -f1 /proc/loadavg))"
-        began=$SECONDS
-        bash "$2" "$ROOT/build" || { echo "$1: run $run of ${REPEAT:-1} failed"; return 1; }
-        echo "-- $1, run $run: $((SECONDS - began)) s"
-    done
-}
-repeat "X11 (Xvfb, openbox)" "$ROOT/tests/linux/e2e_x11.sh"
-repeat "Wayland (headless sway)" "$ROOT/tests/linux/e2e_wayland.sh"
+repeat_runs "X11 (Xvfb, openbox)" bash "$ROOT/tests/linux/e2e_x11.sh" "$ROOT/build"
+repeat_runs "Wayland (headless sway)" bash "$ROOT/tests/linux/e2e_wayland.sh" "$ROOT/build"
 echo "Linux desktop stage: $((SECONDS - start)) s"

@@ -92,6 +92,39 @@ std::string PaneText(HWND main)
     return pane ? Narrow(WindowText(pane)) : std::string();
 }
 
+bool Before(DWORD deadline) { return static_cast<LONG>(deadline - GetTickCount()) > 0; }
+
+// Waits until the program behind a main window has handled every message
+// that was queued for it before the call: the clipboard notices (sent
+// messages, which a thread handles before any posted one) and the posted
+// menu choices. The probe is the pane's modification flag, which the
+// program never uses: cleared by a sent message, set again by a posted one,
+// which the thread gets only from its main loop, after everything queued
+// before it. Two rounds, so that a message the program posts to itself
+// while handling an earlier one (a toggle's partner) has been handled too.
+// False when the deadline (GetTickCount) passes first.
+bool Settle(HWND main, DWORD deadline)
+{
+    HWND pane = GetDlgItem(main, kPaneId);
+    if (!pane) return false;
+    DWORD_PTR modified = 0;
+    for (int round = 0; round < 2; ++round) {
+        if (!SendMessageTimeoutW(pane, EM_SETMODIFY, FALSE, 0, SMTO_NORMAL, 10000, &modified)) return false;
+        if (!PostMessageW(pane, EM_SETMODIFY, TRUE, 0)) return false;
+        // A text set meanwhile clears the flag again: then post once more, a
+        // later probe proves as much.
+        for (int polls = 0;; ++polls) {
+            if (!Before(deadline)) return false;
+            if (!SendMessageTimeoutW(pane, EM_GETMODIFY, 0, 0, SMTO_NORMAL, 10000, &modified)) return false;
+            if (modified) break;
+            Sleep(10);
+            if (polls % 100 == 99) PostMessageW(pane, EM_SETMODIFY, TRUE, 0);
+        }
+    }
+    SendMessageTimeoutW(pane, EM_SETMODIFY, FALSE, 0, SMTO_NORMAL, 10000, &modified);
+    return true;
+}
+
 std::wstring FromHex16(const wchar_t* hex)
 {
     const std::string bytes = FromHex(hex);
@@ -120,13 +153,22 @@ HGLOBAL Block(const void* data, std::size_t size)
     return block;
 }
 
+// Opens the clipboard, trying again while another program has it open (the
+// program under test, or Wine's bridge to the X clipboard), at most 5 s.
+bool OpenClipboardPatiently(HWND owner)
+{
+    for (int tries = 0; tries < 50; ++tries) {
+        if (OpenClipboard(owner)) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
 // Unicode text only, as a current program copies it, with extra formats by
 // name beside it (each holding its own name as data: only being there counts).
 bool PutUnicode(const std::wstring& text, int extraCount, wchar_t** extra)
 {
-    bool opened = false;
-    for (int tries = 0; tries < 50 && !(opened = OpenClipboard(nullptr)); ++tries) Sleep(100);
-    if (!opened) return false;
+    if (!OpenClipboardPatiently(nullptr)) return false;
     EmptyClipboard();
     SetClipboardData(CF_UNICODETEXT, Block(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
     for (int i = 0; i < extraCount; ++i) {
@@ -139,7 +181,7 @@ bool PutUnicode(const std::wstring& text, int extraCount, wchar_t** extra)
 
 bool PutText(HWND owner, const std::string& bytes, bool unicode)
 {
-    if (!OpenClipboard(owner)) return false;
+    if (!OpenClipboardPatiently(owner)) return false;
     EmptyClipboard();
     HGLOBAL block;
     if (unicode) {
@@ -159,7 +201,7 @@ bool PutText(HWND owner, const std::string& bytes, bool unicode)
 // The clipboard's text in one format, as code page 932 bytes; "-" when absent.
 std::string ClipText(UINT format)
 {
-    for (int tries = 0; tries < 50 && !OpenClipboard(nullptr); ++tries) Sleep(100);
+    if (!OpenClipboardPatiently(nullptr)) return "busy";
     std::string bytes = "-";
     HANDLE handle = GetClipboardData(format);
     if (const void* data = handle ? GlobalLock(handle) : nullptr) {
@@ -176,7 +218,7 @@ std::string ClipText(UINT format)
 // The clipboard's Unicode text exactly, as UTF-16LE hex; "-" when absent.
 std::string ClipUtf16()
 {
-    for (int tries = 0; tries < 50 && !OpenClipboard(nullptr); ++tries) Sleep(100);
+    if (!OpenClipboardPatiently(nullptr)) return "busy";
     std::string hex = "-";
     HANDLE handle = GetClipboardData(CF_UNICODETEXT);
     if (const wchar_t* data = handle ? static_cast<const wchar_t*>(GlobalLock(handle)) : nullptr) {
@@ -218,14 +260,31 @@ std::vector<unsigned char> ClientPixels(HWND window, int* width, int* height)
     return pixels;
 }
 
-// A hash of what a window shows on the screen, its client area's pixels.
-// (Another process's font cannot be asked for under Wine: WM_GETFONT comes
-// back empty across processes.) Two different Japanese texts drawn in a font
-// without Japanese characters are rows of the same box, so they look alike.
-std::string PixelHash(HWND window)
+// What a window shows once its drawing has settled: captures 100 ms apart
+// until three in a row agree, or the deadline passes (then the last one).
+// The program draws, and Wine hands its drawing to the X server, in its own
+// time after a text is set.
+std::vector<unsigned char> SettledPixels(HWND window, int* width, int* height, DWORD deadline)
+{
+    std::vector<unsigned char> last = ClientPixels(window, width, height);
+    int same = 1;
+    while (same < 3 && Before(deadline)) {
+        Sleep(100);
+        std::vector<unsigned char> next = ClientPixels(window, width, height);
+        same = !next.empty() && next == last ? same + 1 : 1;
+        last = std::move(next);
+    }
+    return last;
+}
+
+// A hash of what a window shows on the screen, its client area's settled
+// pixels. (Another process's font cannot be asked for under Wine: WM_GETFONT
+// comes back empty across processes.) Two different Japanese texts drawn in a
+// font without Japanese characters are rows of the same box, so they look alike.
+std::string PixelHash(HWND window, DWORD deadline)
 {
     int width = 0, height = 0;
-    const std::vector<unsigned char> pixels = ClientPixels(window, &width, &height);
+    const std::vector<unsigned char> pixels = SettledPixels(window, &width, &height, deadline);
     if (pixels.empty()) return "-";
     unsigned long long hash = 1469598103934665603ull;  // FNV-1a
     for (unsigned char b : pixels) hash = (hash ^ b) * 1099511628211ull;
@@ -234,13 +293,14 @@ std::string PixelHash(HWND window)
     return text;
 }
 
-// How many different glyphs a window of another process shows: its screen
-// pixels cut at the columns without ink, each piece compared with the others.
-// Text in a font that lacks its characters is a row of one box over and over.
-int DistinctGlyphs(HWND window)
+// How many different glyphs a window of another process shows: its settled
+// screen pixels cut at the columns without ink, each piece compared with the
+// others. Text in a font that lacks its characters is a row of one box over
+// and over.
+int DistinctGlyphs(HWND window, DWORD deadline)
 {
     int width = 0, height = 0;
-    const std::vector<unsigned char> pixels = ClientPixels(window, &width, &height);
+    const std::vector<unsigned char> pixels = SettledPixels(window, &width, &height, deadline);
     if (pixels.empty()) return -1;
     const auto at = [&](int x, int y) {
         const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
@@ -287,18 +347,30 @@ LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void Pump(DWORD milliseconds)
+// Handles this thread's messages until none is left.
+void PumpQueued()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// Handles this thread's messages for the time given, or until the event
+// given (when there is one) is set and what was queued by then is handled.
+void Pump(DWORD milliseconds, HANDLE stop = nullptr)
 {
     DWORD end = GetTickCount() + milliseconds;
     do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    } while (static_cast<LONG>(end - GetTickCount()) > 0);
+        PumpQueued();
+        if (stop && WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) return PumpQueued();
+        MsgWaitForMultipleObjects(stop ? 1 : 0, stop ? &stop : nullptr, FALSE, 20, QS_ALLINPUT);
+    } while (Before(end));
 }
+
+// The event that ends a "listen" early.
+constexpr wchar_t kListenStop[] = L"DurevoE2EListenStop";
 
 // A dialog box of another process (a message box has its text in a static
 // control with the identifier 0xFFFF).
@@ -329,7 +401,8 @@ int Usage()
         "       wait-pane HEX SECONDS | select-pane | minimize | state | command ID | box|dialog SECONDS |\n"
         "       choose PATH_HEX SECONDS | editor HEX SECONDS | close SECONDS |\n"
         "       put-utf16 HEX [FORMAT...] | clip-utf16 | pane-utf16 | wait-pane-utf16 HEX SECONDS |\n"
-        "       caption-asked | has-format NAME | listen SECONDS | pane-shot |\n"
+        "       caption-asked | has-format NAME | listen SECONDS | listen-stop | pane-shot [HASH SECONDS] |\n"
+        "       shown | settle SECONDS |\n"
         "       dialog-shot SECONDS | dialog-glyphs SECONDS |\n"
         "       choose-utf16 PATH_HEX SECONDS | short-path PATH_HEX | cp932-table\n",
         stderr);
@@ -410,9 +483,17 @@ int wmain(int argc, wchar_t** argv)
         const DWORD n = GetShortPathNameW(FromHex16(argv[2]).c_str(), shortPath, MAX_PATH);
         return std::printf("%s\n", n && n < MAX_PATH ? ToHex16(shortPath).c_str() : "-"), 0;
     }
+    if (verb == L"listen-stop") {
+        HANDLE stop = OpenEventW(EVENT_MODIFY_STATE, FALSE, kListenStop);
+        if (!stop) return std::fputs("no listener\n", stderr), 1;
+        SetEvent(stop);
+        CloseHandle(stop);
+        return 0;
+    }
     if (verb == L"listen" && argc == 3) {
-        // Counts the clipboard's changes for the seconds given: prints
-        // "ready" once listening, then the count.
+        // Counts the clipboard's changes until "listen-stop", at most for the
+        // seconds given: prints "ready" once listening, then the count.
+        HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, kListenStop);
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = ListenerProc;
         windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -423,10 +504,26 @@ int wmain(int argc, wchar_t** argv)
         if (!window || !AddClipboardFormatListener(window)) return std::fputs("cannot listen\n", stderr), 1;
         std::printf("ready\n");
         std::fflush(stdout);
-        Pump(seconds(2));
+        Pump(seconds(2), stop);
         std::printf("%d\n", static_cast<int>(SendMessageW(window, WM_USER, 0, 0)));
+        CloseHandle(stop);
         RemoveClipboardFormatListener(window);
         DestroyWindow(window);
+        return 0;
+    }
+    if (verb == L"shown") {
+        // How many main windows are shown: a window is shown at the end of
+        // the program's start, after it joined the clipboard viewers and
+        // loaded its dictionary.
+        int shown = 0;
+        for (HWND main : MainWindows()) shown += IsWindowVisible(main) ? 1 : 0;
+        return std::printf("%d\n", shown), 0;
+    }
+    if (verb == L"settle" && argc == 3) {
+        // Until every copy of the program has handled what was queued for it.
+        const DWORD end = GetTickCount() + seconds(2);
+        for (HWND main : MainWindows())
+            if (!Settle(main, end)) return std::fputs("the program did not settle\n", stderr), 1;
         return 0;
     }
     if (verb == L"select-pane") {
@@ -453,7 +550,15 @@ int wmain(int argc, wchar_t** argv)
         HWND main = MainWindow();
         if (!main) return std::fputs("no main window\n", stderr), 1;
         HWND pane = GetDlgItem(main, kPaneId);
-        if (verb == L"pane-shot") return std::printf("%s\n", PixelHash(pane).c_str()), 0;
+        if (verb == L"pane-shot") {
+            // With a hash given, until the pane shows that (at most the
+            // seconds given), as a look that the drawing might still reach.
+            const DWORD end = GetTickCount() + (argc > 3 ? seconds(3) : 10000);
+            std::string hash;
+            do hash = PixelHash(pane, end);
+            while (argc > 3 && hash != Narrow(argv[2]) && Before(end));
+            return std::printf("%s\n", hash.c_str()), 0;
+        }
         // caption-asked: the caption as another program reads it, by WM_GETTEXT.
         return std::printf("%s\n", ToHex16(WindowText(verb == L"pane-utf16" ? pane : main)).c_str()), 0;
     }
@@ -510,12 +615,12 @@ int wmain(int argc, wchar_t** argv)
             if (static_cast<LONG>(end - GetTickCount()) <= 0) return std::fputs("no message box\n", stderr), 1;
             Sleep(100);
         }
-        Sleep(200);  // let the box finish laying itself out
+        // Its texts are in place once it is shown; its pixels, once they settle.
         std::printf("%s\n", ToHex(Narrow(WindowText(box))).c_str());
         if (verb == L"dialog-shot")
-            std::printf("%s\n", PixelHash(box).c_str());
+            std::printf("%s\n", PixelHash(box, GetTickCount() + 10000).c_str());
         else if (verb == L"dialog-glyphs")
-            std::printf("%d\n", DistinctGlyphs(FirstTextControl(box)));
+            std::printf("%d\n", DistinctGlyphs(FirstTextControl(box), GetTickCount() + 10000));
         else if (verb == L"box")
             std::printf("%s\n", ToHex(Narrow(WindowText(GetDlgItem(box, 0xFFFF)))).c_str());
         else
@@ -536,16 +641,21 @@ int wmain(int argc, wchar_t** argv)
             if (static_cast<LONG>(end - GetTickCount()) <= 0) return std::fputs("no file dialog\n", stderr), 1;
             Sleep(100);
         }
-        Sleep(300);
         std::printf("%s\n", ToHex(Narrow(WindowText(dialog))).c_str());
         std::fflush(stdout);
+        // The dialog may still be filling its boxes when it is first shown,
+        // and then it clears the name typed: type it and confirm again until
+        // the dialog closes.
         std::wstring path = verb == L"choose" ? Widen(FromHex(argv[2])) : FromHex16(argv[2]);
-        DWORD_PTR ignored;
-        SendMessageTimeoutW(GetDlgItem(dialog, kFileNameCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
-                            SMTO_ABORTIFHUNG, 5000, &ignored);
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-        for (int i = 0; i < 50 && IsWindow(dialog); ++i) Sleep(100);
+        end = GetTickCount() + seconds(3);
+        while (IsWindow(dialog) && Before(end)) {
+            DWORD_PTR ignored;
+            SendMessageTimeoutW(GetDlgItem(dialog, kFileNameCombo), WM_SETTEXT, 0,
+                                reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG, 5000, &ignored);
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+            for (int i = 0; i < 20 && IsWindow(dialog); ++i) Sleep(100);
+        }
         return IsWindow(dialog) ? 1 : 0;
     }
     if (verb == L"editor" && argc >= 3) {
@@ -561,19 +671,25 @@ int wmain(int argc, wchar_t** argv)
                                      400, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
         HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 380, 160, frame,
                                     nullptr, windowClass.hInstance, nullptr);
-        SetForegroundWindow(frame);
-        SetFocus(edit);
-        Pump(500);
-        HWND front = GetForegroundWindow();
-        if (front != frame) std::fputs("editor is not in front\n", stderr);
-        PutText(frame, FromHex(argv[2]), false);
+        // The program pastes into the focus of the window in front.
         DWORD end = GetTickCount() + seconds(3);
+        while ((GetForegroundWindow() != frame || GetFocus() != edit) && Before(end)) {
+            SetForegroundWindow(frame);
+            SetFocus(edit);
+            Pump(50);
+        }
+        if (GetForegroundWindow() != frame) std::fputs("editor is not in front\n", stderr);
+        PutText(frame, FromHex(argv[2]), false);
         std::wstring text;
         do {
             Pump(100);
             text = WindowText(edit);
-        } while (text.empty() && static_cast<LONG>(end - GetTickCount()) > 0);
-        Pump(300);  // a second paste, had there been one, would show now
+        } while (text.empty() && Before(end));
+        // A second paste, had there been one, is queued here once the program
+        // has handled the change.
+        HWND main = MainWindow();
+        if (main && !Settle(main, end)) std::fputs("the program did not settle\n", stderr);
+        PumpQueued();
         std::printf("%s\n", ToHex(Narrow(WindowText(edit))).c_str());
         DestroyWindow(frame);
         return text.empty() ? 1 : 0;

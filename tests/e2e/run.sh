@@ -23,7 +23,6 @@ u16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | xxd -p | tr -d '\n'; }
 wine_env_start "$TMP"
 C=$WINEPREFIX/drive_c
 cp "$BUILD/shell/durevo.exe" "$BUILD/tests/e2e/durevo_e2e_helper.exe" "$C/"
-helper() { timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' "$@" 2>>"$TMP/helper.log" | tr -d '\r'; }
 
 # Texts as code page 932 bytes, spelled in hex.
 JISHO=8eab8f91        # the word for dictionary
@@ -67,11 +66,13 @@ write_ini() {
 }
 ini_value() { tr -d '\r' <"$USER_INI" | sed -n "s/^$1=//p"; }
 
-# wait_windows N: until N main windows are open, at most about 30 s.
+# wait_windows N: until N main windows are shown, at most about 30 s. A
+# window is shown once its copy has joined the clipboard viewers and loaded
+# its dictionary.
 wait_windows() {
     local i
     for i in $(seq 100); do
-        [ "$(helper panes 2>/dev/null | wc -l)" -ge "$1" ] && return 0
+        [ "$(helper shown 2>/dev/null)" -ge "$1" ] 2>/dev/null && return 0
         sleep 0.2
     done
     echo "durevo.exe did not open its window" >&2
@@ -82,17 +83,18 @@ start_durevo() {
     wine_start_bg 'C:\durevo.exe'
     wait_windows "$1"
 }
-# listen_start: a helper that counts the clipboard's changes for 6 s, once it
-# listens; listen_count: that count, when it has ended.
+# listen_start: a helper that counts the clipboard's changes, once it
+# listens, until listen_stop; listen_count: that count, after listen_stop.
 listen_start() {
     # Not through helper(), whose filter would hold "ready" back until the end.
-    timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' listen 6 >"$TMP/listen" 2>>"$TMP/helper.log" &
+    timeout 90 "$WINE" 'C:\durevo_e2e_helper.exe' listen 60 >"$TMP/listen" 2>>"$TMP/helper.log" &
     LISTENER=$!
     local i
-    for i in $(seq 100); do grep -q ready "$TMP/listen" 2>/dev/null && return 0; sleep 0.1; done
+    for i in $(seq 300); do grep -q ready "$TMP/listen" 2>/dev/null && return 0; sleep 0.1; done
     echo "the listener did not start" >&2
 }
 # (The wait must run in this shell, not in a command substitution.)
+listen_stop() { helper listen-stop; wait "$LISTENER"; }
 listen_count() { tr -d '\r' <"$TMP/listen" | sed -n 2p; }
 # wait_clip HEX: until the clipboard's text (CF_TEXT) is HEX, at most 10 s.
 wait_clip() {
@@ -104,6 +106,26 @@ wait_clip() {
     done
     echo "$got"
 }
+# wait_xclip HEX: until the X clipboard's text is HEX, at most about 10 s:
+# Wine's bridge takes the X clipboard over from xclip in its own time.
+wait_xclip() {
+    local i got
+    for i in $(seq 50); do
+        got=$(timeout 10 xclip -o -selection clipboard 2>/dev/null | xxd -p | tr -d '\n')
+        [ "$got" = "$1" ] && break
+        sleep 0.2
+    done
+    echo "$got"
+}
+# settle: until every copy of the program has handled every notice and menu
+# choice sent to it so far; what must not happen has then had its chance.
+settle() {
+    helper settle 20 && return 0
+    failed=$((failed + 1))
+    echo "FAIL durevo.exe did not settle within 20 s"
+}
+# toggle ID: a menu choice, handled before the next step.
+toggle() { helper command "$1"; settle; }
 stop_durevo() { helper close 20 || echo "durevo.exe did not close" >&2; }
 
 section "resources: windres read the code page 932 source"
@@ -142,7 +164,7 @@ helper select-pane
 helper command 105
 check "the pane's text is on the clipboard" "$(wait_clip "$(hex 'dictionary translation')")" \
     "$(hex 'dictionary translation')"
-sleep 1
+settle
 check "and the pane shows it untranslated" "$(helper pane)" "$(hex 'dictionary translation')"
 
 # What the pane draws for Japanese text here, where the stock font has it,
@@ -164,13 +186,12 @@ check "X text is translated" "$(helper pane)" "$(hex translation)"
 check "X text reaches Windows programs as CF_TEXT in code page 932" "$(helper clip)" "$HONYAKU"
 
 section "ReplaceClip on: the clipboard gets the translation"
-helper command 110
-sleep 0.5
+toggle 110
 helper put "$JISHO"
 check "CF_TEXT read by another process" "$(wait_clip "$(hex dictionary)")" "$(hex dictionary)"
 check "CF_UNICODETEXT read by another process" "$(helper clip-unicode)" "$(hex dictionary)"
-check "X clipboard" "$(timeout 10 xclip -o -selection clipboard | xxd -p | tr -d '\n')" "$(hex dictionary)"
-sleep 1
+check "X clipboard" "$(wait_xclip "$(hex dictionary)")" "$(hex dictionary)"
+settle
 check "pane: translated once, not again" "$(helper pane)" "$(hex dictionary)"
 check "clipboard: translated once, not again" "$(helper clip)" "$(hex dictionary)"
 
@@ -181,8 +202,7 @@ printf '%s' "$ROW1" | timeout 10 xclip -i -selection clipboard
 helper wait-pane-utf16 "$(u16 "$ROW1_DONE")" 10
 check "copied on the X side: the pane keeps every character" "$(helper pane-utf16)" "$(u16 "$ROW1_DONE")"
 check "copied on the X side: so does the write-back" "$(helper clip-utf16)" "$(u16 "$ROW1_DONE")"
-check "copied on the X side: and the X clipboard" \
-    "$(timeout 10 xclip -o -selection clipboard | xxd -p | tr -d '\n')" "$(hex "$ROW1_DONE")"
+check "copied on the X side: and the X clipboard" "$(wait_xclip "$(hex "$ROW1_DONE")")" "$(hex "$ROW1_DONE")"
 helper put-utf16 "$(u16 "$ROW1 2")"
 helper wait-pane-utf16 "$(u16 "$ROW1_DONE 2")" 10
 check "copied as Unicode only by a Win32 program: the pane" "$(helper pane-utf16)" "$(u16 "$ROW1_DONE 2")"
@@ -200,8 +220,9 @@ helper wait-pane-utf16 "$(u16 "$ROW2")" 10
 check "the pane shows the text as it is" "$(helper pane-utf16)" "$(u16 "$ROW2")"
 check "the clipboard keeps the text" "$(helper clip-utf16)" "$(u16 "$ROW2")"
 check "and its HTML Format" "$(helper has-format 'HTML Format')" 1
+settle
 check "no write-back mark on it" "$(helper has-format 'Durevo write-back')" 0
-wait "$LISTENER"
+listen_stop
 check "no change but the copy itself" "$(listen_count)" 1
 
 section "a copy marked as not for clipboard tools is left alone"
@@ -209,10 +230,10 @@ for mark in ExcludeClipboardContentFromMonitorProcessing 'Clipboard Viewer Ignor
     before=$(helper pane-utf16)
     listen_start
     helper put-utf16 "$(u16 '日本語 s3cret')" "$mark"
-    sleep 2
+    settle
     check "$mark: the pane is not touched" "$(helper pane-utf16)" "$before"
     check "$mark: the clipboard keeps the secret untranslated" "$(helper clip-utf16)" "$(u16 '日本語 s3cret')"
-    wait "$LISTENER"
+    listen_stop
     check "$mark: no write-back" "$(listen_count)" 1
 done
 # The next ordinary copy is translated again.
@@ -221,27 +242,24 @@ helper wait-pane "$(hex dictionary)" 10
 check "the next copy is translated" "$(helper pane)" "$(hex dictionary)"
 
 section "AutoReply on: the translation is pasted into the focused editor"
-helper command 111
-sleep 0.5
+toggle 111
 check "pasted once, into the other program's edit control" "$(helper editor "$JISHO" 15)" "$(hex dictionary)"
 
 section "interlock: ReplaceClip off takes AutoReply with it, AutoReply on brings ReplaceClip"
-helper command 110    # both off
-sleep 0.5
-helper command 111    # both on again
-sleep 0.5
+toggle 110    # both off
+toggle 111    # both on again
 
 section "AutoActive on: a translation brings the minimized window back to the front"
-helper command 109
+toggle 109
 helper minimize
 for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = iconic ] && break; sleep 0.2; done
 # (Wine keeps a minimized window as the foreground window.)
 check "minimized first" "$(helper state | cut -d' ' -f1)" iconic
 helper put "$HONYAKU"
 helper wait-pane "$(hex translation)" 10
-check "restored and in front" "$(helper state)" "normal front"
-helper command 109    # off again
-sleep 0.5
+for i in $(seq 50); do state=$(helper state); [ "$state" = "normal front" ] && break; sleep 0.2; done
+check "restored and in front" "$state" "normal front"
+toggle 109    # off again
 stop_durevo
 check "settings: AutoActive" "$(ini_value AutoActive)" 0
 check "settings: ReplaceClip" "$(ini_value ReplaceClip)" 1
@@ -264,7 +282,7 @@ helper put "$JISHO"
 # The later copy passes the notice to the earlier one first: "dictionary",
 # then translated by the later copy once more.
 check "clipboard after both copies" "$(wait_clip "$(hex DICtionary)")" "$(hex DICtionary)"
-sleep 2
+settle
 check "no ping-pong: the clipboard stays" "$(helper clip)" "$(hex DICtionary)"
 check "panes of the two copies" "$(helper panes | sort | tr '\n' ' ')" "$(hex DICtionary) $(hex dictionary) "
 stop_durevo
@@ -277,6 +295,47 @@ check "warning caption" "$(sed -n 1p <<<"$box")" "$(hex 'Plimo for Windows')"
 check "warning text" "$(sed -n 2p <<<"$box")" "$(hex 'C:\dic\bad.dic 2: ')$NO_SEARCH"
 wait_windows 1
 check "the load went on after the box" "$(helper caption)" "$(hex 'Plimo for Windows - bad.dic')"
+stop_durevo
+
+# start_with_box NAME TEXT: starts a copy, checks the text of the box it
+# shows before its window (TEXT in UTF-8, the box's in code page 932), and
+# closes the box.
+start_with_box() {
+    wine_start_bg 'C:\durevo.exe'
+    check "$1" "$(helper box 20 | sed -n 2p)" "$(printf '%s' "$2" | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')"
+    wait_windows 1
+}
+
+section "a dictionary saved as Notepad saves it: UTF-8 with a mark, CRLF"
+# Replacements may hold characters Shift-JIS lacks; a search string with one
+# can never match, a warning naming its line, and the rest loads.
+{ printf '\xEF\xBB\xBF'; printf '%s\r\n' '辞書	dictionary' 'カフェ	café' 'ユーロ	€😀' 'café	coffee'; } >"$C/dic/notepad.dic"
+write_ini notepad.dic 0 1 0
+start_with_box "UTF-8: the warning box" \
+    'C:\dic\notepad.dic: 4 行目: 検索文字列の U+00E9 は Shift-JIS にない文字で、一致することはありません'
+check "UTF-8: the caption names the encoding" "$(helper caption)" "$(hex 'Plimo for Windows - notepad.dic (UTF-8)')"
+helper put "$JISHO"
+check "UTF-8: it translates" "$(wait_clip "$(hex dictionary)")" "$(hex dictionary)"
+helper put-utf16 "$(u16 'カフェ ユーロ')"
+helper wait-pane-utf16 "$(u16 'café €😀')" 10 >/dev/null
+check "UTF-8: replacements Shift-JIS lacks, in the pane" "$(helper pane-utf16)" "$(u16 'café €😀')"
+check "UTF-8: and written back exactly" "$(helper clip-utf16)" "$(u16 'café €😀')"
+stop_durevo
+# Notepad's "Unicode": UTF-16LE with its mark.
+printf '%s\r\n' '辞書	dictionary' | iconv -f UTF-8 -t UTF-16LE | { printf '\xFF\xFE'; cat; } >"$C/dic/unicode.dic"
+write_ini unicode.dic 0 0 0
+start_durevo 1
+check "UTF-16: the caption names the encoding" "$(helper caption)" "$(hex 'Plimo for Windows - unicode.dic (UTF-16)')"
+helper put "$JISHO"
+helper wait-pane "$(hex dictionary)" 10 >/dev/null
+check "UTF-16: it translates" "$(helper pane)" "$(hex dictionary)"
+stop_durevo
+# Neither Shift-JIS nor UTF-8: refused, the line and what is wrong named.
+printf '%s\n\xFF\n' '辞書 dictionary' >"$C/dic/neither.dic"
+write_ini neither.dic 0 0 0
+start_with_box "neither: the error box" \
+    'C:\dic\neither.dic: 2 行目: Shift-JIS でも UTF-8 でもありません: 18 バイト目が UTF-8 として正しくありません'
+check "neither: no dictionary" "$(helper caption)" "$(hex 'Plimo for Window')"
 stop_durevo
 
 section "a dictionary that cannot be opened: the error box"
@@ -306,10 +365,9 @@ helper wait-pane 41 10
 helper put "$JISHO$DESU"
 helper wait-pane "$(hex dictionary)$DESU" 10
 check "Japanese in the pane on 1252" "$(helper pane)" "$(hex dictionary)$DESU"
-check "and drawn as on code page 932, not as boxes" "$(helper pane-shot)" "$PANE_SHOT_932"
+check "and drawn as on code page 932, not as boxes" "$(helper pane-shot "$PANE_SHOT_932" 10)" "$PANE_SHOT_932"
 check "Unicode write-back on 1252" "$(helper clip-unicode)" "$(hex dictionary)$DESU"
-check "X clipboard on 1252" "$(timeout 10 xclip -o -selection clipboard | xxd -p | tr -d '\n')" \
-    "$(hex dictionary)e381a7e38199"
+check "X clipboard on 1252" "$(wait_xclip "$(hex dictionary)e381a7e38199")" "$(hex dictionary)e381a7e38199"
 helper put-utf16 "$(u16 '日本語 café 😀')"
 helper wait-pane-utf16 "$(u16 'Japanese café 😀')" 10
 check "Unicode text kept on 1252" "$(helper clip-utf16)" "$(u16 'Japanese café 😀')"
@@ -353,6 +411,18 @@ check "and opened from it at the next start" "$(helper caption)" "$(hex 'Plimo f
 stop_durevo
 
 
+section "Help where no program is set to open .html files"
+cp "$HERE/../../packaging/windows/durevo-help.html" "$C/"
+"$WINE" reg delete 'HKEY_CLASSES_ROOT\.html' /f >/dev/null 2>&1
+"$WINE" reg delete 'HKEY_CURRENT_USER\Software\Classes\.html' /f >/dev/null 2>&1
+write_ini e2e.dic 0 0 0
+start_durevo 1
+helper command 108
+box=$(helper box 20)
+check "the help box says why" "$(grep -c "$(hex 'no program is set to open .html files')" <<<"$box")" 1
+check "and shows no insert" "$(grep -c '^\(..\)*2531' <<<"$box")" 0
+stop_durevo
+
 section "settings that cannot be read or written are said"
 # shape HEX: a box's text with the system's reason after the settings path as REASON.
 shape() {
@@ -392,4 +462,5 @@ check "then the program closes, with no more boxes" "$(helper panes 2>/dev/null 
 check "and the folder is left as it was" "$(ls -A "$USER_INI" | wc -l)" 0
 rmdir "$USER_INI"
 
+[ "$failed" -eq 0 ] || helper_log_end
 checks_done

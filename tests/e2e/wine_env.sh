@@ -21,7 +21,9 @@ wine_env_start() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WINE_ENV_DIR/display" >"$WINE_ENV_DIR/xvfb.log" 2>&1 &
     WINE_ENV_PIDS+=($!)
     local i
-    for i in $(seq 100); do [ -s "$WINE_ENV_DIR/display" ] && break; sleep 0.1; done
+    # Xvfb picks a display number no other server uses and writes it down
+    # once it listens: no fixed number to collide with another test's server.
+    for i in $(seq 300); do [ -s "$WINE_ENV_DIR/display" ] && break; sleep 0.1; done
     [ -s "$WINE_ENV_DIR/display" ] || { echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=:$(cat "$WINE_ENV_DIR/display")
     timeout 180 "$WINE" wineboot -i >"$WINE_ENV_DIR/wineboot.log" 2>&1 || { echo "wineboot failed" >&2; return 1; }
@@ -45,6 +47,24 @@ wine_start_bg() {
     "$WINE" "$@" >>"$WINE_ENV_DIR/wine.log" 2>&1 &
     WINE_LAST_PID=$!
     WINE_ENV_PIDS+=($WINE_LAST_PID)
+}
+
+# helper ARGS...: runs the tests' helper program, C:\durevo_e2e_helper.exe
+# (the caller puts it there), to its end, bounded; prints its output without
+# the carriage returns. Its complaints go to helper.log in the directory,
+# each after the step it was asked for.
+helper() {
+    local log=$WINE_ENV_DIR/helper.log status
+    printf '[%ss] %.120s\n' "$SECONDS" "$*" >>"$log"
+    timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' "$@" 2>>"$log" | tr -d '\r'
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq 0 ] || echo "    exit status $status" >>"$log"
+    return "$status"
+}
+# helper_log_end: the end of that log, for a run that failed.
+helper_log_end() {
+    echo "-- the end of the helper's log:"
+    tail -n 40 "$WINE_ENV_DIR/helper.log"
 }
 
 wine_env_stop() {

@@ -1,9 +1,11 @@
-// One table of dictionary files read by all three readers: durevo-qt's
-// (linux/dictionary.cpp, in this process), `durevo translate` and `durevo
-// check` (the command, run with --dict-encoding auto, as durevo-qt finds the
-// encoding). Each row says what every one of them must make of the file: the
-// messages, whether the load completed, the pairs, and the translation of
-// 辞書用語; so all three agree on every file.
+// One table of dictionary files read by every reader: durevo-qt's
+// (linux/dictionary.cpp, in this process), the Windows program's
+// (platform/win32/load_os_win32.cpp, in this process too: its boxes' texts
+// and its caption), `durevo translate` and `durevo check` (the command, run
+// with --dict-encoding auto, as durevo-qt finds the encoding). Each row says
+// what every one of them must make of the file: the messages, whether the
+// load completed, the pairs, and the translation of 辞書用語; so all of them
+// agree on every file.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,12 +16,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/dict_table.h"
 #include "linux/dictionary.h"
+#include "platform/load_os.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
 
@@ -55,8 +59,6 @@ std::string Utf16(const std::string& utf8, bool bigEndian)
 const std::string kMark8 = "\xEF\xBB\xBF", kMark16Le = "\xFF\xFE", kMark16Be = "\xFE\xFF";
 const std::string kPairs = "辞書 dictionary\n用語 glossary\n";
 const std::string kPairsCrlf = "辞書 dictionary\r\n用語 glossary\r\n";
-// 検索文字列が存在しません: the loader's warning for a line of delimiters only.
-const std::string kNoSearch = "検索文字列が存在しません";
 
 struct Message {
     bool error;
@@ -77,8 +79,9 @@ struct Row {
     bool folder = false;             // the path names a folder
 };
 
-// 辞書ファイルをオープンできません: the loader's error for a file it cannot open.
-const Message kCannotOpen{true, "F: 辞書ファイルをオープンできません"};
+// The loader's error for a file it cannot open, in English with the reason.
+const Message kCannotOpen{true, "F: cannot open the dictionary: No such file or directory"};
+const Message kFolder{true, "F: cannot open the dictionary: Is a directory"};
 
 const Row kRows[] = {
     {"UTF-8", kPairs, true, {}, 2, "dictionaryglossary", {}},
@@ -90,13 +93,19 @@ const Row kRows[] = {
     {"UTF-8, a loader warning",
      "辞書 dictionary\n \n用語 glossary\n",
      true,
-     {{false, "F 2: " + kNoSearch}},
+     {{false, "F: line 2: no search string"}},
      2,
      "dictionaryglossary",
      {"2 loader-warning"}},
-    // Not UTF-8 and no mark: Shift-JIS, as it always was; its pairs are the
-    // UTF-8 bytes, which no text matches.
-    {"a bad byte, no mark", "辞書 dictionary\n\xFF x\n", true, {}, 2, kProbe, {}},
+    // Neither UTF-8 nor Shift-JIS, and no mark: refused, where it stops
+    // being the UTF-8 it reads as.
+    {"a bad byte, no mark",
+     "辞書 dictionary\n\xFF x\n",
+     false,
+     {{true, "F: line 2: neither Shift-JIS nor UTF-8: not valid UTF-8 at byte 18"}},
+     0,
+     kNoDictionary,
+     {"2 unreadable"}},
     // The mark says UTF-8: the bad byte refuses the file.
     {"a bad byte after the mark",
      kMark8 + "辞書 dictionary\n\xFF x\n",
@@ -105,13 +114,17 @@ const Row kRows[] = {
      0,
      kNoDictionary,
      {"2 unreadable"}},
-    {"a character without a Shift-JIS form",
-     "辞書 dictionary\ncafé coffee\n",
-     false,
-     {{true, "F: line 2: no Shift-JIS form for U+00E9 at byte 21"}},
-     0,
-     kNoDictionary,
-     {"2 unreadable"}},
+    // Replacements may hold any character, written as they are.
+    {"replacements without a Shift-JIS form", "辞書 café\n用語 €😀\n", true, {}, 2, "café€😀", {}},
+    {"UTF-16LE, a replacement beyond the BMP", kMark16Le + Utf16("辞書 😀\r\n", false), true, {}, 1, "😀用語", {}},
+    // A search string with one can never match: a warning, and the rest loads.
+    {"a search string without a Shift-JIS form",
+     "辞書 dictionary\ncafé coffee\n用語 glossary\n",
+     true,
+     {{false, "F: line 2: the search string holds U+00E9, which Shift-JIS lacks: it can never match"}},
+     3,
+     "dictionaryglossary",
+     {"2 never-matches"}},
     {"UTF-16LE, a lone surrogate",
      kMark16Le + Utf16("辞書 dictionary\n", false) + "\x3D\xD8" + Utf16(" x\n", false),
      false,
@@ -129,7 +142,20 @@ const Row kRows[] = {
      {"2 eof-marker"}},
     {"a missing file", "", false, {kCannotOpen}, 0, kNoDictionary, {"0 loader-error"}},
     // A folder is no file to any of them (durevo-qt used to load it as an empty dictionary).
-    {"a folder", "", false, {kCannotOpen}, 0, kNoDictionary, {"0 loader-error"}, true},
+    {"a folder", "", false, {kFolder}, 0, kNoDictionary, {"0 loader-error"}, true},
+};
+
+// The Windows program's boxes, in its own language: the rows that have any.
+const std::map<std::string, std::vector<Message>> kWindowsBoxes = {
+    {"UTF-8, a loader warning", {{false, "F 2: 検索文字列が存在しません"}}},
+    {"a bad byte, no mark",
+     {{true, "F: 2 行目: Shift-JIS でも UTF-8 でもありません: 18 バイト目が UTF-8 として正しくありません"}}},
+    {"a bad byte after the mark", {{true, "F: 2 行目: 21 バイト目が UTF-8 として正しくありません"}}},
+    {"a search string without a Shift-JIS form",
+     {{false, "F: 2 行目: 検索文字列の U+00E9 は Shift-JIS にない文字で、一致することはありません"}}},
+    {"UTF-16LE, a lone surrogate", {{true, "F: 2 行目: 30 バイト目が UTF-16 として正しくありません"}}},
+    {"a missing file", {{true, "F: 辞書ファイルをオープンできません"}}},
+    {"a folder", {{true, "F: 辞書ファイルをオープンできません"}}},
 };
 
 std::string Path(const Row& row)
@@ -240,6 +266,29 @@ TEST(DictReaders, AllThreeReadEveryFileAlike)
         if (!TranslateClipboardText(kProbe, &translated)) translated = kNoDictionary;
         EXPECT_EQ(translated, row.translation) << "durevo-qt";
 
+        // The Windows program, starting with no dictionary: its boxes take code page 932.
+        if (DictTableExists()) FreeDictTable();
+        std::vector<Message> boxes;
+        const LoadSink sink{&boxes, nullptr, nullptr, nullptr,
+                            [](void* context, const char* text, LoadSeverity severity, std::size_t) {
+                                static_cast<std::vector<Message>*>(context)->push_back(
+                                    {severity == kLoadError, ConvertCp932ToUtf8(text).text});
+                            }};
+        char caption[kLoadTextSize] = "";
+        const bool completed = LoadDictionaryForWindow("t", path.c_str(), &sink, caption) == kLoadCompleted;
+        for (Message& m : boxes) m.text = Replaced(m.text, path);
+        EXPECT_EQ(completed, row.completed) << "Windows";
+        const auto windowsBoxes = kWindowsBoxes.find(row.name);
+        EXPECT_EQ(boxes, windowsBoxes == kWindowsBoxes.end() ? std::vector<Message>{} : windowsBoxes->second)
+            << "Windows";
+        EXPECT_EQ(Entries(), row.entries) << "Windows";
+        if (!TranslateClipboardText(kProbe, &translated)) translated = kNoDictionary;
+        EXPECT_EQ(translated, row.translation) << "Windows";
+        const std::string form = qt.form == DictTextForm::kShiftJis ? "" : qt.utf8 ? " (UTF-8)" : " (UTF-16)";
+        if (row.completed) {
+            EXPECT_EQ(std::string(caption), "Plimo for Windows - t" + form) << "Windows";
+        }
+
         const Ran translate =
             Durevo({"translate", "--dict-encoding", "auto", "--text-encoding", "utf-8", "--dict", path});
         EXPECT_EQ(translate.status, row.completed ? 0 : 1) << "durevo translate";
@@ -299,5 +348,30 @@ TEST(DictReaders, AFifoNeverHoldsTheWindow)
     EXPECT_EQ(Replaced(translate.err, fifo),
               "error: F: a FIFO, and nothing came from it: no program was writing to it\n");
     unlink(fifo.c_str());
+}
+}  // namespace
+
+namespace {
+// durevo-qt shows a load's messages in one box: several are counted and
+// listed, a long list cut with how many more there are.
+TEST(DictReaders, OneBoxListsTheLoadsMessages)
+{
+    std::string file = "辞書 dictionary\n";
+    for (int i = 0; i < 32; ++i) file += " \n";
+    const fs::path path = fs::temp_directory_path() / ("durevo-readers-box-" + std::to_string(getpid()) + ".dic");
+    std::ofstream(path, std::ios::binary) << file;
+    std::vector<std::string> messages;
+    EXPECT_TRUE(LoadDictionaryFile(path.string(), [&](const std::string& text, bool) {
+                    messages.push_back(Replaced(text, path.string()));
+                }).completed);
+    ASSERT_EQ(messages.size(), 32u);
+    const std::string en = LoadMessagesText(messages, false);
+    EXPECT_TRUE(en.starts_with("32 messages while loading the dictionary:\nF: line 2: no search string\nF: line 3: "))
+        << en;
+    EXPECT_TRUE(en.ends_with("F: line 31: no search string\nand 2 more")) << en;
+    EXPECT_TRUE(LoadMessagesText(messages, true).starts_with("辞書の読み込みで 32 件のメッセージがあります:\n"));
+    EXPECT_TRUE(LoadMessagesText(messages, true).ends_with("\nほか 2 件"));
+    EXPECT_EQ(LoadMessagesText({messages[0]}, false), "F: line 2: no search string");
+    fs::remove(path);
 }
 }  // namespace

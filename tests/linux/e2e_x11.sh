@@ -160,12 +160,12 @@ wait_for 10 logged s "not valid UTF-8, left alone"
 check "text that is not valid UTF-8 is left alone" logged s "not valid UTF-8, left alone"
 check "and not written back" same "$(clipboard | od -An -tx1 | tr -d ' \n')" 78ff78
 stop "$last_pid"
-head -c 17000000 /dev/zero | tr '\0' x >"$work/large.txt"
+head -c 3000000 /dev/zero | tr '\0' x >"$work/large.txt"
 start "$work/large.log" xclip -quiet -selection clipboard -i "$work/large.txt"
 wait_for 20 logged s "too large, left alone"
-check "a text past 16 MB is left alone" logged s "too large, left alone"
-check "and the window says why" logged s "told: クリップボードのテキストが 16 MB を超えるため"
-check "and it is not written back" same "$(clipboard | wc -c)" 17000000
+check "a text past 2 MiB is left alone" logged s "too large, left alone"
+check "and the window says why" logged s "told: クリップボードのテキストが 2 MB を超えるため"
+check "and it is not written back" same "$(clipboard | wc -c)" 3000000
 stop "$last_pid"
 stop "$pid_s"
 
@@ -175,14 +175,20 @@ run_app d
 wait_for 10 visible '^Plimo for Windows$'
 check "the warning box comes before the window" visible '^Plimo for Windows$'
 check "the main window is not shown yet" bash -c "! xdotool search --onlyvisible --name '^Plimo for Window\$' >/dev/null"
-check "the box has the loader's text" logged d "message warning: $warning 3: 検索文字列が存在しません"
+check "the box has the loader's text" logged d "message warning: $warning 4: 検索文字列が存在しません"
+check "and the reader's" logged d "message warning: $warning: 6 行目: 検索文字列の U+00E9 は Shift-JIS にない文字で"
 xdotool search --name '^Plimo for Windows$' windowactivate --sync >/dev/null
 xdotool key Return
 wait_for 10 visible '^Plimo for Windows - warning_utf8.dic \(UTF-8\)$'
 check "the caption names the UTF-8 dictionary" visible '^Plimo for Windows - warning_utf8.dic \(UTF-8\)$'
+# Both messages were in that one box: one Return, and no box is left.
+check "one box for both messages" bash -c "! xdotool search --onlyvisible --name '^Plimo for Windows\$' >/dev/null"
 copy "辞書と用語集"
 wait_for 5 logged d 'translated: "dictionaryとglossary"'
 check "a UTF-8 dictionary translates" logged d 'translated: "dictionaryとglossary"'
+copy "カフェ"
+wait_for 5 logged d 'translated: "café€"'
+check "a replacement with characters Shift-JIS lacks" logged d 'translated: "café€"'
 stop "$pid_d"
 
 
@@ -278,7 +284,7 @@ mkfifo "$work/dict.fifo"
 write_settings "$work/fifo/durevo/durevo.ini" "$work/dict.fifo" 0 0 0
 run_app fifo
 wait_for 10 box_shown
-check "the box says it is no dictionary file" logged fifo "message error: $work/dict.fifo: a FIFO, not a dictionary file: it is not read"
+check "the box says it is no dictionary file" logged fifo "message error: $work/dict.fifo: FIFO で、辞書ファイルではありません: 読み込みません"
 answer_box Return
 wait_for 10 visible '^Plimo for Window$'
 check "and the window comes up without a dictionary" visible '^Plimo for Window$'

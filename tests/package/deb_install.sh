@@ -15,6 +15,12 @@ apt() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 
 
 source "$HERE/../support/checks.sh"
 
+# The installed packages are the machine's, not this run's: another run of
+# this test from another work tree waits here until this one has removed the
+# package again, at most half an hour.
+exec 9>/run/lock/durevo-deb-install.lock
+flock -w 1800 9 || { echo "another run of this test held the machine's package lock for 30 minutes" >&2; exit 1; }
+
 version=$(sed -n 's/^project(Durevo VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 # Whatever happens, the machine is left without the package.
 trap 'dpkg-query -W durevo >/dev/null 2>&1 && apt purge durevo' EXIT
@@ -24,7 +30,7 @@ check "installed" "$(dpkg-query -W -f='${Status} ${Version}' durevo 2>&1)" "inst
 check "durevo on the PATH" "$(command -v durevo)" "/usr/bin/durevo"
 # A fresh environment: nothing of the build tree on the PATH.
 check "durevo --version" "$(env -i PATH=/usr/bin:/bin durevo --version 2>&1)" "durevo $version"
-got=$(cd / && env -i PATH=/usr/bin:/bin durevo translate --dict /usr/share/durevo/glossary.dic \
+got=$(cd / && env -i PATH=/usr/bin:/bin durevo translate --encoding cp932 --dict /usr/share/durevo/glossary.dic \
     /usr/share/durevo/sample.txt | iconv -f CP932 -t UTF-8)
 check "the installed sample translates" "$got" "$(printf 'clipboard of Japanese English translation.\ndictionary glossary.\ncopy and paste automatically できます。')"
 # Minimal images tell dpkg to leave out /usr/share/man; then the pages can

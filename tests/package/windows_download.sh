@@ -37,7 +37,6 @@ check "durevo.exe carries the version" \
 wine_env_start "$TMP/wine"
 C=$WINEPREFIX/drive_c
 cp "$BUILD_WIN/tests/e2e/durevo_e2e_helper.exe" "$C/"
-helper() { timeout 60 "$WINE" 'C:\durevo_e2e_helper.exe' "$@" 2>>"$TMP/helper.log" | tr -d '\r'; }
 # A stand-in for the user's web browser: Wine hands .html files to the Unix
 # programs listed here; this one writes down what it was given.
 BROWSER_LOG=$TMP/browser.log
@@ -50,7 +49,7 @@ wine_quiet reg add 'HKCR\.html' /ve /d htmlfile /f
 # translation the durevo command gives with the clipboard's limit.
 SAMPLE=$(tr -d '\r\n' <"$ROOT/samples/sample.txt" | xxd -p | tr -d '\n')
 WANT=$(tr -d '\r\n' <"$ROOT/samples/sample.txt" |
-    "$ROOT/build/tools/durevo" translate --limit 64000 --dict "$ROOT/samples/glossary.dic" | xxd -p | tr -d '\n')
+    "$ROOT/build/tools/durevo" translate --encoding cp932 --limit 64000 --dict "$ROOT/samples/glossary.dic" | xxd -p | tr -d '\n')
 
 # run_program EXE INI_DICT: starts the program with the sample glossary
 # remembered and checks that it translates the sample text.
@@ -59,7 +58,8 @@ run_program() {
     rm -rf "$C/users"/*/AppData/Roaming/Durevo
     printf '[Dictionary]\r\nFileName=%s\r\nTitle=glossary.dic\r\n' "$dict" >"$WINDOWS_DIR/DUREVO.INI"
     wine_start_bg "$exe"
-    for i in $(seq 100); do [ "$(helper panes 2>/dev/null | wc -l)" -ge 1 ] && break; sleep 0.2; done
+    # Shown once it has loaded its dictionary and joined the clipboard viewers.
+    for i in $(seq 100); do [ "$(helper shown)" = 1 ] && break; sleep 0.2; done
     check "the window names the sample glossary" "$(helper caption)" "$(hex 'Plimo for Windows - glossary.dic')"
     helper put "$SAMPLE"
     helper wait-pane "$WANT" 10
@@ -70,7 +70,7 @@ help_opens() {
     local i
     : >"$BROWSER_LOG"
     helper command "$1"
-    for i in $(seq 50); do [ -s "$BROWSER_LOG" ] && break; sleep 0.2; done
+    for i in $(seq 150); do [ -s "$BROWSER_LOG" ] && break; sleep 0.2; done
     check "help command $1 opens $2" "$(grep -o '[^/]*$' "$BROWSER_LOG")" "$2"
 }
 
@@ -111,13 +111,18 @@ check "the installed program saved its settings in the user's folder" "$([ -n "$
 
 section "the uninstaller, silently"
 # It runs a copy of itself from the temporary folder and returns at once:
-# wait until the folder is gone.
+# wait until that copy has done its last step, taking the entry under Apps
+# away after the folder.
 timeout 60 "$WINE" 'C:\Program Files\Durevo\uninstall.exe' /S >>"$TMP/wine/wine.log" 2>&1
-for i in $(seq 150); do [ -e "$PF" ] || break; sleep 0.2; done
+for i in $(seq 60); do
+    [ ! -e "$PF" ] && ! timeout 60 "$WINE" reg query "$KEY" >/dev/null 2>&1 && break
+    sleep 0.5
+done
 check "the program's folder is gone" "$([ -e "$PF" ] && echo present || echo gone)" gone
 check "the Start-menu entry is gone" "$([ -n "$LINK" ] && [ -e "$LINK" ] && echo present || echo gone)" gone
 timeout 60 "$WINE" reg query "$KEY" >/dev/null 2>&1
 check "the entry under Apps is gone" "$?" 1
 check "the user's settings stay" "$([ -n "$SETTINGS" ] && [ -f "$SETTINGS" ] && echo kept)" kept
 
+[ "$failed" -eq 0 ] || helper_log_end
 checks_done

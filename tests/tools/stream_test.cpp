@@ -192,6 +192,27 @@ TEST(StreamTranslate, Utf8MatchesTheWholeText)
     for (unsigned seed = 1; seed <= 4; ++seed) ExpectSameAsWhole(Mix(joined, 50, seed), Encoding::Utf8, {0, 33});
 }
 
+TEST(StreamTranslate, Utf8CarriedCharactersWrittenBack)
+{
+    // A UTF-8 dictionary read for Unicode text: é, € and 😀 have no Shift-JIS
+    // form and are carried in the table, five bytes each, which the
+    // translation writes back as the characters they are.
+    const DictLoadSink sink{nullptr, nullptr, nullptr, DictLanguage::kEnglish, DictTarget::kUnicodeText};
+    const std::string dictionary =
+        "ab caf\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\nb \xE2\x82\xAC\n"
+        "\xE3\x81\x82 x\xC3\xA9y\n";
+    const DictLoad load = LoadDictionaryBytes(dictionary, DictFileEncoding::kUtf8, "test.dic", &sink);
+    ASSERT_TRUE(load.completed());
+    const Translation whole = Whole("ab", Encoding::Utf8, 0);
+    ASSERT_EQ(whole.out, "caf\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    // Replacements of carried characters next to the text's own characters
+    // without a form, cut at every place near a window's edge.
+    const std::vector<std::string> pieces = {
+        "ab", "b", "a", "\xE3\x81\x82", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", " "};
+    for (unsigned seed = 1; seed <= 3; ++seed)
+        ExpectSameAsWhole(Mix(pieces, 40, seed), Encoding::Utf8, {0, 1, 20, 57, 100000});
+}
+
 TEST(StreamTranslate, Utf8LeadByteWaitingForTheNextStep)
 {
     // c gives a lone lead byte: with the a after it, 82 61 is Ｂ; with
@@ -296,9 +317,9 @@ TEST(CommandMemory, EveryRefusedAllocationIsSaid)
     const std::string text = support::WriteTempFile("oom.txt", "xab \x82\xA0 ab\n");
     const std::string utf8 = support::WriteTempFile("oom8.txt", "xab \xE3\x81\x82 ab\n");
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"translate", "--dict", dict, text},
+         {std::vector<std::string>{"translate", "--dict", dict, "--text-encoding", "cp932", text},
           std::vector<std::string>{"translate", "--dict", dict, "--text-encoding", "utf-8", utf8},
-          std::vector<std::string>{"trace", "--dict", dict, text},
+          std::vector<std::string>{"trace", "--dict", dict, "--text-encoding", "cp932", text},
           std::vector<std::string>{"trace", "--dict", dict, "--text-encoding", "utf-8", utf8}}) {
         const ChildRun clean = InChild(args, 0, false);
         ASSERT_EQ(clean.status, 0) << clean.err;

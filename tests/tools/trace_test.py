@@ -27,7 +27,7 @@ def expect(name, got, want):
 # Line 2 is exactly 1,023 bytes, so the loader counts its line feed as a piece
 # of its own: line 4 is its piece 5. Line 5 repeats ab and is dropped.
 DICT = b"ab X\n" + b"k " + b"v" * 1021 + b"\n" + b"cd Y\n" + b"abc Z\n" + b"ab W\n"
-status, out = trace(DICT, b"abcdab\x82\xa0ab")
+status, out = trace(DICT, b"abcdab\x82\xa0ab", "--encoding", "cp932")
 expect("positions and lines", (status, out), (0,
        'byte 0: "abc" -> "Z"  line 4 (piece 5)\n'
        'byte 4: "ab" -> "X"  line 1\n'
@@ -36,7 +36,7 @@ expect("positions and lines", (status, out), (0,
        "ZdX\u3042X\n"))
 
 # A double-byte character is never entered: "@" does not match inside 0x81 0x40.
-status, out = trace(b"/@/at/\n/\\x82/L/\n", b"@\x81\x40\x82 ")
+status, out = trace(b"/@/at/\n/\\x82/L/\n", b"@\x81\x40\x82 ", "--encoding", "cp932")
 expect("double-byte characters", (status, out), (0,
        'byte 0: "@" -> "at"  line 1\n'
        'byte 3: "\\x82" -> "L"  line 2\n'
@@ -59,6 +59,13 @@ expect("UTF-8 text with a Shift-JIS dictionary", (status, out), (0,
        'byte 14: "辞書" -> "dictionary"  line 1\n'
        "2 replacements; the output:\n"
        "😀dictionaryé¥dictionary\n"))
+# A UTF-8 dictionary's replacement with characters Shift-JIS lacks, the
+# dictionary's encoding found: shown as themselves.
+status, out = trace("カフェ café€\n".encode("utf-8"), "カフェ".encode("utf-8"), "--text-encoding", "utf-8")
+expect("replacements Shift-JIS lacks", (status, out), (0,
+       'byte 0: "カフェ" -> "café€"  line 1\n'
+       "1 replacement; the output:\n"
+       "café€\n"))
 status, _ = trace(b"a b\n", b"ab\xff", "--text-encoding", "utf-8")
 expect("invalid UTF-8 text", status, 1)
 
@@ -67,7 +74,7 @@ glossary = os.path.join(SOURCE, "samples", "glossary.dic")
 sample = os.path.join(SOURCE, "samples", "sample.txt")
 translated = subprocess.run([DUREVO, "translate", "--dict", glossary, "--encoding", "cp932", sample],
                             stdout=subprocess.PIPE).stdout
-traced = subprocess.run([DUREVO, "trace", "--dict", glossary, sample], stdout=subprocess.PIPE).stdout.decode("utf-8")
+traced = subprocess.run([DUREVO, "trace", "--dict", glossary, "--encoding", "cp932", sample], stdout=subprocess.PIPE).stdout.decode("utf-8")
 expect("same output as translate", traced.partition("; the output:\n")[2].rstrip("\n"),
        translated.decode("cp932").rstrip("\n"))
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,8 +40,15 @@ const std::string kCannotOpenUtf8 =
     ": \xE8\xBE\x9E\xE6\x9B\xB8\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xAA\xE3\x83\xBC"
     "\xE3\x83\x97\xE3\x83\xB3\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93";
 
-// The locale the command runs in: a UTF-8 terminal unless a test says otherwise.
-std::string ChildLocale = "C.UTF-8";
+// The system's reason after the loader's text, as strerror gives it in the C
+// locale of messages.
+const std::string kMissing = " (No such file or directory)";
+
+// The locale the command runs in: a Japanese UTF-8 terminal unless a test
+// says otherwise, so the loader's messages are its own Japanese texts.
+std::string ChildLocale = "ja_JP.UTF-8";
+// Where the child finds its locales, when not in the system's place.
+std::string ChildLocPath;
 const std::string kFixtures = DUREVO_FIXTURES;
 
 struct Outcome {
@@ -79,6 +87,7 @@ Outcome Durevo(const std::vector<std::string>& args, const std::string& stdinFil
     if (pid == 0) {
         if (chdir(WorkDir().c_str()) != 0) _exit(127);
         setenv("LC_ALL", ChildLocale.c_str(), 1);
+        if (!ChildLocPath.empty()) setenv("LOCPATH", ChildLocPath.c_str(), 1);
 #if !defined(__SANITIZE_ADDRESS__) && !DUREVO_HAS_ASAN
         const rlimit cap{memoryCap, memoryCap};
         if (memoryCap != 0 && setrlimit(RLIMIT_AS, &cap) != 0) _exit(127);
@@ -120,52 +129,57 @@ const std::string kTranslated = "dictionary translation, A B\n";
 
 TEST(DurevoTranslate, TranslatesAFile)
 {
-    ExpectRun("file", Durevo({"translate", "--dict", "glossary.dic", "text.txt"}), 0, kTranslated, "");
+    ExpectRun("file", Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", "text.txt"}), 0,
+              kTranslated, "");
     ExpectRun("options after the input",
               Durevo({"translate", "text.txt", "--encoding", "cp932", "--dict", "glossary.dic"}), 0, kTranslated, "");
-    ExpectRun("standard input", Durevo({"translate", "--dict", "glossary.dic"}, "text.txt"), 0, kTranslated, "");
-    ExpectRun("- is standard input", Durevo({"translate", "--dict", "glossary.dic", "-"}, "text.txt"), 0, kTranslated,
+    ExpectRun("standard input", Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic"}, "text.txt"), 0,
+              kTranslated, "");
+    ExpectRun("- is standard input",
+              Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", "-"}, "text.txt"), 0, kTranslated,
               "");
     ExpectRun("--name=VALUE", Durevo({"translate", "--dict=glossary.dic", "--encoding=cp932", "text.txt"}), 0,
               kTranslated, "");
-    ExpectRun("the dictionary from standard input", Durevo({"translate", "--dict", "-", "text.txt"}, "glossary.dic"), 0,
-              kTranslated, "");
-    ExpectRun("empty input", Durevo({"translate", "--dict", "glossary.dic"}), 0, "", "");
+    ExpectRun("the dictionary from standard input",
+              Durevo({"translate", "--encoding", "cp932", "--dict", "-", "text.txt"}, "glossary.dic"), 0, kTranslated,
+              "");
+    ExpectRun("empty input", Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic"}), 0, "", "");
     const std::string withNul = WriteWorkFile("nul.txt", std::string("a b\0a b", 7));
-    ExpectRun("a 0x00 ends the text", Durevo({"translate", "--dict", "glossary.dic", withNul}), 0, "A B", "");
+    ExpectRun("a 0x00 ends the text", Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", withNul}),
+              0, "A B", "");
     ExpectRun("a 0x00 first: empty text",
-              Durevo({"translate", "--dict", "glossary.dic"}, WriteWorkFile("nul0.txt", std::string("\0a b", 4))), 0,
-              "", "");
+              Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic"},
+                     WriteWorkFile("nul0.txt", std::string("\0a b", 4))),
+              0, "", "");
 }
 
 TEST(DurevoTranslate, LoaderMessages)
 {
     // The messages are converted for the UTF-8 terminal; the text stays Shift-JIS.
-    ExpectRun("missing dictionary", Durevo({"translate", "--dict", "missing.dic", "text.txt"}), 1, "",
-              "error: missing.dic" + kCannotOpenUtf8 + "\n");
-    ExpectRun("a directory as dictionary", Durevo({"translate", "--dict", ".", "text.txt"}), 1, "",
-              "error: ." + kCannotOpenUtf8 + "\n");
-    ExpectRun("an empty path is a file that cannot be opened", Durevo({"translate", "--dict", "", "text.txt"}), 1, "",
-              "error: " + kCannotOpenUtf8 + "\n");
-    ExpectRun("the path as given", Durevo({"translate", "--dict", "./sub/../missing.dic", "text.txt"}), 1, "",
-              "error: ./sub/../missing.dic" + kCannotOpenUtf8 + "\n");
-    ExpectRun("a bad line warns and goes on", Durevo({"translate", "--dict", "bad_line.dic", "text.txt"}), 0,
+    ExpectRun("missing dictionary", Durevo({"translate", "--encoding", "cp932", "--dict", "missing.dic", "text.txt"}),
+              1, "", "error: missing.dic" + kCannotOpenUtf8 + kMissing + "\n");
+    ExpectRun("a directory as dictionary", Durevo({"translate", "--encoding", "cp932", "--dict", ".", "text.txt"}), 1,
+              "", "error: ." + kCannotOpenUtf8 + " (Is a directory)\n");
+    ExpectRun("an empty path is a file that cannot be opened",
+              Durevo({"translate", "--encoding", "cp932", "--dict", "", "text.txt"}), 1, "",
+              "error: " + kCannotOpenUtf8 + kMissing + "\n");
+    ExpectRun("the path as given",
+              Durevo({"translate", "--encoding", "cp932", "--dict", "./sub/../missing.dic", "text.txt"}), 1, "",
+              "error: ./sub/../missing.dic" + kCannotOpenUtf8 + kMissing + "\n");
+    ExpectRun("a bad line warns and goes on",
+              Durevo({"translate", "--encoding", "cp932", "--dict", "bad_line.dic", "text.txt"}), 0,
               "dictionary\x82\xF0translation, a b\n", "warning: bad_line.dic 2" + kNoSearchUtf8 + "\n");
     // For scripts that compare the bytes.
-    ExpectRun("--messages cp932", Durevo({"translate", "--messages", "cp932", "--dict", "missing.dic", "text.txt"}), 1,
-              "", "error: missing.dic" + kCannotOpen + "\n");
+    ExpectRun("--messages cp932",
+              Durevo({"translate", "--encoding", "cp932", "--messages", "cp932", "--dict", "missing.dic", "text.txt"}),
+              1, "", "error: missing.dic" + kCannotOpen + "\n");
     ExpectRun("--messages cp932 with a warning",
-              Durevo({"translate", "--dict", "bad_line.dic", "--messages=cp932", "text.txt"}), 0,
+              Durevo({"translate", "--encoding", "cp932", "--dict", "bad_line.dic", "--messages=cp932", "text.txt"}), 0,
               "dictionary\x82\xF0translation, a b\n", "warning: bad_line.dic 2" + kNoSearch + "\n");
-    // A locale of another character set than Shift-JIS gets UTF-8 too.
-    ChildLocale = "C";
-    ExpectRun("the C locale", Durevo({"translate", "--dict", "missing.dic", "text.txt"}), 1, "",
-              "error: missing.dic" + kCannotOpenUtf8 + "\n");
-    ChildLocale = "C.UTF-8";
     // The system's reason, as strerror gives it in the C locale.
-    ExpectRun("missing input", Durevo({"translate", "--dict", "glossary.dic", "no-input.txt"}), 1, "",
-              "error: no-input.txt: cannot read: No such file or directory\n");
-    ExpectRun("a folder as input", Durevo({"translate", "--dict", "glossary.dic", "."}), 1, "",
+    ExpectRun("missing input", Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", "no-input.txt"}),
+              1, "", "error: no-input.txt: cannot read: No such file or directory\n");
+    ExpectRun("a folder as input", Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", "."}), 1, "",
               "error: .: cannot read: Is a directory\n");
 }
 
@@ -176,18 +190,23 @@ TEST(DurevoTranslate, SpecialFilesAsDictionary)
     const std::string fifo = "dict.fifo";
     unlink((WorkDir() + "/" + fifo).c_str());
     ASSERT_EQ(mkfifo((WorkDir() + "/" + fifo).c_str(), 0600), 0);
+    ChildLocale = "C.UTF-8";
     ExpectRun("a FIFO with no writer", Durevo({"translate", "--dict", fifo, "text.txt"}), 1, "",
               "error: dict.fifo: a FIFO, and nothing came from it: no program was writing to it\n");
     ExpectRun("trace, a FIFO with no writer", Durevo({"trace", "--dict", fifo, "text.txt"}), 1, "",
               "error: dict.fifo: a FIFO, and nothing came from it: no program was writing to it\n");
     ExpectRun("a device", Durevo({"translate", "--dict", "/dev/zero", "text.txt"}), 1, "",
               "error: /dev/zero: a device, not a dictionary file: it is not read\n");
+    ChildLocale = "ja_JP.UTF-8";
+    ExpectRun("a device, on a Japanese locale", Durevo({"translate", "--dict", "/dev/zero", "text.txt"}), 1, "",
+              "error: /dev/zero: 装置で、辞書ファイルではありません: 読み込みません\n");
     ExpectRun("--dict - from a device that gave nothing", Durevo({"translate", "--dict", "-", "text.txt"}), 1, "",
               "error: standard input: nothing came from it: no dictionary was read\n");
     // An empty file is an empty dictionary, from standard input too.
-    ExpectRun("--dict - from an empty file",
-              Durevo({"translate", "--dict", "-", "text.txt"}, WriteWorkFile("empty.dic", "")), 0,
-              support::ReadFile(WorkDir() + "/text.txt"), "");
+    ExpectRun(
+        "--dict - from an empty file",
+        Durevo({"translate", "--text-encoding", "cp932", "--dict", "-", "text.txt"}, WriteWorkFile("empty.dic", "")), 0,
+        support::ReadFile(WorkDir() + "/text.txt"), "");
 }
 
 TEST(DurevoTranslate, Limit)
@@ -199,28 +218,33 @@ TEST(DurevoTranslate, Limit)
     std::string whole;
     for (int i = 0; i < 7000; ++i) whole += "A B-------";
     const std::string longText = WriteWorkFile("long.txt", text);
-    ExpectRun("no limit: the whole text", Durevo({"translate", "--dict", "glossary.dic", longText}), 0, whole, "");
+    ExpectRun("no limit: the whole text",
+              Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", longText}), 0, whole, "");
     ExpectRun("--limit 64000: 63,999 bytes",
-              Durevo({"translate", "--dict", "glossary.dic", "--limit", "64000", longText}), 0, whole.substr(0, 63999),
-              "");
+              Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", "--limit", "64000", longText}), 0,
+              whole.substr(0, 63999), "");
     // A replacement that would not fit whole at the limit is not written.
     const std::string edge = WriteWorkFile("edge.txt", std::string(63997, '-') + "a b");
     ExpectRun("--limit 64000: a replacement at the limit",
-              Durevo({"translate", "--dict", "glossary.dic", "--limit", "64000", edge}), 0, std::string(63997, '-'),
-              "");
-    ExpectRun("--limit 1: nothing", Durevo({"translate", "--dict", "glossary.dic", "--limit", "1", "text.txt"}), 0, "",
+              Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", "--limit", "64000", edge}), 0,
+              std::string(63997, '-'), "");
+    ExpectRun("--limit 1: nothing",
+              Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", "--limit", "1", "text.txt"}), 0, "",
               "");
     ExpectRun("--limit 11: whole steps only",
-              Durevo({"translate", "--dict", "glossary.dic", "--limit", "11", "text.txt"}), 0, "dictionary", "");
+              Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", "--limit", "11", "text.txt"}), 0,
+              "dictionary", "");
     ExpectRun("--limit 13: a step that does not fit ends the text",
-              Durevo({"translate", "--dict", "glossary.dic", "--limit", "13", "text.txt"}), 0, "dictionary ", "");
-    ExpectRun("the largest --limit on a short text",
-              Durevo({"translate", "--dict", "glossary.dic", "--limit", "2147483648", "text.txt"}, "/dev/null",
-                     rlim_t{512} << 20),
-              0, kTranslated, "");
+              Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", "--limit", "13", "text.txt"}), 0,
+              "dictionary ", "");
+    ExpectRun(
+        "the largest --limit on a short text",
+        Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", "--limit", "2147483648", "text.txt"},
+               "/dev/null", rlim_t{512} << 20),
+        0, kTranslated, "");
     ExpectRun("--limit with a bad dictionary still fails",
-              Durevo({"translate", "--dict", "missing.dic", "--limit", "64000", "text.txt"}), 1, "",
-              "error: missing.dic" + kCannotOpenUtf8 + "\n");
+              Durevo({"translate", "--encoding", "cp932", "--dict", "missing.dic", "--limit", "64000", "text.txt"}), 1,
+              "", "error: missing.dic" + kCannotOpenUtf8 + kMissing + "\n");
     // In UTF-8 a character without a Shift-JIS form counts its UTF-8 bytes
     // and is never cut.
     const std::string dashes(63995, '-');
@@ -267,7 +291,7 @@ TEST(DurevoTranslate, TraceOfALongText)
             "\x82\xA0"
             "a";
     const std::string name = WriteWorkFile("long-trace.txt", text);
-    const Outcome translated = Durevo({"translate", "--dict", "glossary.dic", name});
+    const Outcome translated = Durevo({"translate", "--text-encoding", "cp932", "--dict", "glossary.dic", name});
     ASSERT_EQ(translated.status, 0);
     std::string shown;
     for (std::size_t at = 0; at < translated.out.size(); ++at) {
@@ -278,7 +302,7 @@ TEST(DurevoTranslate, TraceOfALongText)
             shown += translated.out[at];
         }
     }
-    const Outcome trace = Durevo({"trace", "--dict", "glossary.dic", name});
+    const Outcome trace = Durevo({"trace", "--text-encoding", "cp932", "--dict", "glossary.dic", name});
     ASSERT_EQ(trace.status, 0) << trace.err;
     const std::string head = "replacements; the output:\n";
     const std::size_t at = trace.out.find(head);
@@ -328,7 +352,7 @@ TEST(DurevoTranslate, Utf8)
                      WriteWorkFile("utf8-to.txt", "\xE8\xBE\x9E\xE6\x9B\xB8\xE3\x81\xA8")),
               0, "dictionary\xE3\x81\xA8", "warning: utf8.dic 2" + noSearchUtf8 + "\n");
     ExpectRun("missing dictionary", Durevo({"translate", "--encoding", "utf-8", "--dict", "missing.dic", "utf8.txt"}),
-              1, "", "error: missing.dic" + kCannotOpenUtf8 + "\n");
+              1, "", "error: missing.dic" + kCannotOpenUtf8 + kMissing + "\n");
     // Characters with no Shift-JIS form pass through, at their place.
     ExpectRun("input without a CP932 form passes through",
               Durevo({"translate", "--encoding", "utf-8", "--dict", "utf8.dic", "no_cp932.txt"}), 0,
@@ -345,22 +369,47 @@ TEST(DurevoTranslate, Utf8)
               "\xF0\x9F\x98\x80"
               "dictionary\xED\x95\x9C e\xCC\x81",
               "warning: utf8.dic 2" + noSearchUtf8 + "\n");
-    // A dictionary character with no Shift-JIS form could never match: an
-    // error that names the line, the character and the byte of the file.
-    ExpectRun("dictionary without a CP932 form",
-              Durevo({"translate", "--encoding", "utf-8", "--dict", "no_cp932.dic", "utf8.txt"}), 1, "",
-              "error: no_cp932.dic: line 2: no Shift-JIS form for U+00E9 at byte 5\n");
-    ExpectRun("standard input, dictionary without a CP932 form",
-              Durevo({"translate", "--encoding", "utf-8", "--dict", "no_cp932.dic"}, "no_cp932.txt"), 1, "",
-              "error: no_cp932.dic: line 2: no Shift-JIS form for U+00E9 at byte 5\n");
-    ExpectRun("an overline in the dictionary",
+    // A search string with a character Shift-JIS lacks can never match: a
+    // warning that names the line, and the rest loads. In a replacement the
+    // character is written as it is. For Shift-JIS text neither can be, and
+    // the file is refused. In English, on a locale that is not Japanese.
+    ChildLocale = "C.UTF-8";
+    const std::string noForm =
+        "warning: no_cp932.dic: line 2: the search string holds U+00E9, which Shift-JIS lacks: "
+        "it can never match\n";
+    ExpectRun("a search string without a CP932 form",
+              Durevo({"translate", "--encoding", "utf-8", "--dict", "no_cp932.dic", "utf8.txt"}), 0,
+              "\xE8\xBE\x9E\xE6\x9B\xB8\xE3\x82\x92\xE7\xBF\xBB\xE8\xA8\xB3\n", noForm);
+    ExpectRun("standard input, a search string without a CP932 form",
+              Durevo({"translate", "--encoding", "utf-8", "--dict", "no_cp932.dic"}, "no_cp932.txt"), 0,
+              "\xE8\xBE\x9E\xE6\x9B\xB8\xC3\xA9\n", noForm);
+    const std::string cafe = WriteWorkFile("cafe.dic",
+                                           "cafe caf\xC3\xA9\n\xE3\x83\xA6\xE3\x83\xBC\xE3\x83\xAD "
+                                           "\xE2\x82\xAC\\t\xF0\x9F\x98\x80\n");
+    ExpectRun(
+        "replacements with characters Shift-JIS lacks",
+        Durevo({"translate", "--dict", cafe}, WriteWorkFile("cafe.txt", "cafe \xE3\x83\xA6\xE3\x83\xBC\xE3\x83\xAD")),
+        0, "caf\xC3\xA9 \xE2\x82\xAC\t\xF0\x9F\x98\x80", "");
+    ExpectRun("the same for Shift-JIS text",
+              Durevo({"translate", "--text-encoding", "cp932", "--dict", cafe}, "text.txt"), 1, "",
+              "error: cafe.dic: line 1: no Shift-JIS form for U+00E9 at byte 8\n");
+    ExpectRun("an overline in a search string",
               Durevo({"translate", "--encoding", "utf-8", "--dict", WriteWorkFile("overline.dic", "a\xE2\x80\xBE b\n"),
-                      "utf8.txt"}),
-              1, "", "error: overline.dic: line 1: no Shift-JIS form for U+203E at byte 1\n");
+                      WriteWorkFile("overline.txt", "a\xE2\x80\xBE")}),
+              0, "a\xE2\x80\xBE",
+              "warning: overline.dic: line 1: the search string holds U+203E, which Shift-JIS lacks: it can never "
+              "match\n");
+    const std::string latin1 = WriteWorkFile("latin1.dic", "caf\xE9 x\n");
     ExpectRun("a dictionary that is not UTF-8",
-              Durevo({"translate", "--dict-encoding", "utf-8", "--dict", WriteWorkFile("latin1.dic", "caf\xE9 x\n"),
+              Durevo({"translate", "--dict-encoding", "utf-8", "--dict", latin1, "utf8.txt"}), 1, "",
+              "error: latin1.dic: line 1: not valid UTF-8 at byte 3\n");
+    ExpectRun("a dictionary that is neither",
+              Durevo({"translate", "--dict", WriteWorkFile("neither.dic", "a b\n\xE8\xBE\x9E\xE6\x9B\xB8 \xE9\n"),
                       "utf8.txt"}),
-              1, "", "error: latin1.dic: line 1: not valid UTF-8 at byte 3\n");
+              1, "", "error: neither.dic: line 2: neither Shift-JIS nor UTF-8: not valid UTF-8 at byte 11\n");
+    ExpectRun("Latin-1 is neither", Durevo({"translate", "--dict", latin1, "utf8.txt"}), 1, "",
+              "error: latin1.dic: line 1: neither Shift-JIS nor UTF-8: not valid Shift-JIS at byte 3\n");
+    ChildLocale = "ja_JP.UTF-8";
     // An escape can give a lone lead byte, which has no UTF-8 form: nothing is written.
     ExpectRun("output without a UTF-8 form",
               Durevo({"translate", "--encoding", "utf-8", "--dict", WriteWorkFile("lead.dic", "a \\202\n"),
@@ -381,7 +430,7 @@ TEST(DurevoTranslate, DictionaryAndTextEncodingsApart)
               0, "dictionary caf\xC3\xA9 A B", "");
     // The other way round: a UTF-8 dictionary for Shift-JIS text.
     ExpectRun("--dict-encoding utf-8 with Shift-JIS text",
-              Durevo({"translate", "--dict-encoding", "utf-8", "--dict", "utf8.dic"},
+              Durevo({"translate", "--dict-encoding", "utf-8", "--text-encoding", "cp932", "--dict", "utf8.dic"},
                      WriteWorkFile("sjis.txt", "\x8E\xAB\x8F\x91")),
               0, "dictionary", "warning: utf8.dic 2" + kNoSearchUtf8 + "\n");
     // The one-sided options win over --encoding, whichever comes first.
@@ -440,5 +489,71 @@ TEST(DurevoTranslate, UsageAndHelp)
          {"utf-8", "cp932", "64000", "standard input", "0x00", "warning: TEXT", "error: TEXT", "Exit status",
           "not valid UTF-8 at byte", "no Shift-JIS form for", "line L", "auto", "locale"})
         EXPECT_NE(r.out.find(word), std::string::npos) << "translate --help describes " << word;
+}
+}  // namespace
+
+namespace {
+// With no option the command speaks the locale: UTF-8 text on a UTF-8 locale
+// and in C, the dictionary's encoding found, messages in English unless the
+// locale is Japanese; and a hint when the text is in the other encoding.
+TEST(DurevoTranslate, FollowsTheLocale)
+{
+    const std::string jishoUtf8 = "\xE8\xBE\x9E\xE6\x9B\xB8";  // 辞書
+    const std::string typed = WriteWorkFile("typed-locale.txt", jishoUtf8 + " a b");
+    const std::string sjisText = WriteWorkFile("sjis-locale.txt", "\x8E\xAB\x8F\x91");
+    struct Case {
+        const char* locale;
+        bool japanese;
+    };
+    for (const Case c :
+         {Case{"C", false}, Case{"C.UTF-8", false}, Case{"en_US.UTF-8", false}, Case{"ja_JP.UTF-8", true}}) {
+        SCOPED_TRACE(c.locale);
+        ChildLocale = c.locale;
+        // A Shift-JIS dictionary and a UTF-8 one, both found.
+        ExpectRun("UTF-8 text", Durevo({"translate", "--dict", "glossary.dic", typed}), 0, "dictionary A B", "");
+        ExpectRun("a UTF-8 dictionary", Durevo({"translate", "--dict", "utf8.dic"}, typed), 0, "dictionary a b",
+                  c.japanese ? "warning: utf8.dic 2" + kNoSearchUtf8 + "\n"
+                             : "warning: utf8.dic: line 2: no search string\n");
+        ExpectRun("a missing dictionary", Durevo({"translate", "--dict", "missing.dic", typed}), 1, "",
+                  c.japanese ? "error: missing.dic" + kCannotOpenUtf8 + kMissing + "\n"
+                             : "error: missing.dic: cannot open the dictionary: No such file or directory\n");
+        ExpectRun("Shift-JIS text on a UTF-8 terminal", Durevo({"translate", "--dict", "glossary.dic", sjisText}), 1,
+                  "",
+                  "error: sjis-locale.txt: not valid UTF-8 at byte 0\n"
+                  "hint: sjis-locale.txt looks like Shift-JIS: give --text-encoding cp932\n");
+        // --encoding cp932 is the bytes of old, with a word when the text is UTF-8.
+        ExpectRun("--encoding cp932", Durevo({"translate", "--encoding", "cp932", "--dict", "glossary.dic", sjisText}),
+                  0, "dictionary", "");
+        ExpectRun("UTF-8 text given as Shift-JIS",
+                  Durevo({"translate", "--text-encoding", "cp932", "--dict", "glossary.dic", typed}), 0,
+                  jishoUtf8 + " A B",
+                  "warning: typed-locale.txt looks like UTF-8, not Shift-JIS: give --text-encoding utf-8\n");
+    }
+    ChildLocale = "ja_JP.UTF-8";
+}
+
+// On a Shift-JIS locale the text is Shift-JIS, and the loader's messages its
+// own bytes. The locale is made for the test (glibc warns that Shift-JIS is
+// not ASCII-compatible, and makes it all the same).
+TEST(DurevoTranslate, ShiftJisLocale)
+{
+    const std::string dir = support::TempFolder();
+    const std::string make = "localedef -f SHIFT_JIS -i ja_JP '" + dir + "/ja_JP.SJIS' >/dev/null 2>&1";
+    // It exits with 1 for the warning; what counts is the locale it leaves.
+    [[maybe_unused]] const int status = std::system(make.c_str());
+    if (!fs::exists(dir + "/ja_JP.SJIS")) GTEST_SKIP() << "localedef made no locale";
+    ChildLocale = "ja_JP.SJIS";
+    ChildLocPath = dir;
+    ExpectRun("Shift-JIS text",
+              Durevo({"translate", "--dict", "glossary.dic"}, WriteWorkFile("sjis-l.txt", "\x8E\xAB\x8F\x91")), 0,
+              "dictionary", "");
+    ExpectRun("the loader's bytes", Durevo({"translate", "--dict", "bad_line.dic", "text.txt"}), 0,
+              "dictionary\x82\xF0translation, a b\n", "warning: bad_line.dic 2" + kNoSearch + "\n");
+    ExpectRun("UTF-8 text on a Shift-JIS terminal",
+              Durevo({"translate", "--dict", "glossary.dic"}, WriteWorkFile("utf8-l.txt", "\xE8\xBE\x9E\xE6\x9B\xB8")),
+              0, "\xE8\xBE\x9E\xE6\x9B\xB8",
+              "warning: standard input looks like UTF-8, not Shift-JIS: give --text-encoding utf-8\n");
+    ChildLocale = "ja_JP.UTF-8";
+    ChildLocPath.clear();
 }
 }  // namespace

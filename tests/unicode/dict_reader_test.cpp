@@ -54,8 +54,19 @@ const Case kCases[] = {
      "a \x8E\xAB\n"},
     // Without its mark UTF-16 is never found: the bytes are the loader's.
     {"UTF-16 without a mark found", std::string("a\0b\0", 4), E::kFound, F::kShiftJis, false, std::string("a\0b\0", 4)},
-    // A bad byte without a mark: not UTF-8, so Shift-JIS, as it always was.
-    {"a bad byte found", kJishoUtf8 + "\n\xFF\n", E::kFound, F::kShiftJis, false, kJishoUtf8 + "\n\xFF\n"},
+    // Without a mark, a file that is neither UTF-8 nor Shift-JIS is refused
+    // where it stops being the one it reads longer as; UTF-8 characters
+    // before a byte both stop at say UTF-8.
+    {"a bad byte found after UTF-8", kJishoUtf8 + "\n\xFF\n", E::kFound, F::kUtf8, false, "", P::kNeitherUtf8, 7, 2},
+    {"a lead byte alone found", "a b\n\x8E\xAB \x81\n", E::kFound, F::kShiftJis, false, "", P::kNeitherShiftJis, 7, 2},
+    {"Latin-1 found", "caf\xE9 x\n", E::kFound, F::kShiftJis, false, "", P::kNeitherShiftJis, 3, 1},
+    // あ ends in a lead byte that no trail byte follows: Shift-JIS goes wrong first.
+    {"UTF-8 that goes wrong later", "\xE3\x81\x82\n\xFF", E::kFound, F::kUtf8, false, "", P::kNeitherUtf8, 4, 2},
+    {"0x80 is Shift-JIS", "a \x80\n", E::kFound, F::kShiftJis, false, "a \x80\n"},
+    // Valid Shift-JIS that is not valid UTF-8 is Shift-JIS, even a character unassigned in the code page.
+    {"Shift-JIS with an unassigned pair", "\x85\x40 x\n", E::kFound, F::kShiftJis, false, "\x85\x40 x\n"},
+    // Given Shift-JIS, any bytes are the loader's.
+    {"a bad byte given Shift-JIS", "a \xFF\n", E::kShiftJis, F::kShiftJis, false, "a \xFF\n"},
     // With the mark the file is UTF-8, and the bad byte names its line.
     {"a bad byte after the mark", "\xEF\xBB\xBF" + kJishoUtf8 + " x\r\n\xFF\n", E::kFound, F::kUtf8, true, "",
      P::kNotValidUtf8, 13, 2},
@@ -179,13 +190,11 @@ void Keep(void* context, const DictMessage& m)
 TEST(DictReader, LoadKeepsTheDictionaryInUseWhenRefused)
 {
     std::vector<Shown> shown;
-    const DictLoadSink sink{&shown, Keep, nullptr, DictLanguage::kEnglish};
+    const DictLoadSink sink{&shown, Keep, nullptr, DictLanguage::kEnglish, DictTarget::kShiftJisText};
     ASSERT_TRUE(
         LoadDictionaryBytes("\xEF\xBB\xBF" + kJishoUtf8 + " dictionary\n \n", E::kFound, "a.dic", &sink).completed());
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
-              "a.dic 2: \xE6\xA4\x9C\xE7\xB4\xA2\xE6\x96\x87\xE5\xAD\x97\xE5\x88\x97\xE3\x81\x8C"
-              "\xE5\xAD\x98\xE5\x9C\xA8\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93");
+    EXPECT_EQ(shown[0].text, "a.dic: line 2: no search string");
     EXPECT_FALSE(shown[0].error);
     EXPECT_TRUE(shown[0].fromLoader);
     ASSERT_NE(DictFind(kJishoSjis.c_str()), nullptr);
@@ -296,7 +305,7 @@ TEST(DictReader, AFileThatChangesWhileReadIsReadAgainOrRefused)
     };
     for (const auto& c : cases) {
         std::vector<Shown> shown;
-        const DictLoadSink sink{&shown, Keep, nullptr, DictLanguage::kEnglish};
+        const DictLoadSink sink{&shown, Keep, nullptr, DictLanguage::kEnglish, DictTarget::kShiftJisText};
         ASSERT_TRUE(LoadDictionaryBytes("old OLD\n", E::kShiftJis, "old.dic", &sink).completed());
         // Changed once, at the first pause: the second reading is whole.
         file.Write(Pairs('v'));
@@ -345,7 +354,7 @@ TEST(DictReader, AShiftJisFileThatChangesUnderTheLoaderIsNotCompleted)
                            },
                            nullptr, nullptr, nullptr};
     std::vector<Shown> shown;
-    const DictLoadSink sink{&shown, Keep, &watcher, DictLanguage::kEnglish};
+    const DictLoadSink sink{&shown, Keep, &watcher, DictLanguage::kEnglish, DictTarget::kShiftJisText};
     const DictLoad load = LoadDictionaryFile(file.path.c_str(), E::kShiftJis, &sink);
     EXPECT_TRUE(load.read);
     EXPECT_TRUE(load.changed);
@@ -376,7 +385,7 @@ TEST(DictReader, FifosAndDevicesNeverWait)
     for (const auto& c : cases) {
         for (const E given : {E::kFound, E::kShiftJis}) {
             std::vector<Shown> shown;
-            const DictLoadSink sink{&shown, Keep, nullptr, DictLanguage::kEnglish};
+            const DictLoadSink sink{&shown, Keep, nullptr, DictLanguage::kEnglish, DictTarget::kShiftJisText};
             ASSERT_TRUE(LoadDictionaryBytes("old OLD\n", E::kShiftJis, "old.dic", &sink).completed());
             shown.clear();
             DictFileRead how;
@@ -388,6 +397,91 @@ TEST(DictReader, FifosAndDevicesNeverWait)
             EXPECT_TRUE(shown[0].error);
             EXPECT_EQ(ReplacementOf("old"), "OLD");
         }
+    }
+    // On a Japanese desktop, in Japanese.
+    std::vector<Shown> shown;
+    const DictLoadSink ja{&shown, Keep, nullptr, DictLanguage::kJapanese, DictTarget::kShiftJisText};
+    EXPECT_FALSE(LoadDictionaryFile("/dev/null", E::kFound, &ja).read);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "/dev/null: 装置で、辞書ファイルではありません: 読み込みません");
+}
+}  // namespace
+
+namespace {
+// For Unicode text a character without a Shift-JIS form is carried in the
+// loader's text: five bytes of its own, nothing refused.
+TEST(DictReader, CarriesCharactersWithoutAForm)
+{
+    const std::string file = "cafe caf\xC3\xA9\n\xF0\x9F\x98\x80 x\n";
+    const DictText sjis = ReadDictText(file, E::kUtf8);
+    EXPECT_EQ(sjis.reading.error.problem, P::kNoShiftJisForm);
+    EXPECT_EQ(sjis.reading.error.offset, 8u);
+
+    const DictText t = ReadDictText(file, E::kUtf8, DictTarget::kUnicodeText);
+    ASSERT_TRUE(t.reading.ok());
+    EXPECT_EQ(t.reading.carried, 2u);
+    EXPECT_EQ(t.text, "cafe caf\xFD\xA0\xA0\xA3\xC9\n\xFD\xA0\xBF\xB8\xA0 x\n");
+    EXPECT_EQ(t.reading.textSize, t.text.size());
+    // UTF-16 the same.
+    const DictText utf16 = ReadDictText(std::string("\xFF\xFE\xE9\0 \0x\0", 8), E::kFound, DictTarget::kUnicodeText);
+    EXPECT_EQ(utf16.text, "\xFD\xA0\xA0\xA3\xC9 x");
+}
+
+std::vector<Shown> LoadShown(const std::string& file, DictLanguage language, DictTarget target)
+{
+    std::vector<Shown> shown;
+    const DictLoadSink sink{&shown, Keep, nullptr, language, target};
+    LoadDictionaryBytes(file, E::kFound, "c.dic", &sink);
+    return shown;
+}
+
+TEST(DictReader, SearchStringsThatCanNeverMatchWarn)
+{
+    // The line is the file's: a comment and an empty line count.
+    const std::string file = "# c\n\ncaf\xC3\xA9 x\nab y\n\xE2\x82\xAC\xE8\xBE\x9E z\n";
+    const std::vector<Shown> en = LoadShown(file, DictLanguage::kEnglish, DictTarget::kUnicodeText);
+    ASSERT_EQ(en.size(), 2u);
+    EXPECT_EQ(en[0].text, "c.dic: line 3: the search string holds U+00E9, which Shift-JIS lacks: it can never match");
+    EXPECT_EQ(en[1].text, "c.dic: line 5: the search string holds U+20AC, which Shift-JIS lacks: it can never match");
+    EXPECT_FALSE(en[0].error);
+    EXPECT_EQ(en[0].pathLength, 5u);
+    EXPECT_NE(DictFind("ab"), nullptr);  // the rest loaded
+    const std::vector<Shown> ja = LoadShown(file, DictLanguage::kJapanese, DictTarget::kUnicodeText);
+    ASSERT_EQ(ja.size(), 2u);
+    EXPECT_EQ(ja[0].text, "c.dic: 3 行目: 検索文字列の U+00E9 は Shift-JIS にない文字で、一致することはありません");
+}
+
+TEST(DictReader, MessagesInTheLanguageWithTheReason)
+{
+    const std::vector<Shown> en = LoadShown("a\n\n \n", DictLanguage::kEnglish, DictTarget::kUnicodeText);
+    ASSERT_EQ(en.size(), 1u);
+    EXPECT_EQ(en[0].text, "c.dic: line 3: no search string");
+    const std::vector<Shown> ja = LoadShown("a\n\n \n", DictLanguage::kJapanese, DictTarget::kUnicodeText);
+    ASSERT_EQ(ja.size(), 1u);
+    EXPECT_EQ(ja[0].text, "c.dic 3: 検索文字列が存在しません");
+
+    const DictReadError neither{P::kNeitherShiftJis, 5, 2, 0};
+    EXPECT_EQ(DictReadErrorText("n.dic", neither, DictLanguage::kEnglish),
+              "n.dic: line 2: neither Shift-JIS nor UTF-8: not valid Shift-JIS at byte 5");
+    EXPECT_EQ(DictReadErrorText("n.dic", {P::kNeitherUtf8, 5, 2, 0}, DictLanguage::kJapanese),
+              "n.dic: 2 行目: Shift-JIS でも UTF-8 でもありません: 5 バイト目が UTF-8 として正しくありません");
+
+    // A file that does not open: the system's reason after the text.
+    for (const DictFileEncoding given : {E::kShiftJis, E::kFound}) {
+        std::vector<Shown> shown;
+        for (const DictLanguage language : {DictLanguage::kEnglish, DictLanguage::kJapanese}) {
+            const DictLoadSink sink{&shown, Keep, nullptr, language, DictTarget::kUnicodeText};
+            LoadDictionaryFile("/nonexistent/x.dic", given, &sink);
+            LoadDictionaryFile("/", given, &sink);
+        }
+        ASSERT_EQ(shown.size(), 4u);
+        EXPECT_EQ(shown[0].text, "/nonexistent/x.dic: cannot open the dictionary: No such file or directory");
+        EXPECT_EQ(shown[1].text, "/: cannot open the dictionary: Is a directory");
+        EXPECT_EQ(shown[2].text,
+                  "/nonexistent/x.dic: \xE8\xBE\x9E\xE6\x9B\xB8\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4"
+                  "\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xAA\xE3\x83\xBC\xE3\x83\x97\xE3\x83\xB3\xE3\x81\xA7"
+                  "\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93 (No such file or directory)");
+        EXPECT_TRUE(shown[0].error && shown[0].fromLoader);
     }
 }
 }  // namespace

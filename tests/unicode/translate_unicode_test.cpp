@@ -10,6 +10,7 @@
 
 #include "core/memory.h"
 #include "tests/core/fresh_table.h"
+#include "unicode/carried.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
 
@@ -154,6 +155,44 @@ TEST(TranslateUnicode, ScanBytesThatFormNoCharacter)
     EXPECT_EQ(out, "a\xEF\xBF\xBD q\xEF\xBF\xBD😀");  // the lead byte before a kept character has no partner
     EXPECT_EQ(r.unmapped, 2u);
     EXPECT_EQ(r.firstUnmapped, 1u);
+}
+
+// A replacement from a Unicode dictionary carries the characters Shift-JIS
+// lacks (unicode/carried.h): each comes out as itself, in UTF-8 and UTF-16,
+// and counts its five bytes for the limit.
+TEST(TranslateUnicode, CarriedCharactersComeOutAsThemselves)
+{
+    char e[kCarriedLength], smile[kCarriedLength], one[kCarriedLength];
+    WriteCarried(0xE9, e);
+    WriteCarried(0x1F600, smile);
+    WriteCarried('1', one);  // has a form: no carried character
+    const std::string cafe = "caf" + std::string(e, kCarriedLength);
+    FreshTable table({{"c", cafe.c_str()},
+                      {"s", std::string(smile, kCarriedLength).c_str()},
+                      {"l", "\x82"},
+                      {"o", std::string(one, kCarriedLength).c_str()}});
+    UnicodeTranslation r;
+    std::string out;
+    EXPECT_TRUE(TranslateUtf8Text("c s", &out, 0, &r));
+    EXPECT_EQ(out, "café 😀");
+    EXPECT_EQ(r.unmapped, 0u);
+    EXPECT_EQ(r.counted, 8u + 1 + 5);
+    // A lead byte left alone before it stays a lead byte alone.
+    EXPECT_TRUE(TranslateUtf8Text("ls", &out, 0, &r));
+    EXPECT_EQ(out, "\xEF\xBF\xBD😀");
+    EXPECT_EQ(r.unmapped, 1u);
+    // Five bytes that are no carried character are the bytes they are.
+    EXPECT_TRUE(TranslateUtf8Text("o", &out, 0, &r));
+    EXPECT_EQ(r.unmapped, 4u);  // 0xFD and three 0xA0; the last, 0xD1, is a half-width katakana
+    EXPECT_EQ(out, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBE\x91");
+    std::u16string wide;
+    EXPECT_TRUE(TranslateUtf16Text(u"s c", &wide, 0, &r));
+    EXPECT_EQ(wide, u"😀 café");
+    // The clipboard's block: the pair fits in the units its five bytes count.
+    char16_t block[8];
+    const UnicodeTranslation cut = TranslateUtf16Bounded(u"ss", 2, block, 8, 8);
+    EXPECT_EQ(std::u16string(block, cut.written), u"😀");
+    EXPECT_EQ(cut.consumed, 1u);
 }
 
 TEST(TranslateUnicode, InvalidUtf8IsRefusedWithItsOffset)
