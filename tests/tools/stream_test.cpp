@@ -237,6 +237,35 @@ TEST(StreamTranslate, InvalidUtf8AtItsByte)
     }
 }
 
+TEST(StreamTranslate, HintsAtTheOtherEncoding)
+{
+    Load(kDictionary);
+    // Shift-JIS text given as UTF-8: the window with the invalid byte tells,
+    // also when the read cut a double-byte character at its end. UTF-8 given
+    // as Shift-JIS: the first window tells, also when a character is cut there.
+    const std::string sjis = std::string(40, 'a') + Mix({"a", "\x82\xA0", "\x82\xA2"}, 30, 2);
+    const std::string utf8 = Mix({"a", "\xE3\x81\x82", "\xC3\xA9"}, 30, 3);
+    const struct {
+        const std::string* text;
+        Encoding given;
+        bool looksShiftJis, looksUtf8;
+    } cases[] = {
+        {&sjis, Encoding::Utf8, true, false},
+        {&utf8, Encoding::Cp932, false, true},
+        {&utf8, Encoding::Utf8, false, false},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t window = 16; window <= c.text->size() + 1; ++window) {
+            Pieces pieces{c.text, 1 << 20};
+            TextInput input({&pieces, ReadPieces});
+            const StreamResult r =
+                TranslateStream(&input, c.given, 0, {nullptr, [](void*, const char*, std::size_t) {}, nullptr}, window);
+            EXPECT_EQ(r.looksShiftJis, c.looksShiftJis) << window;
+            EXPECT_EQ(r.looksUtf8, c.looksUtf8) << window;
+        }
+    }
+}
+
 TEST(StreamTranslate, ReadsUpToTheFirstNul)
 {
     Load(kDictionary);
