@@ -17,3 +17,20 @@ OsFile* OsFileOpenRead(const char* path);
 long OsFileRead(OsFile* file, void* buffer, std::size_t size);
 
 void OsFileClose(OsFile* file);
+
+// What a path names, links followed.
+enum class OsPathKind : unsigned char { kMissing, kFile, kFolder, kFifo, kDevice };
+OsPathKind OsPathKindOf(const char* path);
+
+// One version of a file: its size, when it was last written and which file
+// it is. Two reads of the same version give the same bytes.
+struct OsFileVersion {
+    unsigned long long size = 0, modified = 0, volume = 0, file = 0;
+    bool operator==(const OsFileVersion&) const = default;
+};
+
+// The version of the open file; false when the system cannot tell.
+bool OsFileVersionOf(OsFile* file, OsFileVersion* version);
+
+// The version of the file the path names now; false when none.
+bool OsPathVersionOf(const char* path, OsFileVersion* version);

@@ -40,3 +40,39 @@ void OsFileClose(OsFile* file)
     ::close(file->fd);
     delete file;
 }
+
+OsPathKind OsPathKindOf(const char* path)
+{
+    struct stat info;
+    if (::stat(path, &info) != 0) return OsPathKind::kMissing;
+    if (S_ISREG(info.st_mode)) return OsPathKind::kFile;
+    if (S_ISDIR(info.st_mode)) return OsPathKind::kFolder;
+    if (S_ISFIFO(info.st_mode)) return OsPathKind::kFifo;
+    return OsPathKind::kDevice;  // character and block devices, sockets
+}
+
+namespace {
+OsFileVersion VersionOf(const struct stat& info)
+{
+    return {static_cast<unsigned long long>(info.st_size),
+            static_cast<unsigned long long>(info.st_mtim.tv_sec) * 1000000000ull +
+                static_cast<unsigned long long>(info.st_mtim.tv_nsec),
+            static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+}
+}  // namespace
+
+bool OsFileVersionOf(OsFile* file, OsFileVersion* version)
+{
+    struct stat info;
+    if (::fstat(file->fd, &info) != 0) return false;
+    *version = VersionOf(info);
+    return true;
+}
+
+bool OsPathVersionOf(const char* path, OsFileVersion* version)
+{
+    struct stat info;
+    if (::stat(path, &info) != 0) return false;
+    *version = VersionOf(info);
+    return true;
+}

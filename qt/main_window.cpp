@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -97,8 +98,15 @@ void MainWindow::BuildMenus()
 void MainWindow::Start()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    settings_ = ReadSettings(places_.settingsPath, screen.width(), screen.height());
+    std::string unread;
+    settings_ = ReadSettings(places_.settingsPath, screen.width(), screen.height(), &unread);
     watcher_.SetSettings(settings_.options, settings_.pasteKey);
+    // Said once: the defaults are in use, and whatever is chosen may not be kept.
+    if (!unread.empty()) {
+        VerboseLog("settings not read: " + QString::fromStdString(unread));
+        ShowNotice(
+            QString::fromStdString("The settings could not be read from " + unread + ". The defaults are in use."));
+    }
     // Where no key can be sent the paste option is shown unavailable and does
     // nothing; its value stays for a desktop where it can act.
     const Placement& placement = settings_.placement;
@@ -168,9 +176,35 @@ void MainWindow::closeEvent(QCloseEvent* event)
         placement = Placement{outer.x(), outer.y(), outer.width(), outer.height(), places_.knowsPosition};
     }
     settings_.options = watcher_.options();
-    WriteSettings(places_.settingsPath, placement, settings_);
-    VerboseLog("settings written");
+    SaveSettings(placement);
     event->accept();
+}
+
+// Writes the settings; a file that cannot be written gets a box that offers
+// to try again or to close without saving.
+void MainWindow::SaveSettings(const std::optional<Placement>& placement)
+{
+    for (;;) {
+        const std::string problem = WriteSettings(places_.settingsPath, placement, settings_);
+        if (problem.empty()) {
+            VerboseLog("settings written");
+            return;
+        }
+        const QString why = QString::fromStdString(problem);
+        VerboseLog("settings not written: " + why);
+        QMessageBox box(QMessageBox::Warning, kProgramTitle,
+                        "The settings could not be saved to " + why +
+                            ".\nThe options chosen in this session are lost unless they are written.",
+                        QMessageBox::NoButton, this);
+        QPushButton* retry = box.addButton("Try again", QMessageBox::AcceptRole);
+        box.setEscapeButton(box.addButton("Close without saving", QMessageBox::DestructiveRole));
+        box.setDefaultButton(retry);
+        box.exec();
+        if (box.clickedButton() != retry) {
+            VerboseLog("closed without saving the settings");
+            return;
+        }
+    }
 }
 
 // --- Commands ---

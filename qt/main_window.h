@@ -60,6 +60,7 @@ private:
     void ShowHelp(int id);
     void ShowNotice(const QString& text);
     void FitFrame();
+    void SaveSettings(const std::optional<Placement>& placement);
 
     // What the watcher shows.
     void ShowText(const QString& text) override;

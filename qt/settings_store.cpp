@@ -1,10 +1,15 @@
 // The settings file through the shared settings rules and the INI engine.
 #include "qt/settings_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
+#include "settings/ini_file.h"
 #include "settings/ini_store.h"
 #include "settings/settings_rules.h"
 
@@ -30,10 +35,56 @@ void MakeParentFolders(const std::string& path)
         if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
     }
 }
+
+// Why the file at path cannot be read, or the empty string: it can, or it
+// is not there at all.
+std::string ReadProblem(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        struct stat info;
+        char byte;
+        if (fstat(fd, &info) != 0) {
+            error = errno;
+        } else if (S_ISDIR(info.st_mode)) {
+            error = EISDIR;
+        } else if (!S_ISREG(info.st_mode)) {
+            error = EINVAL;
+        } else if (read(fd, &byte, 1) < 0) {
+            error = errno;
+        }
+        close(fd);
+    }
+    if (error == 0 || error == ENOENT) return "";
+    return path + ": " + (error == EINVAL ? "not a regular file" : std::strerror(error));
+}
+
+// A store whose writes stop at the first that fails, and keep why.
+struct Writes {
+    const char* path;
+    std::string problem;
+};
+
+void WriteKey(void* context, const char* section, const char* key, const char* text)
+{
+    Writes* w = static_cast<Writes*>(context);
+    if (!w->problem.empty()) return;
+    errno = 0;
+    if (IniWriteString(w->path, section, key, text)) return;
+    int error = errno;
+    struct stat info;
+    if (stat(w->path, &info) == 0 && !S_ISREG(info.st_mode)) error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    w->problem = std::string(w->path) + ": " +
+                 (error == 0        ? "the file was refused"
+                  : error == EINVAL ? "not a regular file"
+                                    : std::strerror(error));
+}
 }  // namespace
 
-StoredSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight)
+StoredSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight, std::string* problem)
 {
+    *problem = ReadProblem(path);
     const SettingsStore store = IniSettingsStore(path.c_str());
     StoredSettings settings;
     const PlacementSettings placement = ReadPlacement(&store, screenWidth, screenHeight);
@@ -45,10 +96,13 @@ StoredSettings ReadSettings(const std::string& path, int screenWidth, int screen
     return settings;
 }
 
-void WriteSettings(const std::string& path, const std::optional<Placement>& placement, const StoredSettings& settings)
+std::string WriteSettings(const std::string& path, const std::optional<Placement>& placement,
+                          const StoredSettings& settings)
 {
     MakeParentFolders(path);
-    const SettingsStore store = IniSettingsStore(path.c_str());
+    Writes writes{path.c_str(), ""};
+    // The writing rules only write.
+    const SettingsStore store{&writes, nullptr, nullptr, WriteKey};
     if (placement) {
         if (placement->hasPosition) {
             WritePlacement(&store, {placement->left, placement->top, placement->width, placement->height});
@@ -64,4 +118,5 @@ void WriteSettings(const std::string& path, const std::optional<Placement>& plac
     }
     WriteDictionary(&store, settings.dictPath.c_str(), settings.dictTitle.c_str());
     WriteOptions(&store, settings.options);
+    return writes.problem;
 }

@@ -26,10 +26,16 @@ struct StoredSettings {
 };
 
 // Reads the file at path; screenWidth and screenHeight give the default size.
-StoredSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight);
+// A file that is there but cannot be read gives the defaults, and *problem
+// says why: "PATH: REASON" (the system's reason). A missing file
+// is no problem: *problem is then empty.
+StoredSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight, std::string* problem);
 
 // Writes the keys as the Windows program does when its window is destroyed:
 // the placement unless it is absent (a minimized window), the dictionary keys
 // only while a dictionary is named, then the three options. Other keys and
-// bytes of the file stay. The folder is made when missing.
-void WriteSettings(const std::string& path, const std::optional<Placement>& placement, const StoredSettings& settings);
+// bytes of the file stay. The folder is made when missing. Returns the
+// problem, "PATH: REASON", at the first key that could not be
+// written (the file is then as it was before that key), or the empty string.
+std::string WriteSettings(const std::string& path, const std::optional<Placement>& placement,
+                          const StoredSettings& settings);

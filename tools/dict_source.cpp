@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include <langinfo.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <clocale>
 
 #include "tools/io.h"
 #include "unicode/byte_display.h"
-#include "unicode/utf8.h"
 
 bool ParseEncoding(const std::string& name, Encoding* encoding)
 {
@@ -123,38 +123,19 @@ DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encodin
 {
     const DictTarget target = textEncoding == Encoding::Utf8 ? DictTarget::kUnicodeText : DictTarget::kShiftJisText;
     const DictLoadSink sink{&display, ShowMessage, watcher, LocaleLanguage(), target};
+    // A FIFO named on the command line is the user's choice: it is read.
+    DictFileRead how;
+    how.fifos = true;
     // Standard input is read here, in any encoding; when it cannot be read,
     // the loader reports "-" as a file it cannot open.
-    if (path != kStandardInput) return LoadDictionaryFile(path.c_str(), DictEncodingOf(encoding), &sink);
+    if (path != kStandardInput) return LoadDictionaryFile(path.c_str(), DictEncodingOf(encoding), &sink, how);
     std::optional<std::string> bytes = ReadAll(path);
     if (!bytes) return LoadDictionaryFile(path.c_str(), DictFileEncoding::kShiftJis, &sink);
+    // An empty file is an empty dictionary; a pipe that gave nothing is no dictionary.
+    struct stat st;
+    if (bytes->empty() && (fstat(0, &st) != 0 || !S_ISREG(st.st_mode))) {
+        std::fputs("error: standard input: nothing came from it: no dictionary was read\n", stderr);
+        return DictLoad{};
+    }
     return LoadDictionaryBytes(std::move(*bytes), DictEncodingOf(encoding), InputName(path).c_str(), &sink);
-}
-
-bool ReadInputText(const std::string& path, Encoding encoding, std::string* text)
-{
-    std::string reason;
-    std::optional<std::string> bytes = ReadAll(path, &reason);
-    const std::string name = InputName(path);
-    if (!bytes) {
-        std::fprintf(stderr, "error: %s: cannot read: %s\n", name.c_str(), reason.c_str());
-        return false;
-    }
-    // Clipboard text is a NUL-terminated string: it ends at the first 0x00.
-    const std::size_t nul = bytes->find('\0');
-    if (nul != std::string::npos) bytes->resize(nul);
-    const std::size_t invalid = Utf8FirstInvalid(bytes->data(), bytes->size());
-    if (encoding == Encoding::Utf8 && invalid != bytes->size()) {
-        PrintConversionError(name, TextConversion{{}, kNotValidUtf8, invalid});
-        if (ConvertCp932ToUtf8(*bytes).ok())
-            std::fprintf(stderr, "hint: %s looks like Shift-JIS: give --text-encoding cp932\n", name.c_str());
-        return false;
-    }
-    // Shift-JIS text is translated as its bytes are, but UTF-8 given as
-    // Shift-JIS comes back unchanged: say so. (Its bytes often pair up as
-    // Shift-JIS; Shift-JIS text is rarely valid UTF-8.)
-    if (encoding == Encoding::Cp932 && GuessDictEncoding(*bytes).encoding == kDictUtf8)
-        std::fprintf(stderr, "warning: %s looks like UTF-8, not Shift-JIS: give --text-encoding utf-8\n", name.c_str());
-    *text = std::move(*bytes);
-    return true;
 }

@@ -59,9 +59,3 @@ void PrintConversionError(const std::string& what, const TextConversion& failed)
 // they refuse the file.
 DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
                                        const LoadSink* watcher = nullptr, Encoding textEncoding = Encoding::Cp932);
-
-// The text of a command-line input, up to its first 0x00 byte, as it is: in
-// UTF-8 it is translated as Unicode (unicode/translate_unicode.h), so it is
-// only checked to be valid UTF-8. Prints the error and returns false when the
-// input cannot be read or is not valid. An empty path reads standard input.
-bool ReadInputText(const std::string& path, Encoding encoding, std::string* text);

@@ -1,6 +1,7 @@
 // The durevo command: the translation core on the command line.
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "durevo_version.h"
 #include "tools/subcommands.h"
@@ -33,9 +34,8 @@ const char kHelp[] =
     "INPUT '-' is standard input, as is no INPUT; --dict - reads the dictionary from it.\n"
     "An option's value follows it or an equals sign: --dict FILE, --dict=FILE.\n"
     "'durevo COMMAND --help' describes a command.\n";
-}  // namespace
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc < 2) {
         std::fputs(kHelp, stderr);
@@ -56,4 +56,18 @@ int main(int argc, char** argv)
     if (std::strcmp(command, "trace") == 0) return TraceCommand(args);
     std::fprintf(stderr, "durevo: unknown command '%s'\n%s", command, kHelp);
     return 2;
+}
+}  // namespace
+
+int DurevoMain(int argc, char** argv)
+{
+    // Memory that runs out anywhere, in a table, a window or a message, ends
+    // the command with one line rather than an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fputs("error: out of memory\n", stderr);
+        return 1;
+    }
 }

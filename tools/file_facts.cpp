@@ -82,6 +82,8 @@ bool ReadableBeforeLoad(const std::string& path)
 
 std::optional<FileFacts> ReadFileFacts(const std::string& path, Encoding encoding)
 {
+    // A FIFO was read by the load, and opening it again would wait for a writer.
+    if (!ReadableBeforeLoad(path)) return std::nullopt;
     std::optional<std::string> bytes = ReadAll(path);
     if (!bytes) return std::nullopt;
     const DictText read = ReadDictText(std::move(*bytes), DictEncodingOf(encoding), DictTarget::kUnicodeText);

@@ -55,3 +55,30 @@ bool WriteAll(std::FILE* out, const std::string& bytes)
 {
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
+
+namespace {
+constexpr std::size_t kOutputBlock = 65536;
+
+void Flush(CommandOutput* out)
+{
+    const std::string& p = out->pending;
+    if (out->error == 0 && !p.empty() && std::fwrite(p.data(), 1, p.size(), out->file) != p.size()) out->error = errno;
+    out->pending.clear();
+}
+}  // namespace
+
+void WriteOutput(void* context, const char* bytes, std::size_t count)
+{
+    CommandOutput* out = static_cast<CommandOutput*>(context);
+    out->pending.append(bytes, count);
+    if (out->pending.size() >= kOutputBlock) Flush(out);
+}
+
+bool FinishOutput(CommandOutput* out)
+{
+    Flush(out);
+    if (out->error == 0 && std::fflush(out->file) != 0) out->error = errno;
+    if (out->error == 0) return true;
+    std::fprintf(stderr, "error: standard output: %s\n", std::strerror(out->error));
+    return false;
+}

@@ -18,3 +18,14 @@ std::string InputName(const std::string& path);
 
 // Writes the bytes to a stream; false when the write failed.
 bool WriteAll(std::FILE* out, const std::string& bytes);
+
+// Standard output written as the text is made; the first failure is kept.
+struct CommandOutput {
+    std::FILE* file;
+    int error = 0;          // errno of the first write that failed
+    std::string pending{};  // written in blocks: a translation hands over many short pieces
+};
+void WriteOutput(void* context, const char* bytes, std::size_t count);  // context: a CommandOutput
+
+// Flushes the output; false, with "error: standard output: REASON", when a write failed.
+bool FinishOutput(CommandOutput* out);

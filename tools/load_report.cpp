@@ -109,6 +109,7 @@ LoadOutcome WatchLoad(const std::string& path, Encoding encoding, MessageDisplay
     HandOver(&watch);
     outcome.completed = load.completed();
     outcome.ran = load.read;
+    outcome.result = load.result;
     outcome.refusal = load.error;
     return outcome;
 }

@@ -59,10 +59,11 @@ struct LoadWatcher {
 };
 
 struct LoadOutcome {
-    bool completed = false;  // the load read its data to the end
-    bool ran = false;        // the loader ran (false: the reader refused the file)
-    DictReadError refusal;   // why it was refused
-    PieceLines lines;        // the pieces and lines it read
+    bool completed = false;               // the load read its data to the end
+    bool ran = false;                     // the loader ran (false: the reader refused the file)
+    LoadResult result = kLoadCannotOpen;  // how the loader ended
+    DictReadError refusal;                // why it was refused
+    PieceLines lines;                     // the pieces and lines it read
 };
 
 // Loads the dictionary as the durevo commands do (LoadDictionaryFromCommandLine,

@@ -10,3 +10,7 @@ using Args = std::vector<std::string>;
 int TranslateCommand(const Args& args);
 int CheckCommand(const Args& args);
 int TraceCommand(const Args& args);
+
+// The whole command: argv[1] names the subcommand. Memory that runs out is
+// "error: out of memory" and status 1.
+int DurevoMain(int argc, char** argv);

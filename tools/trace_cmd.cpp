@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <string>
 
-#include "core/scan.h"
 #include "tools/command_line.h"
 #include "tools/io.h"
 #include "tools/load_report.h"
+#include "tools/long_lines.h"
 #include "tools/pair_log.h"
+#include "tools/result_spool.h"
 #include "tools/show_bytes.h"
+#include "tools/stream_translate.h"
 #include "unicode/byte_display.h"
-#include "unicode/translate_unicode.h"
 
 namespace {
 const char kUsage[] =
@@ -39,9 +40,13 @@ const char kHelp[] =
     "  --messages locale  the loader's messages converted for the locale (default)\n"
     "  --messages cp932   the loader's messages as their Shift-JIS bytes\n"
     "\n"
+    "The replacements are written as they are found; the translated text waits in\n"
+    "memory, or in a temporary file when it is long. A dictionary line longer than\n"
+    "1,023 bytes is one warning, as in durevo translate.\n"
+    "\n"
     "Exit status: 0 when the dictionary was read to its end and the text traced; 1\n"
-    "when the load ended early, the input could not be read or is not valid UTF-8;\n"
-    "2 for a usage error.\n"
+    "when the load ended early, the input could not be read or is not valid UTF-8,\n"
+    "or memory ran out ('error: out of memory'); 2 for a usage error.\n"
     "\n"
     "Example: durevo trace --dict samples/glossary.dic samples/sample.txt\n";
 
@@ -49,12 +54,12 @@ const char kHelp[] =
 struct Origins {
     PairLog log;
     LoadOutcome load;
+    LongLines longLines;
 };
 
-void LogPair(void* context, const PieceRecord& piece)
+void LogPair(Origins* origins, const PieceRecord& piece)
 {
-    if (piece.outcome == PieceOutcome::Paired)
-        static_cast<Origins*>(context)->log.push_back({piece.entry, piece.index});
+    if (piece.outcome == PieceOutcome::Paired) origins->log.push_back({piece.entry, piece.index});
 }
 
 std::string Source(const Origins& origins, const DictEntry* entry)
@@ -67,33 +72,35 @@ std::string Source(const Origins& origins, const DictEntry* entry)
     return where;
 }
 
-// The trace as the scan's steps come in: a line for each replacement, and the
-// translated text.
+// The trace as the translation comes: a line for each replacement, written
+// at once, and the translated text, kept until the count of replacements
+// has been written before it.
 struct Trace {
     const Origins* origins;
-    std::string out{}, result{};
+    CommandOutput* out;
+    ResultSpool result{};
     unsigned long replacements = 0;
 };
 
-void Replaced(Trace* t, std::size_t at, const DictEntry* entry)
-{
-    ++t->replacements;
-    t->out += "byte " + std::to_string(at) + ": " + Quoted(entry->search) + " -> " + Quoted(entry->replacement) + "  " +
-              Source(*t->origins, entry) + "\n";
-}
-
-void TraceStep(void* context, std::size_t at, const ScanStep& step, const char* bytes, std::size_t count)
+void Replaced(void* context, std::size_t at, const DictEntry* entry)
 {
     Trace* t = static_cast<Trace*>(context);
-    if (step.entry) Replaced(t, at, step.entry);
-    t->result.append(bytes, count);
+    ++t->replacements;
+    const std::string line = "byte " + std::to_string(at) + ": " + Quoted(entry->search) + " -> " +
+                             Quoted(entry->replacement) + "  " + Source(*t->origins, entry) + "\n";
+    WriteOutput(t->out, line.data(), line.size());
 }
 
-// The same for UTF-8 text, through the Unicode translation: positions are
-// those of the input as given.
-void TraceUnicodeStep(void* context, std::size_t at, std::size_t, const DictEntry* entry)
+void Translated(void* context, const char* bytes, std::size_t count)
 {
-    Replaced(static_cast<Trace*>(context), at, entry);
+    static_cast<Trace*>(context)->result.Append(bytes, count);
+}
+
+void NotePiece(void* context, const PieceRecord& piece)
+{
+    Origins* origins = static_cast<Origins*>(context);
+    LogPair(origins, piece);
+    NoteLongLine(&origins->longLines, piece);
 }
 }  // namespace
 
@@ -107,29 +114,29 @@ int TraceCommand(const Args& args)
     }
     if (!problem.empty()) return UsageError("trace", problem, kUsage);
     Origins origins;
-    const LoadWatcher watcher{&origins, LogPair, nullptr};
+    origins.longLines.name = InputName(line.dict);
+    const LoadWatcher watcher{&origins, NotePiece, nullptr};
     origins.load = WatchLoad(line.dict, line.encoding, line.messages, &watcher, line.textEncoding);
-    if (!origins.load.completed) return 1;
+    EndLongLines(&origins.longLines);
+    if (!LoadedWhole(origins.load)) return 1;
     SortByEntry(&origins.log);
-    std::string text;
-    if (!ReadInputText(line.operand, line.textEncoding, &text)) return 1;
+    TextInput text({nullptr, nullptr});
+    std::string reason;
+    if (!text.Open(line.operand, &reason)) return CannotRead(line.operand, reason);
 
-    Trace trace{.origins = &origins};
-    std::string result;
-    if (line.textEncoding == Encoding::Utf8) {
-        const UnicodeStepSink sink{&trace, TraceUnicodeStep};
-        if (!TranslateUtf8Text(text, &result, 0, nullptr, &sink)) {
-            std::fputs("error: out of memory\n", stderr);
-            return 1;
-        }
-    } else {
-        ScanTraced(text.c_str(), TraceStep, &trace);
-        result = Cp932ForDisplay(trace.result);
+    CommandOutput out{stdout};
+    Trace trace{.origins = &origins, .out = &out};
+    const StreamResult r = TranslateStream(&text, line.textEncoding, 0, {&trace, Translated, Replaced});
+    if (!ReportStreamEnd(line.operand, r)) {
+        FinishOutput(&out);
+        return 1;
     }
-    std::string& out = trace.out;
     const unsigned long replacements = trace.replacements;
-    out += std::to_string(replacements) + (replacements == 1 ? " replacement" : " replacements") + "; the output:\n";
-    out += result;
-    if (!result.empty() && result.back() != '\n') out += "\n";
-    return WriteAll(stdout, out) ? 0 : 1;
+    const std::string count =
+        std::to_string(replacements) + (replacements == 1 ? " replacement" : " replacements") + "; the output:\n";
+    WriteOutput(&out, count.data(), count.size());
+    const bool copied = trace.result.CopyTo(&out, line.textEncoding == Encoding::Utf8 ? nullptr : Cp932ForDisplay);
+    if (!copied) std::fputs("error: the translated text could not be kept in a temporary file\n", stderr);
+    if (trace.result.Size() != 0 && trace.result.Last() != '\n') WriteOutput(&out, "\n", 1);
+    return FinishOutput(&out) && copied ? 0 : 1;
 }

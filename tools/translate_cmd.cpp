@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/scan.h"
 #include "tools/command_line.h"
 #include "tools/dict_source.h"
 #include "tools/io.h"
+#include "tools/load_report.h"
+#include "tools/long_lines.h"
+#include "tools/stream_translate.h"
 #include "tools/subcommands.h"
-#include "unicode/translate_unicode.h"
 
 namespace {
 const char kUsage[] =
@@ -62,9 +63,19 @@ const char kHelp[] =
     "lacks, for Shift-JIS text). Input text that is no UTF-8 is 'INPUT: not valid\n"
     "UTF-8 at byte N', with a hint when it is Shift-JIS.\n"
     "\n"
+    "A dictionary line longer than 1,023 bytes is read as several pieces, each taken\n"
+    "as a line of its own; each such line is one warning, and durevo check shows\n"
+    "the pieces.\n"
+    "\n"
+    "The text is read and translated a window at a time, so a text of any size\n"
+    "takes little memory beside the dictionary; with --limit it is read only as far\n"
+    "as the limit needs.\n"
+    "\n"
     "Exit status: 0 when the dictionary was read to its end and the text translated;\n"
-    "1 when the load ended early, the input could not be read or a conversion failed\n"
-    "(nothing is written to standard output); 2 for a usage error.\n";
+    "1 when the load ended early, the input could not be read, a conversion failed\n"
+    "or memory ran out ('error: out of memory'): nothing is written to standard\n"
+    "output when the problem lies in the text's first megabyte, else what came\n"
+    "before it stays written; 2 for a usage error.\n";
 
 bool ParseLimit(const std::string& text, std::size_t* limit)
 {
@@ -76,19 +87,7 @@ bool ParseLimit(const std::string& text, std::size_t* limit)
     return true;
 }
 
-void Append(void* context, const char* bytes, std::size_t count)
-{
-    static_cast<std::string*>(context)->append(bytes, count);
-}
-
-// The whole text, however long.
-std::string TranslateWhole(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    ScanUnbounded(text.c_str(), Append, &out);
-    return out;
-}
+void NotePiece(void* context, const PieceRecord& piece) { NoteLongLine(static_cast<LongLines*>(context), piece); }
 }  // namespace
 
 int TranslateCommand(const Args& args)
@@ -104,35 +103,17 @@ int TranslateCommand(const Args& args)
     const auto limitText = line.values.find("--limit");
     if (limitText != line.values.end() && !ParseLimit(limitText->second, &limit))
         return UsageError("translate", "--limit takes a number of bytes from 1 to 2147483648", kUsage);
-    if (!LoadDictionaryFromCommandLine(line.dict, line.encoding, line.messages, nullptr, line.textEncoding).completed())
-        return 1;
-    std::string text;
-    if (!ReadInputText(line.haveOperand ? line.operand : std::string(), line.textEncoding, &text)) return 1;
-
-    std::string result;
-    if (line.textEncoding == Encoding::Utf8) {
-        UnicodeTranslation r;
-        if (!TranslateUtf8Text(text, &result, limit, &r)) {
-            std::fputs("error: out of memory\n", stderr);
-            return 1;
-        }
-        // A replacement whose bytes form no Shift-JIS character has no UTF-8 form.
-        if (r.unmapped != 0) {
-            std::fprintf(stderr, "error: output: not valid Shift-JIS at byte %zu\n", r.firstUnmapped);
-            return 1;
-        }
-    } else if (limit != 0) {
-        // The bounded result is never longer than the whole one, and a block
-        // just big enough for the whole one and its NUL gives it unchanged: a
-        // larger limit needs no larger block (--limit 2147483648 on a short
-        // text must not ask for two gigabytes).
-        const std::size_t whole = ScanUnbounded(
-            text.c_str(), [](void*, const char*, std::size_t) {}, nullptr);
-        const std::size_t size = std::min(limit, whole + 1);
-        std::string block(size, '\0');
-        result.assign(block.data(), ScanBounded(text.c_str(), block.data(), size).written);
-    } else {
-        result = TranslateWhole(text);
-    }
-    return WriteAll(stdout, result) ? 0 : 1;
+    LongLines longLines{InputName(line.dict)};
+    const LoadWatcher watcher{&longLines, NotePiece, nullptr};
+    const bool loaded = LoadedWhole(WatchLoad(line.dict, line.encoding, line.messages, &watcher, line.textEncoding));
+    EndLongLines(&longLines);
+    if (!loaded) return 1;
+    const std::string input = line.haveOperand ? line.operand : std::string();
+    TextInput text({nullptr, nullptr});
+    std::string reason;
+    if (!text.Open(input, &reason)) return CannotRead(input, reason);
+    CommandOutput out{stdout};
+    const StreamResult r = TranslateStream(&text, line.textEncoding, limit, {&out, WriteOutput, nullptr});
+    const bool translated = ReportStreamEnd(input, r);
+    return FinishOutput(&out) && translated ? 0 : 1;
 }

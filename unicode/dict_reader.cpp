@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -441,17 +443,58 @@ DictLoad LoadThroughPath(const char* path, const DictLoadSink* sink)
     return load;
 }
 
-std::optional<std::string> ReadWhole(const char* path)
+enum class WholeRead { kRead, kCannotOpen, kChanged };
+
+// The file's bytes, and whether they are one version of it: the open file's
+// version before and after the reads, and the version the path names after
+// them, all the same.
+WholeRead ReadOnce(const char* path, const DictFileRead& how, std::string* bytes)
 {
     OsFile* file = OsFileOpenRead(path);
-    if (!file) return std::nullopt;
-    std::string bytes;
+    if (!file) return WholeRead::kCannotOpen;
+    OsFileVersion before, after, named;
+    const bool known = OsFileVersionOf(file, &before);
+    bytes->clear();
     char chunk[65536];
     long n;
-    while ((n = OsFileRead(file, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+    while ((n = OsFileRead(file, chunk, sizeof chunk)) > 0) {
+        bytes->append(chunk, static_cast<std::size_t>(n));
+        if (how.afterRead) how.afterRead(how.context, bytes->size());
+    }
+    const bool same = known && OsFileVersionOf(file, &after) && after == before && OsPathVersionOf(path, &named) &&
+                      named == before && before.size == bytes->size();
     OsFileClose(file);
-    if (n < 0) return std::nullopt;
-    return bytes;
+    if (n < 0) return WholeRead::kCannotOpen;
+    return same ? WholeRead::kRead : WholeRead::kChanged;
+}
+
+// A FIFO has no version: its bytes are what came.
+WholeRead ReadFifo(const char* path, std::string* bytes)
+{
+    OsFile* file = OsFileOpenRead(path);
+    if (!file) return WholeRead::kCannotOpen;
+    char chunk[65536];
+    long n;
+    while ((n = OsFileRead(file, chunk, sizeof chunk)) > 0) bytes->append(chunk, static_cast<std::size_t>(n));
+    OsFileClose(file);
+    return n < 0 ? WholeRead::kCannotOpen : WholeRead::kRead;
+}
+
+// An editor saves in a moment: a few tenths of a second let it finish.
+void Settle(const DictFileRead& how, int attempt)
+{
+    if (how.settle) {
+        how.settle(how.context, attempt);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+}
+
+void Refuse(const DictLoadSink* sink, const char* path, const char* why, const char* whyJa)
+{
+    if (!sink || !sink->message) return;
+    const std::string text = std::string(path) + ": " + (sink->language == DictLanguage::kJapanese ? whyJa : why);
+    sink->message(sink->context, {text, std::strlen(path), true, {}});
 }
 }  // namespace
 
@@ -477,10 +520,51 @@ DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const ch
     return load;
 }
 
-DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink)
+DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink, const DictFileRead& how)
 {
-    if (given == DictFileEncoding::kShiftJis) return LoadThroughPath(path, sink);
-    std::optional<std::string> bytes = ReadWhole(path);
-    if (!bytes) return LoadThroughPath(path, sink);
-    return LoadDictionaryBytes(std::move(*bytes), given, path, sink);
+    const OsPathKind kind = OsPathKindOf(path);
+    DictLoad refused;
+    if (kind == OsPathKind::kDevice) {
+        Refuse(sink, path, "a device, not a dictionary file: it is not read",
+               "装置で、辞書ファイルではありません: 読み込みません");
+        return refused;
+    }
+    std::string bytes;
+    if (kind == OsPathKind::kFifo) {
+        if (!how.fifos) {
+            Refuse(sink, path, "a FIFO, not a dictionary file: it is not read",
+                   "FIFO で、辞書ファイルではありません: 読み込みません");
+            return refused;
+        }
+        if (ReadFifo(path, &bytes) == WholeRead::kCannotOpen) return LoadThroughPath(path, sink);
+        if (bytes.empty()) {
+            Refuse(sink, path, "a FIFO, and nothing came from it: no program was writing to it",
+                   "FIFO から何も届きませんでした: 書き込むプログラムがありません");
+            return refused;
+        }
+        return LoadDictionaryBytes(std::move(bytes), given, path, sink);
+    }
+    if (given == DictFileEncoding::kShiftJis) {
+        OsFileVersion before, after;
+        const bool known = OsPathVersionOf(path, &before);
+        DictLoad load = LoadThroughPath(path, sink);
+        if (known && load.result == kLoadCompleted && (!OsPathVersionOf(path, &after) || after != before)) {
+            load.changed = true;
+            Refuse(sink, path, "the file changed while it was read: what was read is not used",
+                   "読み込みの間にファイルが変わりました: 読んだ内容は使いません");
+        }
+        return load;
+    }
+    for (int attempt = 0;; ++attempt) {
+        const WholeRead read = ReadOnce(path, how, &bytes);
+        if (read == WholeRead::kCannotOpen) return LoadThroughPath(path, sink);
+        if (read == WholeRead::kRead) break;
+        if (attempt == how.retries) {
+            Refuse(sink, path, "the file kept changing while it was read: the dictionary in use stays",
+                   "読み込みの間にファイルが変わり続けました: 使用中の辞書はそのままです");
+            return refused;
+        }
+        Settle(how, attempt + 1);
+    }
+    return LoadDictionaryBytes(std::move(bytes), given, path, sink);
 }

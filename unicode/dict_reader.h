@@ -154,12 +154,13 @@ struct DictLoadSink {
 };
 
 struct DictLoad {
-    bool read = false;  // the loader ran over the file's text (false: the file was refused)
+    bool read = false;     // the loader ran over the file's text (false: the file was refused)
+    bool changed = false;  // the file changed while the loader read it: what it read is not whole
     LoadResult result = kLoadCannotOpen;
     DictTextForm form = DictTextForm::kShiftJis;
     bool mark = false;
     DictReadError error;  // why it was refused
-    bool completed() const { return read && result == kLoadCompleted; }
+    bool completed() const { return read && !changed && result == kLoadCompleted; }
 };
 
 // Loads the bytes of a file, read as given, in place of the dictionary in
@@ -167,8 +168,30 @@ struct DictLoad {
 // message, and the dictionary in use stays.
 DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const char* path, const DictLoadSink* sink);
 
-// Loads the file at path (the bytes the core's file seam opens). Given
-// Shift-JIS, the loader reads the file itself, as the Windows program does.
-// Otherwise the file is read whole first; a file that cannot be read is left
-// to the loader, whose own message says it cannot be opened.
-DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink);
+// How LoadDictionaryFile reads the file.
+struct DictFileRead {
+    // A FIFO is read, as the user named it on a command line; else it is
+    // refused, as a device always is, and nothing waits for a writer.
+    bool fifos = false;
+    // How often a file that changes while it is read is read again, once it
+    // has settled, before it is refused.
+    int retries = 3;
+    // Test hooks, each may be null: after each read of the file, with the
+    // bytes read so far; and instead of the wait before each new attempt.
+    void* context = nullptr;
+    void (*afterRead)(void* context, std::size_t bytes) = nullptr;
+    void (*settle)(void* context, int attempt) = nullptr;
+};
+
+// Loads the file at path (the bytes the core's file seam opens). The file is
+// read whole, and read again while it changes under the reading (its size,
+// modification time or identity before and after differ), before the table
+// is touched: a file that does not settle is refused with a message and the
+// dictionary in use stays. Given Shift-JIS, the loader reads a file itself,
+// as the Windows program does, and the file's version is compared before and
+// after: a file that changed is then a message and a load not completed. A
+// FIFO with nothing to read, or one not allowed, and a device are refused
+// with a message. A file that cannot be read is left to the loader, whose own
+// message says it cannot be opened.
+DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink,
+                            const DictFileRead& how = {});

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/program_texts.h"
+#include "platform/win32/win32_texts.h"
 // Not through platform.h: this file calls the real functions it wraps.
 #include "platform/win32/profile_win32.h"
 #undef GetPrivateProfileInt
@@ -48,12 +50,60 @@ bool UserFile(LPCSTR file, char* path)
     return n > 0 && static_cast<std::size_t>(n) < kPathSize;
 }
 
+// The system's words for an error, without the line end they come with.
+void Reason(DWORD error, char* text, DWORD size)
+{
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, size,
+                             nullptr);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '.')) --n;
+    if (n == 0) n = static_cast<DWORD>(std::snprintf(text, size, "error %lu", static_cast<unsigned long>(error)));
+    text[n < size ? n : size - 1] = '\0';
+}
+
+void Tell(const char* format, const char* path, DWORD error, UINT type, int* answer = nullptr)
+{
+    char reason[512], text[3 * kPathSize];
+    Reason(error, reason, sizeof reason);
+    std::snprintf(text, sizeof text, format, path, reason);
+    const int chosen = MessageBoxA(NULL, text, kProgramTitle, type);
+    if (answer) *answer = chosen;
+}
+
+// A settings file that is there and cannot be read is said once; the
+// profile functions then give the defaults.
+bool toldUnread = false;
+
+void CheckReadable(LPCSTR path)
+{
+    if (toldUnread) return;
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;  // not there: the defaults, silently
+    DWORD error = ERROR_DIRECTORY;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return;
+        }
+        error = GetLastError();
+    }
+    toldUnread = true;
+    Tell(kFmtSettingsUnread, path, error, MB_OK | MB_ICONEXCLAMATION);
+}
+
 // Reads go to the user's file once it exists, else to the name as given.
 LPCSTR ReadPath(LPCSTR file, char* path)
 {
-    if (IsBareName(file) && UserFile(file, path) && IsFile(path)) return path;
+    if (IsBareName(file) && UserFile(file, path)) {
+        CheckReadable(path);
+        if (IsFile(path)) return path;
+    }
     return file;
 }
+
+// Once the user chose to close without saving, nothing more is written.
+bool gaveUp = false;
 
 // Writes go to the user's file, which the first write starts from the Windows
 // directory's copy when there is one.
@@ -88,6 +138,16 @@ DWORD DurevoGetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultTe
 
 BOOL DurevoWritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file)
 {
+    // A write that fails is said, with the choice to try again or to close
+    // without saving: the settings are written when the window goes.
     char path[kPathSize];
-    return WritePrivateProfileStringA(section, key, text, WritePath(file, path));
+    for (;;) {
+        if (gaveUp) return FALSE;
+        LPCSTR to = WritePath(file, path);
+        if (WritePrivateProfileStringA(section, key, text, to)) return TRUE;
+        const DWORD error = GetLastError();
+        int answer = IDCANCEL;
+        Tell(kFmtSettingsUnwritten, to, error, MB_RETRYCANCEL | MB_ICONEXCLAMATION, &answer);
+        gaveUp = answer != IDRETRY;
+    }
 }

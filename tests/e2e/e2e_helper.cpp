@@ -651,7 +651,8 @@ int wmain(int argc, wchar_t** argv)
     }
     if (verb == L"box" || verb == L"dialog" || verb == L"dialog-shot" || verb == L"dialog-glyphs") {
         // Waits for a message box, prints its caption and text (for "dialog",
-        // the text of every control in order), presses OK.
+        // the text of every control in order), presses OK, or the button
+        // whose command id follows the seconds.
         DWORD end = GetTickCount() + seconds(2);
         HWND box;
         while ((box = FindDialog()) == nullptr) {
@@ -669,8 +670,9 @@ int wmain(int argc, wchar_t** argv)
         else
             EnumChildWindows(box, PrintChildText, 0);
         std::fflush(stdout);
-        HWND ok = GetDlgItem(box, IDOK);
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+        const int button = argc > 3 ? static_cast<int>(std::wcstoul(argv[3], nullptr, 10)) : IDOK;
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
         for (int i = 0; i < 50 && IsWindow(box); ++i) Sleep(100);
         return IsWindow(box) ? 1 : 0;
     }

@@ -441,5 +441,44 @@ check "the help box says why" "$(grep -c "$(hex 'no program is set to open .html
 check "and shows no insert" "$(grep -c '^\(..\)*2531' <<<"$box")" 0
 stop_durevo
 
+section "settings that cannot be read or written are said"
+# shape HEX: a box's text with the system's reason after the settings path as REASON.
+shape() {
+    python3 - "$1" "$win_ini" <<'PY'
+import sys
+text = bytes.fromhex(sys.argv[1]).decode("cp932")
+path = sys.argv[2] + ": "
+at = text.find(path)
+if at >= 0:
+    at += len(path)
+    end = text.find(".", at)
+    text = text[:at] + "REASON" + text[end:]
+print(text.replace("\r", "").replace("\n", " / "))
+PY
+}
+# The user's settings file is a folder: said once at the start, and at the
+# close a box offers to try again or to close without saving.
+rm -f "$C/windows/DUREVO.INI"
+rm -rf "$USER_INI"
+mkdir -p "$USER_INI"
+win_ini=$(printf '%s' "$USER_INI" | sed "s|^$C|C:|; s|/|\\\\|g")
+unwritten="The settings could not be saved to $win_ini: REASON. / Retry tries again; Cancel closes without saving, and the options chosen in this session are lost."
+wine_start_bg 'C:\durevo.exe'
+box=$(helper box 20)
+check "unreadable: the box's caption" "$(sed -n 1p <<<"$box")" "$(hex 'Plimo for Windows')"
+check "unreadable: the path and the reason" "$(shape "$(sed -n 2p <<<"$box")")" \
+    "The settings could not be read from $win_ini: REASON. The defaults are in use."
+wait_windows 1
+helper close 30 >/dev/null &
+closing=$!
+box=$(helper box 20 4)  # IDRETRY: try again
+check "unwritable: a box at the close" "$(shape "$(sed -n 2p <<<"$box")")" "$unwritten"
+box=$(helper box 20 2)  # IDCANCEL: close without saving
+check "trying again gives the box again" "$(shape "$(sed -n 2p <<<"$box")")" "$unwritten"
+wait "$closing"
+check "then the program closes, with no more boxes" "$(helper panes 2>/dev/null | wc -l)" 0
+check "and the folder is left as it was" "$(ls -A "$USER_INI" | wc -l)" 0
+rmdir "$USER_INI"
+
 [ "$failed" -eq 0 ] || helper_log_end
 checks_done

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -322,6 +323,31 @@ TEST(DictReaders, GivenEncodingReadsTheMarkedFiles)
         Durevo({"translate", "--dict-encoding", "utf-16", "--text-encoding", "utf-8", "--dict", path});
     EXPECT_EQ(translate.status, 1);
     EXPECT_EQ(Replaced(translate.err, path), "error: F: line 1: no UTF-16 byte-order mark at its start\n");
+}
+
+// A FIFO as durevo-qt's dictionary (a remembered path, say) is refused at
+// once, never waited on; the dictionary in use stays. The command reads a
+// FIFO named on its command line, and says that nothing came from it.
+TEST(DictReaders, AFifoNeverHoldsTheWindow)
+{
+    const std::string fifo = fs::temp_directory_path() / ("durevo-readers-" + std::to_string(getpid()) + ".fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<Message> shown;
+    const auto keep = [&](const std::string& text, bool error) { shown.push_back({error, Replaced(text, fifo)}); };
+    ASSERT_TRUE(LoadDictionaryFile(Path(kRows[0]), keep).completed);
+    shown.clear();
+    const LoadOutcome qt = LoadDictionaryFile(fifo, keep);
+    EXPECT_FALSE(qt.completed);
+    EXPECT_EQ(shown, (std::vector<Message>{{true, "F: a FIFO, not a dictionary file: it is not read"}}));
+    std::string translated;
+    ASSERT_TRUE(TranslateClipboardText(kProbe, &translated));
+    EXPECT_EQ(translated, kRows[0].translation);
+
+    const Ran translate = Durevo({"translate", "--dict-encoding", "auto", "--text-encoding", "utf-8", "--dict", fifo});
+    EXPECT_EQ(translate.status, 1);
+    EXPECT_EQ(Replaced(translate.err, fifo),
+              "error: F: a FIFO, and nothing came from it: no program was writing to it\n");
+    unlink(fifo.c_str());
 }
 }  // namespace
 

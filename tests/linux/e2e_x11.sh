@@ -191,4 +191,103 @@ wait_for 5 logged d 'translated: "café€"'
 check "a replacement with characters Shift-JIS lacks" logged d 'translated: "café€"'
 stop "$pid_d"
 
+
+echo "== settings that cannot be read or written are said, never reported written"
+# close_window CAPTION: the person closes the window, as with its close box.
+close_window() {
+    xdotool search --name "$1" windowactivate --sync >/dev/null
+    xdotool key alt+F4
+}
+box_shown() { visible '^Plimo for Windows$'; }
+# reason ERRNO: the system's reason in the desktop's language, as the program gives it.
+reason() { python3 -c "import locale, os, sys; locale.setlocale(locale.LC_ALL, ''); print(os.strerror(int(sys.argv[1])))" "$1"; }
+eisdir=$(reason 21) eacces=$(reason 13) enospc=$(reason 28)
+# answer_box KEY: Return tries again, Escape closes without saving.
+answer_box() {
+    xdotool search --onlyvisible --name '^Plimo for Windows$' windowactivate --sync >/dev/null
+    xdotool key "$1"
+}
+
+# The settings path is a folder.
+mkdir -p "$work/sdir/durevo/durevo.ini"
+run_app sdir
+wait_for 10 visible '^Plimo for Window$'
+check "a folder as settings file: said in the window, with the path and the reason" \
+    logged sdir "told: The settings could not be read from $work/sdir/durevo/durevo.ini: $eisdir. The defaults are in use."
+check "and on standard error" logged sdir "settings not read: $work/sdir/durevo/durevo.ini: $eisdir"
+close_window '^Plimo for Window$'
+wait_for 10 box_shown
+check "at close, a box" box_shown
+check "the log says why" logged sdir "settings not written: $work/sdir/durevo/durevo.ini: $eisdir"
+answer_box Escape
+wait_for 10 ended "$pid_sdir"
+check "closed without saving" logged sdir "closed without saving the settings"
+check "never written" same "$(count_lines "$work/sdir.log" "settings written")" 0
+
+# The file cannot be read by the user the program runs as; trying again gives the box again.
+locked=$(mktemp -d)
+chmod 0755 "$locked"
+mkdir -m 0777 "$locked/cfg" "$locked/cfg/durevo" "$locked/run"
+chown nobody "$locked/run"
+chmod 0700 "$locked/run"
+write_settings "$locked/cfg/durevo/durevo.ini" "$glossary" 1 1 0
+chmod 000 "$locked/cfg/durevo/durevo.ini"
+before=$(md5sum <"$locked/cfg/durevo/durevo.ini")
+start "$work/locked.log" setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env XDG_CONFIG_HOME="$locked/cfg" HOME="$locked" XDG_RUNTIME_DIR="$locked/run" "$app" --verbose
+pid_locked=$last_pid
+wait_for 10 visible '^Plimo for Window$'
+check "an unreadable file: said, with the reason" \
+    logged locked "settings not read: $locked/cfg/durevo/durevo.ini: $eacces"
+close_window '^Plimo for Window$'
+wait_for 10 box_shown
+answer_box Return
+wait_for 10 logged locked "settings not written: $locked/cfg/durevo/durevo.ini: $eacces" 2
+check "trying again tries again, and says so again" \
+    logged locked "settings not written: $locked/cfg/durevo/durevo.ini: $eacces" 2
+wait_for 10 box_shown
+answer_box Escape
+wait_for 10 ended "$pid_locked"
+check "then closed without saving" logged locked "closed without saving the settings"
+check "the file kept byte for byte" same "$(md5sum <"$locked/cfg/durevo/durevo.ini")" "$before"
+rm -rf "$locked"
+
+# A full disk: the option toggled in the session is kept once there is room and the write is tried again.
+mkdir -p "$work/full"
+if mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null; then
+    write_settings "$work/full/durevo/durevo.ini" "$glossary" 0 0 0
+    run_app full
+    wait_for 10 visible '^Plimo for Windows - glossary.dic$'
+    check "a full disk reads as usual" same "$(count_lines "$work/full.log" "settings not read")" 0
+    dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null
+    xdotool search --name '^Plimo for Windows - glossary.dic$' windowactivate --sync >/dev/null
+    xdotool key alt+o
+    wait_for 5 menu_shown
+    xdotool key f
+    wait_for 5 menu_closed
+    close_window '^Plimo for Windows - glossary.dic$'
+    wait_for 10 box_shown
+    check "at close, the full disk is said" logged full "settings not written: $work/full/durevo/durevo.ini: $enospc"
+    rm -f "$work/full/filler"
+    answer_box Return
+    wait_for 10 ended "$pid_full"
+    check "tried again with room, written" logged full "settings written"
+    check "the toggled option kept" same "$(ini_value "$work/full/durevo/durevo.ini" Option AutoActive)" 1
+    umount "$work/full"
+else
+    check "a small tmpfs can be mounted (needs root)" false
+fi
+
+
+echo "== a FIFO as the remembered dictionary never holds the window up"
+mkfifo "$work/dict.fifo"
+write_settings "$work/fifo/durevo/durevo.ini" "$work/dict.fifo" 0 0 0
+run_app fifo
+wait_for 10 box_shown
+check "the box says it is no dictionary file" logged fifo "message error: $work/dict.fifo: FIFO で、辞書ファイルではありません: 読み込みません"
+answer_box Return
+wait_for 10 visible '^Plimo for Window$'
+check "and the window comes up without a dictionary" visible '^Plimo for Window$'
+stop "$pid_fifo"
+
 finish

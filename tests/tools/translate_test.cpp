@@ -2,6 +2,7 @@
 // its standard output bytes, standard error lines and exit status checked.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +183,32 @@ TEST(DurevoTranslate, LoaderMessages)
               "error: .: cannot read: Is a directory\n");
 }
 
+TEST(DurevoTranslate, SpecialFilesAsDictionary)
+{
+    // A FIFO named on the command line is read, and never waited on: with no
+    // program writing to it, nothing comes, and that is an error.
+    const std::string fifo = "dict.fifo";
+    unlink((WorkDir() + "/" + fifo).c_str());
+    ASSERT_EQ(mkfifo((WorkDir() + "/" + fifo).c_str(), 0600), 0);
+    ChildLocale = "C.UTF-8";
+    ExpectRun("a FIFO with no writer", Durevo({"translate", "--dict", fifo, "text.txt"}), 1, "",
+              "error: dict.fifo: a FIFO, and nothing came from it: no program was writing to it\n");
+    ExpectRun("trace, a FIFO with no writer", Durevo({"trace", "--dict", fifo, "text.txt"}), 1, "",
+              "error: dict.fifo: a FIFO, and nothing came from it: no program was writing to it\n");
+    ExpectRun("a device", Durevo({"translate", "--dict", "/dev/zero", "text.txt"}), 1, "",
+              "error: /dev/zero: a device, not a dictionary file: it is not read\n");
+    ChildLocale = "ja_JP.UTF-8";
+    ExpectRun("a device, on a Japanese locale", Durevo({"translate", "--dict", "/dev/zero", "text.txt"}), 1, "",
+              "error: /dev/zero: 装置で、辞書ファイルではありません: 読み込みません\n");
+    ExpectRun("--dict - from a device that gave nothing", Durevo({"translate", "--dict", "-", "text.txt"}), 1, "",
+              "error: standard input: nothing came from it: no dictionary was read\n");
+    // An empty file is an empty dictionary, from standard input too.
+    ExpectRun(
+        "--dict - from an empty file",
+        Durevo({"translate", "--text-encoding", "cp932", "--dict", "-", "text.txt"}, WriteWorkFile("empty.dic", "")), 0,
+        support::ReadFile(WorkDir() + "/text.txt"), "");
+}
+
 TEST(DurevoTranslate, Limit)
 {
     // 70,000 bytes: one pair per 10 that doubles them, so the result is far
@@ -229,6 +256,89 @@ TEST(DurevoTranslate, Limit)
     ExpectRun("--limit 64000 in UTF-8: an emoji that does not fit",
               Durevo({"translate", "--text-encoding", "utf-8", "--dict", "glossary.dic", "--limit", "64000", emoji2}),
               0, dashes + "-", "");
+}
+
+TEST(DurevoTranslate, ReadsOnlyWhatItUses)
+{
+    // The text ends at its first 0x00: /dev/zero is an empty text, at once.
+    ExpectRun("/dev/zero with --limit",
+              Durevo({"translate", "--dict", "glossary.dic", "--limit", "64000", "/dev/zero"}), 0, "", "");
+    ExpectRun("/dev/zero as standard input", Durevo({"trace", "--dict", "glossary.dic"}, "/dev/zero"), 0,
+              "0 replacements; the output:\n", "");
+    // With --limit the input is read only as far as the limit needs: a pipe
+    // that holds 100 KB and never ends still gives the limited text.
+    const std::string fifo = WorkDir() + "/endless.fifo";
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = open(fifo.c_str(), O_RDWR);  // kept open: the pipe never ends
+    ASSERT_GE(writer, 0);
+    ASSERT_GE(fcntl(writer, F_SETPIPE_SZ, 1 << 20), 100000);
+    const std::string text(100000, 'x');
+    ASSERT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ExpectRun("--limit on a pipe that does not end",
+              Durevo({"translate", "--dict", "glossary.dic", "--limit", "64000"}, fifo), 0, std::string(63999, 'x'),
+              "");
+    close(writer);
+}
+
+TEST(DurevoTranslate, TraceOfALongText)
+{
+    // 3.3 MB: the trace keeps its translated text in a temporary file and
+    // shows it in pieces; one piece ends between the two bytes of あ.
+    std::string text;
+    for (int i = 0; i < 1100000; ++i)
+        text +=
+            "\x82\xA0"
+            "a";
+    const std::string name = WriteWorkFile("long-trace.txt", text);
+    const Outcome translated = Durevo({"translate", "--text-encoding", "cp932", "--dict", "glossary.dic", name});
+    ASSERT_EQ(translated.status, 0);
+    std::string shown;
+    for (std::size_t at = 0; at < translated.out.size(); ++at) {
+        if (translated.out.compare(at, 2, "\x82\xA0") == 0) {
+            shown += "\xE3\x81\x82";
+            ++at;
+        } else {
+            shown += translated.out[at];
+        }
+    }
+    const Outcome trace = Durevo({"trace", "--text-encoding", "cp932", "--dict", "glossary.dic", name});
+    ASSERT_EQ(trace.status, 0) << trace.err;
+    const std::string head = "replacements; the output:\n";
+    const std::size_t at = trace.out.find(head);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(trace.out.substr(at + head.size()) == shown + "\n") << "the trace's text differs";
+}
+
+TEST(DurevoTranslate, LongDictionaryLinesWarn)
+{
+    // Line 2 is read as two pieces: its tail "ppppppp" is a rule of its own.
+    const std::string longLine = std::string(1030, 'p') + " Q\n";
+    const std::string dict = WriteWorkFile("long.dic", "short S\n" + longLine + "z Z\n" + longLine);
+    const std::string warning2 =
+        "warning: long.dic: line 2 is longer than 1023 bytes: it was read as 2 pieces, each taken as a line of its own "
+        "(durevo check --dict long.dic shows them)\n";
+    const std::string warning4 =
+        "warning: long.dic: line 4 is longer than 1023 bytes: it was read as 2 pieces, each taken as a line of its own "
+        "(durevo check --dict long.dic shows them)\n";
+    const std::string text = WriteWorkFile("long.txt", "ppppppp z short");
+    ExpectRun("translate", Durevo({"translate", "--dict", dict, text}), 0, "Q Z S", warning2 + warning4);
+    const Outcome trace = Durevo({"trace", "--dict", dict, text});
+    EXPECT_EQ(trace.status, 0);
+    EXPECT_BYTES("trace warns the same", trace.err, warning2 + warning4);
+    // A line of a megabyte is one warning, however many pieces it makes.
+    std::string huge(1 << 20, 'a');
+    huge[100] = ' ';
+    ExpectRun(
+        "a 1 MB line", Durevo({"translate", "--dict", WriteWorkFile("huge.dic", "x X\n" + huge + "\n"), text}), 0,
+        "ppppppp z short",
+        "warning: huge.dic: line 2 is longer than 1023 bytes: it was read as 1026 pieces, each taken as a line of "
+        "its own (durevo check --dict huge.dic shows them)\n");
+    ExpectRun("from standard input",
+              Durevo({"translate", "--dict", "-", text}, WriteWorkFile("long-in.dic", "z Z\n" + longLine)), 0,
+              "Q Z short",
+              "warning: standard input: line 2 is longer than 1023 bytes: it was read as 2 pieces, each taken as a "
+              "line of its own (durevo check --dict - shows them)\n");
 }
 
 TEST(DurevoTranslate, Utf8)

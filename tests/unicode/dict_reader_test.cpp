@@ -2,6 +2,13 @@
 // of the data, the offsets and lines of its errors, and its messages.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -203,6 +210,200 @@ TEST(DictReader, LoadKeepsTheDictionaryInUseWhenRefused)
     EXPECT_FALSE(shown[0].fromLoader);
     EXPECT_NE(DictFind(kJishoSjis.c_str()), nullptr);  // still the first dictionary
     EXPECT_EQ(DictFind("x"), nullptr);
+}
+
+// --- Files that change while they are read, and files that are no files ---
+
+struct TempFile {
+    std::string path;
+    explicit TempFile(const std::string& name)
+        : path((std::filesystem::temp_directory_path() / ("durevo-reader-" + std::to_string(getpid()) + "-" + name))
+                   .string())
+    {
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+    // Written with a modification time long past, so that a write during the
+    // test shows even within the clock's resolution.
+    void Write(const std::string& bytes) const
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        utimensat(AT_FDCWD, path.c_str(), past, 0);
+    }
+};
+
+// 12,000 pairs "k000001 v000001", some 190 KB: the reader reads it in three pieces.
+std::string Pairs(char value)
+{
+    std::string text;
+    char line[32];
+    for (int i = 0; i < 12000; ++i) {
+        std::snprintf(line, sizeof line, "k%06d %c%06d\n", i, value, i);
+        text += line;
+    }
+    return text;
+}
+
+struct Pause {
+    const TempFile* file;
+    void (*change)(const Pause& pause);
+    int changes = 0;  // how many times the file is changed, at the first read of an attempt
+    int changed = 0;
+    int settles = 0;
+    bool firstRead = true;  // of the attempt
+};
+
+void AtRead(void* context, std::size_t)
+{
+    Pause* p = static_cast<Pause*>(context);
+    if (!p->firstRead) return;
+    p->firstRead = false;
+    if (p->changed < p->changes) {
+        ++p->changed;
+        p->change(*p);
+    }
+}
+
+void AtSettle(void* context, int)
+{
+    Pause* p = static_cast<Pause*>(context);
+    ++p->settles;
+    p->firstRead = true;
+}
+
+std::string ReplacementOf(const char* search)
+{
+    const DictEntry* e = DictFind(search);
+    return e ? e->replacement : "(none)";
+}
+
+TEST(DictReader, AFileThatChangesWhileReadIsReadAgainOrRefused)
+{
+    const TempFile file("torn.dic");
+    const struct {
+        const char* name;
+        void (*change)(const Pause&);
+        const char* last;  // the replacement of k011999 after the load
+    } cases[] = {
+        {"rewritten in place",
+         [](const Pause& p) {
+             std::ofstream(p.file->path, std::ios::binary | std::ios::trunc) << Pairs('w');
+             // The same size: only the time tells, and the clock may not have
+             // moved on since the last write, so it is moved on here.
+             const timespec at[2] = {{2000000000 + p.changed, 0}, {2000000000 + p.changed, 0}};
+             utimensat(AT_FDCWD, p.file->path.c_str(), at, 0);
+         },
+         "w011999"},
+        {"truncated", [](const Pause& p) { std::filesystem::resize_file(p.file->path, 100000); }, "(none)"},
+        {"replaced",
+         [](const Pause& p) {
+             const TempFile other("torn.new");
+             std::ofstream(other.path, std::ios::binary) << Pairs('r');
+             std::filesystem::rename(other.path, p.file->path);
+         },
+         "r011999"},
+    };
+    for (const auto& c : cases) {
+        std::vector<Shown> shown;
+        const DictLoadSink sink{&shown, Keep, nullptr, DictLanguage::kEnglish, DictTarget::kShiftJisText};
+        ASSERT_TRUE(LoadDictionaryBytes("old OLD\n", E::kShiftJis, "old.dic", &sink).completed());
+        // Changed once, at the first pause: the second reading is whole.
+        file.Write(Pairs('v'));
+        Pause pause{&file, c.change, 1};
+        DictFileRead how;
+        how.context = &pause;
+        how.afterRead = AtRead;
+        how.settle = AtSettle;
+        const DictLoad load = LoadDictionaryFile(file.path.c_str(), E::kFound, &sink, how);
+        EXPECT_TRUE(load.completed()) << c.name;
+        EXPECT_EQ(pause.settles, 1) << c.name;
+        EXPECT_TRUE(shown.empty()) << c.name << ": " << (shown.empty() ? "" : shown[0].text);
+        EXPECT_EQ(ReplacementOf("k011999"), c.last) << c.name;
+        EXPECT_EQ(ReplacementOf("old"), "(none)") << c.name;
+
+        // Changed at every reading: refused after the retries, the old pairs kept.
+        ASSERT_TRUE(LoadDictionaryBytes("old OLD\n", E::kShiftJis, "old.dic", &sink).completed());
+        file.Write(Pairs('v'));
+        pause = Pause{&file, c.change, 100};
+        const DictLoad refused = LoadDictionaryFile(file.path.c_str(), E::kFound, &sink, how);
+        EXPECT_FALSE(refused.completed()) << c.name;
+        EXPECT_EQ(pause.settles, how.retries) << c.name;
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].text, file.path + ": the file kept changing while it was read: the dictionary in use stays");
+        EXPECT_EQ(shown[0].pathLength, file.path.size());
+        EXPECT_TRUE(shown[0].error);
+        EXPECT_EQ(ReplacementOf("old"), "OLD") << c.name;
+        EXPECT_EQ(ReplacementOf("k000001"), "(none)") << c.name;
+    }
+}
+
+TEST(DictReader, AShiftJisFileThatChangesUnderTheLoaderIsNotCompleted)
+{
+    // Given Shift-JIS the loader reads the file itself: its first piece is the pause.
+    const TempFile file("torn-sjis.dic");
+    file.Write(Pairs('v'));
+    struct Change {
+        const TempFile* file;
+        bool done = false;
+    } change{&file};
+    const LoadSink watcher{&change,
+                           [](void* context, std::uint16_t, const char*, std::size_t) {
+                               Change* c = static_cast<Change*>(context);
+                               if (!c->done) std::filesystem::resize_file(c->file->path, 50000);
+                               c->done = true;
+                           },
+                           nullptr, nullptr, nullptr};
+    std::vector<Shown> shown;
+    const DictLoadSink sink{&shown, Keep, &watcher, DictLanguage::kEnglish, DictTarget::kShiftJisText};
+    const DictLoad load = LoadDictionaryFile(file.path.c_str(), E::kShiftJis, &sink);
+    EXPECT_TRUE(load.read);
+    EXPECT_TRUE(load.changed);
+    EXPECT_FALSE(load.completed());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, file.path + ": the file changed while it was read: what was read is not used");
+    // Unchanged, the same file loads.
+    shown.clear();
+    file.Write(Pairs('v'));
+    EXPECT_TRUE(LoadDictionaryFile(file.path.c_str(), E::kShiftJis, &sink).completed());
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST(DictReader, FifosAndDevicesNeverWait)
+{
+    const TempFile fifo("no-writer.fifo");
+    ASSERT_EQ(mkfifo(fifo.path.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        bool fifos;
+        std::string message;
+    } cases[] = {
+        {fifo.path, false, fifo.path + ": a FIFO, not a dictionary file: it is not read"},
+        {fifo.path, true, fifo.path + ": a FIFO, and nothing came from it: no program was writing to it"},
+        {"/dev/null", true, "/dev/null: a device, not a dictionary file: it is not read"},
+        {"/dev/zero", false, "/dev/zero: a device, not a dictionary file: it is not read"},
+    };
+    for (const auto& c : cases) {
+        for (const E given : {E::kFound, E::kShiftJis}) {
+            std::vector<Shown> shown;
+            const DictLoadSink sink{&shown, Keep, nullptr, DictLanguage::kEnglish, DictTarget::kShiftJisText};
+            ASSERT_TRUE(LoadDictionaryBytes("old OLD\n", E::kShiftJis, "old.dic", &sink).completed());
+            shown.clear();
+            DictFileRead how;
+            how.fifos = c.fifos;
+            const DictLoad load = LoadDictionaryFile(c.path.c_str(), given, &sink, how);
+            EXPECT_FALSE(load.read) << c.message;
+            ASSERT_EQ(shown.size(), 1u) << c.message;
+            EXPECT_EQ(shown[0].text, c.message);
+            EXPECT_TRUE(shown[0].error);
+            EXPECT_EQ(ReplacementOf("old"), "OLD");
+        }
+    }
+    // On a Japanese desktop, in Japanese.
+    std::vector<Shown> shown;
+    const DictLoadSink ja{&shown, Keep, nullptr, DictLanguage::kJapanese, DictTarget::kShiftJisText};
+    EXPECT_FALSE(LoadDictionaryFile("/dev/null", E::kFound, &ja).read);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "/dev/null: 装置で、辞書ファイルではありません: 読み込みません");
 }
 }  // namespace
 
