@@ -66,6 +66,8 @@ void CloseClipboardAfterReading(ClipboardText*) {}
 
 void CloseClipboardAfterShowing(ClipboardText*) { CloseClipboard(); }
 
+bool CopyWillChangeClipboard(HWND) { return true; }
+
 HFONT ResultPaneFont(void) { return static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT)); }
 
 HWND PasteTarget(void) { return GetFocus(); }

@@ -160,6 +160,14 @@ HWND PasteTarget(void)
     return info.hwndFocus;
 }
 
+bool CopyWillChangeClipboard(HWND pane)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessage(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start != end;
+}
+
 HFONT ResultPaneFont(void) { return JapaneseFontLike(SYSTEM_FIXED_FONT); }
 
 // Win32's chooser checks for its own record's size.

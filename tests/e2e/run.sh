@@ -166,6 +166,14 @@ check "the pane's text is on the clipboard" "$(wait_clip "$(hex 'dictionary tran
     "$(hex 'dictionary translation')"
 settle
 check "and the pane shows it untranslated" "$(helper pane)" "$(hex 'dictionary translation')"
+# With nothing selected Copy copies nothing: the next copy is another
+# program's, translated as usual.
+helper deselect-pane
+helper command 105
+settle
+helper put "$HONYAKU"
+helper wait-pane "$(hex translation)" 10
+check "Copy with nothing selected: the next copy is translated" "$(helper pane)" "$(hex translation)"
 
 # What the pane draws for Japanese text here, where the stock font has it,
 # to compare with a system whose stock font has no Japanese.

@@ -88,16 +88,29 @@ wait_for 5 logged a "shown untranslated:"
 check "the copy is shown untranslated" logged a 'shown untranslated: "glossary"'
 check "the clipboard holds the pane's text" clipboard_is "glossary"
 check "and it was not translated again" same "$(translations a)" 3
+# A new text in the pane leaves nothing selected; Copy then copies nothing,
+# and another program's next copy is translated as usual.
+copy "翻訳"
+wait_for 5 clipboard_is "translation"
+xdotool key alt+e
+wait_for 5 menu_shown
+xdotool key c
+wait_for 5 menu_closed
+copy "辞書"
+wait_for 5 clipboard_is "dictionary"
+check "Copy with nothing selected: the next copy is translated" logged a 'translated: "dictionary"'
+check "and written back" clipboard_is "dictionary"
 
 echo "== raising, and the settings after closing"
 xdotool key alt+o
 wait_for 5 menu_shown
 xdotool key f
 xdotool search --name '^durevo paste target$' windowactivate --sync >/dev/null
+sent=$(count_lines "$work/a.log" "paste key sent")
 copy "翻訳"
 wait_for 5 active_is "Plimo for Windows - glossary.dic"
 check "AutoActive switched on raises the window" active_is "Plimo for Windows - glossary.dic"
-wait_for 5 logged a "paste key sent" 4
+wait_for 5 logged a "paste key sent" $((sent + 1))
 check "the paste then goes to the program's own window" same "$(pastes "$work/pastes")" 3
 xdotool key alt+F4
 wait_for 10 ended "$pid_a"
