@@ -108,6 +108,7 @@ void MainWindow::Start()
 
     watcher_.Start();
     if (!settings_.dictPath.empty()) Load();
+    ShowDictionaryHint();
     show();
     frameTimer_ = new QTimer(this);
     connect(frameTimer_, &QTimer::timeout, this, &MainWindow::FitFrame);
@@ -242,6 +243,7 @@ void MainWindow::Load()
                         QString::fromStdString(LoadMessagesText(messages, Japanese())), QMessageBox::Ok);
         box.exec();
     }
+    ShowDictionaryHint();
     if (!outcome.completed) return;
     QString caption = QString::fromStdString(LoadedCaption(settings_.dictTitle));
     if (outcome.form != DictTextForm::kShiftJis) caption += outcome.utf8 ? " (UTF-8)" : " (UTF-16)";
@@ -249,6 +251,15 @@ void MainWindow::Load()
     VerboseLog("loaded: " + caption);
     // Once the window is up, unless the result is to be written back.
     watcher_.Reread();
+}
+
+// The empty pane says how to choose a dictionary while none is loaded.
+void MainWindow::ShowDictionaryHint()
+{
+    const QString hint = DictionaryLoaded() ? QString() : Utf8(Japanese() ? kNoDictionaryJa : kNoDictionaryEn);
+    if (hint == pane_->placeholderText()) return;
+    pane_->setPlaceholderText(hint);
+    if (!hint.isEmpty()) VerboseLog("pane hint: " + hint);
 }
 
 void MainWindow::Toggle(OptionId which)

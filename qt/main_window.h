@@ -59,6 +59,7 @@ private:
     void ShowAbout();
     void ShowHelp(int id);
     void ShowNotice(const QString& text);
+    void ShowDictionaryHint();
     void FitFrame();
 
     // What the watcher shows.

@@ -181,6 +181,23 @@ helper put "$JISHO$DESU"
 helper wait-pane "$(hex dictionary)$DESU" 10
 PANE_SHOT_932=$(helper pane-shot)
 
+section "first run: no dictionary, and the pane says how to choose one"
+stop_durevo
+write_ini e2e.dic 0 1 0
+sed -i '/^\[Dictionary\]/,/^Title=/d' "$WINDOWS_DIR/DUREVO.INI"
+start_durevo 1
+HINT=$(printf '%s\r\n%s' '辞書ファイルが選ばれていません。' \
+    'メニューの「ファイル(F)」から「辞書ファイルの選択(O)...」を選んで辞書ファイルを開くと、' |
+    iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')
+check "the pane names the menu and its item" "$(helper pane | grep -c "^$HINT")" 1
+helper put "$JISHO"
+settle
+check "a copy leaves it there" "$(helper pane | grep -c "^$HINT")" 1
+check "and the clipboard as it was" "$(helper clip)" "$JISHO"
+stop_durevo
+write_ini e2e.dic 0 0 0
+start_durevo 1
+
 section "the About box, shown through the wide dialog call"
 helper command 102
 about=$(helper dialog 20)

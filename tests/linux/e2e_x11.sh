@@ -204,4 +204,15 @@ wait_for 5 logged d 'translated: "café€"'
 check "a replacement with characters Shift-JIS lacks" logged d 'translated: "café€"'
 stop "$pid_d"
 
+echo "== first run: no dictionary, and the pane says how to choose one"
+write_settings "$work/n/durevo/durevo.ini" "" 0 1 0
+run_app n
+wait_for 10 visible '^Plimo for Window$'
+check "the pane names the menu and its item" logged n \
+    "pane hint: 辞書ファイルが選ばれていません。メニューの「ファイル(F)」から「辞書ファイルの選択(O)...」を選んで"
+copy "辞書"
+wait_for 5 logged n "change: not handled"
+check "a copy is left as it is" clipboard_is "辞書"
+stop "$pid_n"
+
 finish
