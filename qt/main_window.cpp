@@ -41,7 +41,7 @@ MainWindow::MainWindow(std::unique_ptr<ClipboardBackend> clipboard, std::unique_
                        WindowPlaces places)
     : places_(std::move(places)), watcher_(std::move(clipboard), std::move(paste), this)
 {
-    setWindowTitle(Utf8(kStartCaption));
+    setWindowTitle(Utf8(kQtTitle));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -82,7 +82,9 @@ void MainWindow::BuildMenus()
             menu->addSeparator();
             continue;
         }
-        QAction* action = AddCommand(menu, item.id, Utf8(item.text));
+        // The Japanese exit item names the Windows program; ours is Durevo.
+        const char* text = ja && item.id == IDM_EXIT ? kExitJa : item.text;
+        QAction* action = AddCommand(menu, item.id, Utf8(text));
         if (item.id == IDM_AUTOACTIVE || item.id == IDM_REPLACECLIP || item.id == IDM_AUTOREPLY) {
             action->setCheckable(true);
         }
@@ -210,7 +212,11 @@ void MainWindow::ChooseDictionary()
 {
     // As in the Windows program the path is emptied before the chooser opens:
     // a cancel leaves the remembered dictionary in the settings untouched.
+    // The dialog starts in the folder of the dictionary in use.
+    const QString folder =
+        settings_.dictPath.empty() ? QString() : QFileInfo(QFile::decodeName(settings_.dictPath.c_str())).absolutePath();
     settings_.dictPath.clear();
+    VerboseLog("chooser opens in: " + folder);
     QStringList filters;
     for (const auto& [label, pattern] : kChooserFilterJa) {
         // "*.*" would want a dot in the name on Linux; every file is meant.
@@ -220,7 +226,7 @@ void MainWindow::ChooseDictionary()
     const QString filter = Japanese() ? filters.join(";;") : Utf8(kChooserFilterEn);
     const QString title = Utf8(Japanese() ? kChooserTitleJa : kChooserTitleEn);
     const QString path =
-        QFileDialog::getOpenFileName(this, title, QString(), filter, nullptr, QFileDialog::HideNameFilterDetails);
+        QFileDialog::getOpenFileName(this, title, folder, filter, nullptr, QFileDialog::HideNameFilterDetails);
     if (path.isEmpty()) return;
     settings_.dictPath = QFile::encodeName(path).toStdString();
     settings_.dictTitle = QFileInfo(path).fileName().toStdString();
@@ -239,7 +245,7 @@ void MainWindow::Load()
     // One box for all of them, with no owner, as in the Windows program: the
     // window goes on handling clipboard changes while the box is open.
     if (!messages.empty()) {
-        QMessageBox box(anError ? QMessageBox::Critical : QMessageBox::Warning, Utf8(kProgramTitle),
+        QMessageBox box(anError ? QMessageBox::Critical : QMessageBox::Warning, Utf8(kQtTitle),
                         QString::fromStdString(LoadMessagesText(messages, Japanese())), QMessageBox::Ok);
         box.exec();
     }
@@ -280,13 +286,15 @@ void MainWindow::ShowAbout()
 {
     const bool ja = Japanese();
     QDialog box(this);
-    box.setWindowTitle(Utf8(ja ? kAboutCaptionJa : kAboutCaptionEn));
+    box.setWindowTitle(Utf8(ja ? kQtAboutCaptionJa : kQtAboutCaptionEn));
     auto* layout = new QVBoxLayout(&box);
     auto* icon = new QLabel(&box);
     icon->setPixmap(windowIcon().pixmap(32, 32));
     layout->addWidget(icon);
-    for (const char* line : ja ? kAboutLinesJa : kAboutLinesEn) layout->addWidget(new QLabel(Utf8(line), &box));
-    layout->addWidget(new QLabel(QString("durevo-qt %1").arg(DUREVO_VERSION), &box));
+    layout->addWidget(new QLabel(Utf8(ja ? kQtAboutNameJa : kQtAboutNameEn), &box));
+    layout->addWidget(new QLabel(Utf8(ja ? kQtAboutVersionJa : kQtAboutVersionEn).arg(DUREVO_VERSION), &box));
+    layout->addWidget(new QLabel(Utf8(kQtAboutRights), &box));
+    layout->addWidget(new QLabel(Utf8(ja ? kQtAboutLicenceJa : kQtAboutLicenceEn), &box));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     layout->addWidget(buttons);
@@ -299,7 +307,7 @@ void MainWindow::ShowHelp(int id)
     if (id != IDM_HELPONHELP && QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
         return;
     }
-    QMessageBox::information(this, Utf8(kProgramTitle), Utf8(Japanese() ? kHelpPageJa : kHelpPageEn).arg(page));
+    QMessageBox::information(this, Utf8(kQtTitle), Utf8(Japanese() ? kHelpPageJa : kHelpPageEn).arg(page));
 }
 
 // --- What the watcher shows ---

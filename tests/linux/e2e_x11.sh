@@ -59,8 +59,8 @@ run_app() {
 echo "== one copy: written back and pasted once"
 write_settings "$work/a/durevo/durevo.ini" "$glossary" 0 1 1
 run_app a
-wait_for 10 visible '^Plimo for Windows - glossary.dic$'
-check "the caption names the dictionary" visible '^Plimo for Windows - glossary.dic$'
+wait_for 10 visible '^Durevo - glossary.dic$'
+check "the caption names the dictionary" visible '^Durevo - glossary.dic$'
 start "$work/peer.log" "$peer" paste "$work/pastes"
 wait_for 10 active_is "durevo paste target"
 check "the paste target has the focus" active_is "durevo paste target"
@@ -79,7 +79,7 @@ stop "$last_pid"
 echo "== the Copy command shows what it copied, untranslated"
 copy "用語集"
 wait_for 5 clipboard_is "glossary"
-xdotool search --name '^Plimo for Windows - glossary.dic$' windowactivate --sync >/dev/null
+xdotool search --name '^Durevo - glossary.dic$' windowactivate --sync >/dev/null
 xdotool key ctrl+a
 xdotool key alt+e
 wait_for 5 menu_shown
@@ -108,8 +108,8 @@ xdotool key f
 xdotool search --name '^durevo paste target$' windowactivate --sync >/dev/null
 sent=$(count_lines "$work/a.log" "paste key sent")
 copy "翻訳"
-wait_for 5 active_is "Plimo for Windows - glossary.dic"
-check "AutoActive switched on raises the window" active_is "Plimo for Windows - glossary.dic"
+wait_for 5 active_is "Durevo - glossary.dic"
+check "AutoActive switched on raises the window" active_is "Durevo - glossary.dic"
 wait_for 5 logged a "paste key sent" $((sent + 1))
 check "the paste then goes to the program's own window" same "$(pastes "$work/pastes")" 3
 xdotool key alt+F4
@@ -148,7 +148,7 @@ done
 echo "== an owner that never answers holds nothing up"
 settle
 run_apps "0 1 0" s
-xdotool search --name '^Plimo for Windows - grow.dic$' windowactivate --sync >/dev/null
+xdotool search --name '^Durevo - grow.dic$' windowactivate --sync >/dev/null
 dropped=0
 for mode in silent types-only; do
     start "$work/$mode.log" "$owner" "$mode" "x$mode"
@@ -185,29 +185,43 @@ stop "$pid_s"
 echo "== the loader's warning, and a UTF-8 dictionary"
 write_settings "$work/d/durevo/durevo.ini" "$warning" 1 0 0
 run_app d
-wait_for 10 visible '^Plimo for Windows$'
-check "the warning box comes before the window" visible '^Plimo for Windows$'
-check "the main window is not shown yet" bash -c "! xdotool search --onlyvisible --name '^Plimo for Window\$' >/dev/null"
+wait_for 10 visible '^Durevo$'
+check "the warning box comes before the window" visible '^Durevo$'
+# The box and the window without a dictionary are both "Durevo": one shows.
+check "the main window is not shown yet" same "$(xdotool search --onlyvisible --name '^Durevo$' | wc -l)" 1
 check "the box has the loader's text" logged d "message warning: $warning 4: 検索文字列が存在しません"
 check "and the reader's" logged d "message warning: $warning: 6 行目: 検索文字列の U+00E9 は Shift-JIS にない文字で"
-xdotool search --name '^Plimo for Windows$' windowactivate --sync >/dev/null
+xdotool search --onlyvisible --name '^Durevo$' windowactivate --sync >/dev/null
 xdotool key Return
-wait_for 10 visible '^Plimo for Windows - warning_utf8.dic \(UTF-8\)$'
-check "the caption names the UTF-8 dictionary" visible '^Plimo for Windows - warning_utf8.dic \(UTF-8\)$'
+wait_for 10 visible '^Durevo - warning_utf8.dic \(UTF-8\)$'
+check "the caption names the UTF-8 dictionary" visible '^Durevo - warning_utf8.dic \(UTF-8\)$'
 # Both messages were in that one box: one Return, and no box is left.
-check "one box for both messages" bash -c "! xdotool search --onlyvisible --name '^Plimo for Windows\$' >/dev/null"
+check "one box for both messages" bash -c "! xdotool search --onlyvisible --name '^Durevo\$' >/dev/null"
 copy "辞書と用語集"
 wait_for 5 logged d 'translated: "dictionaryとglossary"'
 check "a UTF-8 dictionary translates" logged d 'translated: "dictionaryとglossary"'
 copy "カフェ"
 wait_for 5 logged d 'translated: "café€"'
 check "a replacement with characters Shift-JIS lacks" logged d 'translated: "café€"'
+xdotool search --name '^Durevo - warning_utf8.dic' windowactivate --sync >/dev/null
+xdotool key alt+h
+wait_for 5 menu_shown
+xdotool key a
+wait_for 5 visible '^Durevo について$'
+check "the About box names Durevo" visible '^Durevo について$'
+xdotool key Escape
+wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Durevo について\$' >/dev/null"
+xdotool key alt+f
+wait_for 5 menu_shown
+xdotool key o
+wait_for 5 logged d "chooser opens in: "
+check "the open dialog starts in the dictionary's folder" logged d "chooser opens in: $(dirname "$warning")"
 stop "$pid_d"
 
 echo "== first run: no dictionary, and the pane says how to choose one"
 write_settings "$work/n/durevo/durevo.ini" "" 0 1 0
 run_app n
-wait_for 10 visible '^Plimo for Window$'
+wait_for 10 visible '^Durevo$'
 check "the pane names the menu and its item" logged n \
     "pane hint: 辞書ファイルが選ばれていません。メニューの「ファイル(F)」から「辞書ファイルの選択(O)...」を選んで"
 copy "辞書"
