@@ -255,6 +255,16 @@ helper wait-pane "$(hex dictionary)" 10
 sleep 1
 check "a copy while the pane fills: the new text only" "$(helper pane)" "$(hex dictionary)"
 
+section "a translation cut at 64,000 bytes says so, and the clipboard keeps the original"
+# 32,000 times the word for dictionary: its translation is five times as long.
+helper put-long "$(u16 '辞書')"
+settle
+cut_end=$(helper pane-utf16 | xxd -r -p | iconv -f UTF-16LE -t UTF-8 | tr -d '\r' | tail -c 300)
+check "the pane ends with the notice" \
+    "$(grep -Ec '^\[The translation was cut at 64,000 bytes: only the first [0-9]+ of 64000 characters are translated and shown here. The clipboard keeps the whole original text.\]$' <<<"$cut_end")" 1
+check "the clipboard keeps the whole original" "$(helper clip-utf16 | tr -d '\r\n' | md5sum)" \
+    "$(python3 -c 'print("辞書" * 32000, end="")' | iconv -f UTF-8 -t UTF-16LE | xxd -p | tr -d '\n' | md5sum)"
+
 section "a text that nothing changes: no write-back at all"
 ROW2='no Japanese here: café 😀'
 listen_start
