@@ -85,6 +85,17 @@ void ShowTranslation(HWND window, int id, const ClipboardText* clip);
 void CloseClipboardAfterReading(ClipboardText* clip);
 void CloseClipboardAfterShowing(ClipboardText* clip);
 
+// Whether the Copy command copies anything, so that the notice of its copy is
+// the one to show untranslated: on the 16-bit system always, with no call
+// made; on Win32 only when the pane has a selection, since a copy of nothing
+// changes nothing and the next program's copy would be taken for it.
+bool CopyWillChangeClipboard(HWND pane);
+
+// What the pane (item id of window) says while no dictionary is loaded: on
+// the 16-bit system nothing, with no call made; on Win32 how to choose one,
+// naming the menu and its item as the menu names them.
+void ShowNoDictionaryHint(HWND window, int id);
+
 // The font of the result pane: the stock fixed-pitch font, or, on Win32 where
 // that font has no Japanese characters, one like it that has them.
 HFONT ResultPaneFont(void);

@@ -64,9 +64,12 @@ void ClipboardWatcher::ReplaceClipboard(std::unique_ptr<ClipboardBackend> clipbo
 
 void ClipboardWatcher::CopyFromPane(const QString& selected)
 {
+    // A copy of nothing changes nothing: the next change is another
+    // program's, to be translated as usual.
+    if (selected.isEmpty()) return;
     // Set first: the change the copy causes shows the copied text as it is.
     ArmPassThrough(&watch_);
-    if (!selected.isEmpty()) clipboard_->CopyText(selected);
+    clipboard_->CopyText(selected);
 }
 
 void ClipboardWatcher::Reread()

@@ -49,8 +49,8 @@ public:
     // Switches to another way of reaching the clipboard (the Wayland watcher
     // failed).
     void ReplaceClipboard(std::unique_ptr<ClipboardBackend> clipboard);
-    // The Copy command: the change it causes is shown as it is. Nothing is
-    // copied when nothing is selected; the next change is then the one.
+    // The Copy command: the change it causes is shown as it is. With nothing
+    // selected nothing is copied and the next change is translated.
     void CopyFromPane(const QString& selected);
     // After a dictionary load: the clipboard's text is translated again with
     // the new dictionary, unless it is to be written back.

@@ -60,9 +60,4 @@ bool TranslateClipboardText(const std::string& text, std::string* result)
     return TranslateUtf8Text(text, result, 0);
 }
 
-std::string LoadedCaption(const std::string& title)
-{
-    std::string caption(kLoadTextSize, '\0');
-    caption.resize(FormatLoadCaption(title.c_str(), caption.data()));
-    return caption;
-}
+std::string LoadedCaption(const std::string& title) { return "Durevo - " + title; }

@@ -42,5 +42,6 @@ bool DictionaryLoaded();
 // false when no dictionary is loaded.
 bool TranslateClipboardText(const std::string& text, std::string* result);
 
-// The window caption after a completed load of the file titled title (UTF-8).
+// The window caption after a completed load of the file titled title (UTF-8):
+// "Durevo - glossary.dic".
 std::string LoadedCaption(const std::string& title);

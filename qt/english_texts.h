@@ -1,7 +1,7 @@
-// The menu and About texts for a desktop whose language is not Japanese; the
-// Japanese ones come from the Windows program's resources, and durevo-qt's
-// own texts in both languages from its table (qt_texts.txt), both through
-// qt_texts.h.
+// The menu texts for a desktop whose language is not Japanese; the Japanese
+// ones come from the Windows program's resources, and durevo-qt's own texts
+// in both languages (its caption, its About box) from its table
+// (qt_texts.txt), both through qt_texts.h.
 #pragma once
 
 #include "qt_texts.h"
@@ -22,12 +22,4 @@ inline constexpr MenuItemText kMenuItemsEn[] = {
     {3, IDM_HELPONHELP, "&How to use help"},
     {3, 0, ""},
     {3, IDM_ABOUT, "&About..."},
-};
-
-inline constexpr const char* kAboutCaptionEn = "About Plimo for Windows";
-inline constexpr const char* kAboutLinesEn[] = {
-    "A simple translation utility",
-    "Plimo for Windows 95/07/02",
-    "(C) 2026 Durevo developers",
-    "First distributed: the Durevo public repository",
 };

@@ -42,7 +42,7 @@ MainWindow::MainWindow(std::unique_ptr<ClipboardBackend> clipboard, std::unique_
                        WindowPlaces places)
     : places_(std::move(places)), watcher_(std::move(clipboard), std::move(paste), this)
 {
-    setWindowTitle(Utf8(kStartCaption));
+    setWindowTitle(Utf8(kQtTitle));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +83,9 @@ void MainWindow::BuildMenus()
             menu->addSeparator();
             continue;
         }
-        QAction* action = AddCommand(menu, item.id, Utf8(item.text));
+        // The Japanese exit item names the Windows program; ours is Durevo.
+        const char* text = ja && item.id == IDM_EXIT ? kExitJa : item.text;
+        QAction* action = AddCommand(menu, item.id, Utf8(text));
         if (item.id == IDM_AUTOACTIVE || item.id == IDM_REPLACECLIP || item.id == IDM_AUTOREPLY) {
             action->setCheckable(true);
         }
@@ -116,6 +118,7 @@ void MainWindow::Start()
 
     watcher_.Start();
     if (!settings_.dictPath.empty()) Load();
+    ShowDictionaryHint();
     show();
     frameTimer_ = new QTimer(this);
     connect(frameTimer_, &QTimer::timeout, this, &MainWindow::FitFrame);
@@ -192,7 +195,7 @@ void MainWindow::SaveSettings(const std::optional<Placement>& placement)
         }
         const QString why = QString::fromStdString(problem);
         VerboseLog("settings not written: " + why);
-        QMessageBox box(QMessageBox::Warning, kProgramTitle,
+        QMessageBox box(QMessageBox::Warning, Utf8(kQtTitle),
                         "The settings could not be saved to " + why +
                             ".\nThe options chosen in this session are lost unless they are written.",
                         QMessageBox::NoButton, this);
@@ -243,7 +246,11 @@ void MainWindow::ChooseDictionary()
 {
     // As in the Windows program the path is emptied before the chooser opens:
     // a cancel leaves the remembered dictionary in the settings untouched.
+    // The dialog starts in the folder of the dictionary in use.
+    const QString folder =
+        settings_.dictPath.empty() ? QString() : QFileInfo(QFile::decodeName(settings_.dictPath.c_str())).absolutePath();
     settings_.dictPath.clear();
+    VerboseLog("chooser opens in: " + folder);
     QStringList filters;
     for (const auto& [label, pattern] : kChooserFilterJa) {
         // "*.*" would want a dot in the name on Linux; every file is meant.
@@ -253,7 +260,7 @@ void MainWindow::ChooseDictionary()
     const QString filter = Japanese() ? filters.join(";;") : Utf8(kChooserFilterEn);
     const QString title = Utf8(Japanese() ? kChooserTitleJa : kChooserTitleEn);
     const QString path =
-        QFileDialog::getOpenFileName(this, title, QString(), filter, nullptr, QFileDialog::HideNameFilterDetails);
+        QFileDialog::getOpenFileName(this, title, folder, filter, nullptr, QFileDialog::HideNameFilterDetails);
     if (path.isEmpty()) return;
     settings_.dictPath = QFile::encodeName(path).toStdString();
     settings_.dictTitle = QFileInfo(path).fileName().toStdString();
@@ -272,10 +279,11 @@ void MainWindow::Load()
     // One box for all of them, with no owner, as in the Windows program: the
     // window goes on handling clipboard changes while the box is open.
     if (!messages.empty()) {
-        QMessageBox box(anError ? QMessageBox::Critical : QMessageBox::Warning, Utf8(kProgramTitle),
+        QMessageBox box(anError ? QMessageBox::Critical : QMessageBox::Warning, Utf8(kQtTitle),
                         QString::fromStdString(LoadMessagesText(messages, Japanese())), QMessageBox::Ok);
         box.exec();
     }
+    ShowDictionaryHint();
     if (!outcome.completed) return;
     QString caption = QString::fromStdString(LoadedCaption(settings_.dictTitle));
     if (outcome.form != DictTextForm::kShiftJis) caption += outcome.utf8 ? " (UTF-8)" : " (UTF-16)";
@@ -283,6 +291,15 @@ void MainWindow::Load()
     VerboseLog("loaded: " + caption);
     // Once the window is up, unless the result is to be written back.
     watcher_.Reread();
+}
+
+// The empty pane says how to choose a dictionary while none is loaded.
+void MainWindow::ShowDictionaryHint()
+{
+    const QString hint = DictionaryLoaded() ? QString() : Utf8(Japanese() ? kNoDictionaryJa : kNoDictionaryEn);
+    if (hint == pane_->placeholderText()) return;
+    pane_->setPlaceholderText(hint);
+    if (!hint.isEmpty()) VerboseLog("pane hint: " + hint);
 }
 
 void MainWindow::Toggle(OptionId which)
@@ -303,13 +320,15 @@ void MainWindow::ShowAbout()
 {
     const bool ja = Japanese();
     QDialog box(this);
-    box.setWindowTitle(Utf8(ja ? kAboutCaptionJa : kAboutCaptionEn));
+    box.setWindowTitle(Utf8(ja ? kQtAboutCaptionJa : kQtAboutCaptionEn));
     auto* layout = new QVBoxLayout(&box);
     auto* icon = new QLabel(&box);
     icon->setPixmap(windowIcon().pixmap(32, 32));
     layout->addWidget(icon);
-    for (const char* line : ja ? kAboutLinesJa : kAboutLinesEn) layout->addWidget(new QLabel(Utf8(line), &box));
-    layout->addWidget(new QLabel(QString("durevo-qt %1").arg(DUREVO_VERSION), &box));
+    layout->addWidget(new QLabel(Utf8(ja ? kQtAboutNameJa : kQtAboutNameEn), &box));
+    layout->addWidget(new QLabel(Utf8(ja ? kQtAboutVersionJa : kQtAboutVersionEn).arg(DUREVO_VERSION), &box));
+    layout->addWidget(new QLabel(Utf8(kQtAboutRights), &box));
+    layout->addWidget(new QLabel(Utf8(ja ? kQtAboutLicenceJa : kQtAboutLicenceEn), &box));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     layout->addWidget(buttons);
@@ -322,7 +341,7 @@ void MainWindow::ShowHelp(int id)
     if (id != IDM_HELPONHELP && QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
         return;
     }
-    QMessageBox::information(this, Utf8(kProgramTitle), Utf8(Japanese() ? kHelpPageJa : kHelpPageEn).arg(page));
+    QMessageBox::information(this, Utf8(kQtTitle), Utf8(Japanese() ? kHelpPageJa : kHelpPageEn).arg(page));
 }
 
 // --- What the watcher shows ---

@@ -59,6 +59,7 @@ private:
     void ShowAbout();
     void ShowHelp(int id);
     void ShowNotice(const QString& text);
+    void ShowDictionaryHint();
     void FitFrame();
     void SaveSettings(const std::optional<Placement>& placement);
 

@@ -44,12 +44,12 @@ printf '[Position]\nLeft=40\nTop=30\nWidth=600\nHeight=300\n[Option]\nAutoActive
 printf '[Dictionary]\nFileName=%s\nTitle=glossary.dic\n' "$ROOT/samples/glossary.dic" >>"$TMP/config/durevo/durevo.ini"
 XDG_CONFIG_HOME=$TMP/config "$ROOT/build/linux/durevo-qt" >/dev/null 2>&1 &
 pids+=($!)
-wait_until 10 xdotool search --onlyvisible --name '^Plimo for Windows - glossary.dic$'
+wait_until 10 xdotool search --onlyvisible --name '^Durevo - glossary.dic$'
 iconv -f CP932 -t UTF-8 "$ROOT/samples/sample.txt" >"$TMP/sample.txt"
 xclip -quiet -selection clipboard -i "$TMP/sample.txt" >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
-xdotool search --name '^Plimo for Windows - glossary.dic$' windowactivate --sync >/dev/null
+xdotool search --name '^Durevo - glossary.dic$' windowactivate --sync >/dev/null
 xdotool key alt+o
 sleep 0.5
 import -window root "$OUT"

@@ -43,8 +43,9 @@ void CopyFromPane(HWND window)
     // Set before the copy starts: the clipboard notice the copy causes may
     // arrive while WM_COPY is still being handled, and it must show the
     // copied text as it is instead of translating a translation.
-    ArmPassThrough(&ClipWatch);
-    SendMessage(GetDlgItem(window, IDC_RESULT), WM_COPY, 0, 0);
+    HWND pane = GetDlgItem(window, IDC_RESULT);
+    if (CopyWillChangeClipboard(pane)) ArmPassThrough(&ClipWatch);
+    SendMessage(pane, WM_COPY, 0, 0);
 }
 
 // The menu item of each option.

@@ -2,6 +2,7 @@
 // of its creation, sizing and destruction.
 #include "shell/main_window.h"
 
+#include "core/dict_table.h"
 #include "core/memory.h"
 #include "core/program_texts.h"
 #include "platform/shell_os.h"
@@ -117,6 +118,7 @@ WORD CreateMainWindow(HINSTANCE instance, int showCommand)
 
     ResultFont = ResultPaneFont();
     SendMessage(pane, WM_SETFONT, reinterpret_cast<WPARAM>(ResultFont), 1);
+    if (!DictTableExists()) ShowNoDictionaryHint(window, IDC_RESULT);
 
     ShowWindow(window, showCommand);
     UpdateWindow(window);

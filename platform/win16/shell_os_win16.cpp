@@ -66,6 +66,10 @@ void CloseClipboardAfterReading(ClipboardText*) {}
 
 void CloseClipboardAfterShowing(ClipboardText*) { CloseClipboard(); }
 
+bool CopyWillChangeClipboard(HWND) { return true; }
+
+void ShowNoDictionaryHint(HWND, int) {}
+
 HFONT ResultPaneFont(void) { return static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT)); }
 
 HWND PasteTarget(void) { return GetFocus(); }

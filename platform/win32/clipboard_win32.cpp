@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/shell_os.h"
+#include "platform/win32/win32_texts.h"
 
 namespace {
 LPCWSTR Wide(const char16_t* text) { return reinterpret_cast<LPCWSTR>(text); }
@@ -252,7 +253,28 @@ void ShowClipboardText(HWND window, int id, const ClipboardText* clip) { SetPane
 void ShowTranslation(HWND window, int id, const ClipboardText* clip)
 {
     // Without memory for the translation the text is shown as it was.
-    const char16_t* shown = clip->translation.status == kUnicodeTranslated ? clip->result : clip->text;
+    const UnicodeTranslation& made = clip->translation;
+    const char16_t* shown = made.status == kUnicodeTranslated ? clip->result : clip->text;
+    if (made.status == kUnicodeTranslated && made.consumed != clip->length) {
+        // A translation cut at the block's size is not written back; the pane
+        // says so at its end, or the user would paste the original unawares.
+        // Without memory for it the cut translation is shown alone.
+        char notice[512];
+        const auto whole = static_cast<unsigned long>(clip->length);
+        const auto translated = static_cast<unsigned long>(made.consumed);
+        const int bytes = wsprintfA(notice, kTranslationCutNotice, whole, translated, translated, whole);
+        const int units = MultiByteToWideChar(932, 0, notice, bytes, nullptr, 0);
+        auto* text = static_cast<char16_t*>(
+            HeapAlloc(GetProcessHeap(), 0, (made.written + static_cast<std::size_t>(units) + 1) * sizeof(char16_t)));
+        if (text) {
+            CopyMemory(text, clip->result, made.written * sizeof(char16_t));
+            MultiByteToWideChar(932, 0, notice, bytes, reinterpret_cast<LPWSTR>(text + made.written), units);
+            text[made.written + static_cast<std::size_t>(units)] = 0;
+            SetPaneText(GetDlgItem(window, id), text);
+            HeapFree(GetProcessHeap(), 0, text);
+            return;
+        }
+    }
     SetPaneText(GetDlgItem(window, id), shown);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/shell_os.h"
 
 #include "clip/clip_markers.h"
+#include "platform/win32/win32_texts.h"
 
 namespace {
 
@@ -159,6 +160,16 @@ HWND PasteTarget(void)
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info)) return nullptr;
     return info.hwndFocus;
 }
+
+bool CopyWillChangeClipboard(HWND pane)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessage(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start != end;
+}
+
+void ShowNoDictionaryHint(HWND window, int id) { SetDlgItemText(window, id, kNoDictionaryHint); }
 
 HFONT ResultPaneFont(void) { return JapaneseFontLike(SYSTEM_FIXED_FONT); }
 

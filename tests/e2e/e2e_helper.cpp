@@ -398,7 +398,7 @@ int Usage()
 {
     std::fputs(
         "usage: e2e_helper put|put-unicode HEX | acp | clip | clip-unicode | pane | panes | caption |\n"
-        "       wait-pane HEX SECONDS | select-pane | minimize | state | command ID | box|dialog SECONDS |\n"
+        "       wait-pane HEX SECONDS | select-pane | deselect-pane | minimize | state | command ID | box|dialog SECONDS |\n"
         "       choose PATH_HEX SECONDS | editor HEX SECONDS | close SECONDS |\n"
         "       put-utf16 HEX [FORMAT...] | clip-utf16 | pane-utf16 | wait-pane-utf16 HEX SECONDS |\n"
         "       caption-asked | has-format NAME | listen SECONDS | listen-stop | pane-shot [HASH SECONDS] |\n"
@@ -568,6 +568,15 @@ int wmain(int argc, wchar_t** argv)
         const DWORD end = GetTickCount() + seconds(2);
         for (HWND main : MainWindows())
             if (!Settle(main, end)) return std::fputs("the program did not settle\n", stderr), 1;
+        return 0;
+    }
+    if (verb == L"deselect-pane") {
+        // Leaves nothing selected: the caret at the start of the pane.
+        HWND main = MainWindow();
+        HWND pane = main ? GetDlgItem(main, kPaneId) : nullptr;
+        if (!pane) return std::fputs("no pane\n", stderr), 1;
+        DWORD_PTR ignored;
+        SendMessageTimeoutW(pane, EM_SETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
         return 0;
     }
     if (verb == L"select-pane") {

@@ -166,12 +166,37 @@ check "the pane's text is on the clipboard" "$(wait_clip "$(hex 'dictionary tran
     "$(hex 'dictionary translation')"
 settle
 check "and the pane shows it untranslated" "$(helper pane)" "$(hex 'dictionary translation')"
+# With nothing selected Copy copies nothing: the next copy is another
+# program's, translated as usual.
+helper deselect-pane
+helper command 105
+settle
+helper put "$HONYAKU"
+helper wait-pane "$(hex translation)" 10
+check "Copy with nothing selected: the next copy is translated" "$(helper pane)" "$(hex translation)"
 
 # What the pane draws for Japanese text here, where the stock font has it,
 # to compare with a system whose stock font has no Japanese.
 helper put "$JISHO$DESU"
 helper wait-pane "$(hex dictionary)$DESU" 10
 PANE_SHOT_932=$(helper pane-shot)
+
+section "first run: no dictionary, and the pane says how to choose one"
+stop_durevo
+write_ini e2e.dic 0 1 0
+sed -i '/^\[Dictionary\]/,/^Title=/d' "$WINDOWS_DIR/DUREVO.INI"
+start_durevo 1
+HINT=$(printf '%s\r\n%s' '辞書ファイルが選ばれていません。' \
+    'メニューの「ファイル(F)」から「辞書ファイルの選択(O)...」を選んで辞書ファイルを開くと、' |
+    iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')
+check "the pane names the menu and its item" "$(helper pane | grep -c "^$HINT")" 1
+helper put "$JISHO"
+settle
+check "a copy leaves it there" "$(helper pane | grep -c "^$HINT")" 1
+check "and the clipboard as it was" "$(helper clip)" "$JISHO"
+stop_durevo
+write_ini e2e.dic 0 0 0
+start_durevo 1
 
 section "the About box, shown through the wide dialog call"
 helper command 102
@@ -229,6 +254,16 @@ helper put "$JISHO"
 helper wait-pane "$(hex dictionary)" 10
 sleep 1
 check "a copy while the pane fills: the new text only" "$(helper pane)" "$(hex dictionary)"
+
+section "a translation cut at 64,000 bytes says so, and the clipboard keeps the original"
+# 32,000 times the word for dictionary: its translation is five times as long.
+helper put-long "$(u16 '辞書')"
+settle
+cut_end=$(helper pane-utf16 | xxd -r -p | iconv -f UTF-16LE -t UTF-8 | tr -d '\r' | tail -c 300)
+check "the pane ends with the notice" \
+    "$(grep -Ec '^\[The translation was cut at 64,000 bytes: only the first [0-9]+ of 64000 characters are translated and shown here. The clipboard keeps the whole original text.\]$' <<<"$cut_end")" 1
+check "the clipboard keeps the whole original" "$(helper clip-utf16 | tr -d '\r\n' | md5sum)" \
+    "$(python3 -c 'print("辞書" * 32000, end="")' | iconv -f UTF-8 -t UTF-16LE | xxd -p | tr -d '\n' | md5sum)"
 
 section "a text that nothing changes: no write-back at all"
 ROW2='no Japanese here: café 😀'

@@ -110,8 +110,8 @@ wait_for 15 clipboard_is "translation"
 check "three copies, three translations" same "$(translations a)" 3
 
 echo "== the Copy command shows what it copied, untranslated"
-swaymsg '[title="^Plimo for Windows - glossary.dic$"] focus' >/dev/null
-wait_for 5 focused_is "Plimo for Windows - glossary.dic"
+swaymsg '[title="^Durevo - glossary.dic$"] focus' >/dev/null
+wait_for 5 focused_is "Durevo - glossary.dic"
 wtype -s 50 -M ctrl -k a -m ctrl -s 50 -M alt -k e -m alt -s 300 -k c
 wait_for 5 logged a "shown untranslated:"
 check "the copy is shown untranslated" logged a 'shown untranslated: "translation"'
@@ -143,7 +143,7 @@ check "and pasted" same "$(pasted "$work/plain.pastes")" "dictionary"
 stop "$pid_plain"
 
 echo "== the settings after closing"
-swaymsg '[title="^Plimo for Windows - glossary.dic$"] kill' >/dev/null
+swaymsg '[title="^Durevo - glossary.dic$"] kill' >/dev/null
 wait_for 10 ended "$pid_a"
 ini=$work/a/durevo/durevo.ini
 check "closing writes the settings" logged a "settings written"
@@ -240,7 +240,7 @@ overtaken=$(count_lines "$work/g.log" "in the same instant")
 [ "$overtaken" -eq 0 ] || echo "     (a write-back met a change in the same instant $overtaken times)"
 
 echo "== an owner that never answers: the window answers meanwhile, the change is dropped"
-about="Plimo for Windowsについて"
+about="Durevo について"
 # open_about: Help, then About, a box of its own that the desktop shows as a
 # window; $took is how long after the last key it showed (wtype's new
 # keyboard needs a moment before its first key).
@@ -251,12 +251,12 @@ open_about() {
     until window_is "$about" || [ $((($(date +%s%N) - begun) / 1000000)) -ge 10000 ]; do :; done
     took=$((($(date +%s%N) - begun) / 1000000))
 }
-swaymsg '[title="^Plimo for Windows - grow.dic$"] focus' >/dev/null
-wait_for 5 focused_is "Plimo for Windows - grow.dic"
+swaymsg '[title="^Durevo - grow.dic$"] focus' >/dev/null
+wait_for 5 focused_is "Durevo - grow.dic"
 # Once first, so that what is measured is not the box's first making.
 open_about
 wtype -s 50 -k Escape
-wait_for 5 focused_is "Plimo for Windows - grow.dic"
+wait_for 5 focused_is "Durevo - grow.dic"
 written=$(count_lines "$work/g.log" "durevo-qt: write-back ")
 before=$(translations g)
 start "$work/silent.log" "$owner" silent "x-silent"

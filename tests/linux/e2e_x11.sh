@@ -59,8 +59,8 @@ run_app() {
 echo "== one copy: written back and pasted once"
 write_settings "$work/a/durevo/durevo.ini" "$glossary" 0 1 1
 run_app a
-wait_for 10 visible '^Plimo for Windows - glossary.dic$'
-check "the caption names the dictionary" visible '^Plimo for Windows - glossary.dic$'
+wait_for 10 visible '^Durevo - glossary.dic$'
+check "the caption names the dictionary" visible '^Durevo - glossary.dic$'
 start "$work/peer.log" "$peer" paste "$work/pastes"
 wait_for 10 active_is "durevo paste target"
 check "the paste target has the focus" active_is "durevo paste target"
@@ -79,7 +79,7 @@ stop "$last_pid"
 echo "== the Copy command shows what it copied, untranslated"
 copy "用語集"
 wait_for 5 clipboard_is "glossary"
-xdotool search --name '^Plimo for Windows - glossary.dic$' windowactivate --sync >/dev/null
+xdotool search --name '^Durevo - glossary.dic$' windowactivate --sync >/dev/null
 xdotool key ctrl+a
 xdotool key alt+e
 wait_for 5 menu_shown
@@ -88,16 +88,29 @@ wait_for 5 logged a "shown untranslated:"
 check "the copy is shown untranslated" logged a 'shown untranslated: "glossary"'
 check "the clipboard holds the pane's text" clipboard_is "glossary"
 check "and it was not translated again" same "$(translations a)" 3
+# A new text in the pane leaves nothing selected; Copy then copies nothing,
+# and another program's next copy is translated as usual.
+copy "翻訳"
+wait_for 5 clipboard_is "translation"
+xdotool key alt+e
+wait_for 5 menu_shown
+xdotool key c
+wait_for 5 menu_closed
+copy "辞書"
+wait_for 5 clipboard_is "dictionary"
+check "Copy with nothing selected: the next copy is translated" logged a 'translated: "dictionary"'
+check "and written back" clipboard_is "dictionary"
 
 echo "== raising, and the settings after closing"
 xdotool key alt+o
 wait_for 5 menu_shown
 xdotool key f
 xdotool search --name '^durevo paste target$' windowactivate --sync >/dev/null
+sent=$(count_lines "$work/a.log" "paste key sent")
 copy "翻訳"
-wait_for 5 active_is "Plimo for Windows - glossary.dic"
-check "AutoActive switched on raises the window" active_is "Plimo for Windows - glossary.dic"
-wait_for 5 logged a "paste key sent" 4
+wait_for 5 active_is "Durevo - glossary.dic"
+check "AutoActive switched on raises the window" active_is "Durevo - glossary.dic"
+wait_for 5 logged a "paste key sent" $((sent + 1))
 check "the paste then goes to the program's own window" same "$(pastes "$work/pastes")" 3
 xdotool key alt+F4
 wait_for 10 ended "$pid_a"
@@ -135,7 +148,7 @@ done
 echo "== an owner that never answers holds nothing up"
 settle
 run_apps "0 1 0" s
-xdotool search --name '^Plimo for Windows - grow.dic$' windowactivate --sync >/dev/null
+xdotool search --name '^Durevo - grow.dic$' windowactivate --sync >/dev/null
 dropped=0
 for mode in silent types-only; do
     start "$work/$mode.log" "$owner" "$mode" "x$mode"
@@ -172,23 +185,37 @@ stop "$pid_s"
 echo "== the loader's warning, and a UTF-8 dictionary"
 write_settings "$work/d/durevo/durevo.ini" "$warning" 1 0 0
 run_app d
-wait_for 10 visible '^Plimo for Windows$'
-check "the warning box comes before the window" visible '^Plimo for Windows$'
-check "the main window is not shown yet" bash -c "! xdotool search --onlyvisible --name '^Plimo for Window\$' >/dev/null"
+wait_for 10 visible '^Durevo$'
+check "the warning box comes before the window" visible '^Durevo$'
+# The box and the window without a dictionary are both "Durevo": one shows.
+check "the main window is not shown yet" same "$(xdotool search --onlyvisible --name '^Durevo$' | wc -l)" 1
 check "the box has the loader's text" logged d "message warning: $warning 4: 検索文字列が存在しません"
 check "and the reader's" logged d "message warning: $warning: 6 行目: 検索文字列の U+00E9 は Shift-JIS にない文字で"
-xdotool search --name '^Plimo for Windows$' windowactivate --sync >/dev/null
+xdotool search --onlyvisible --name '^Durevo$' windowactivate --sync >/dev/null
 xdotool key Return
-wait_for 10 visible '^Plimo for Windows - warning_utf8.dic \(UTF-8\)$'
-check "the caption names the UTF-8 dictionary" visible '^Plimo for Windows - warning_utf8.dic \(UTF-8\)$'
+wait_for 10 visible '^Durevo - warning_utf8.dic \(UTF-8\)$'
+check "the caption names the UTF-8 dictionary" visible '^Durevo - warning_utf8.dic \(UTF-8\)$'
 # Both messages were in that one box: one Return, and no box is left.
-check "one box for both messages" bash -c "! xdotool search --onlyvisible --name '^Plimo for Windows\$' >/dev/null"
+check "one box for both messages" bash -c "! xdotool search --onlyvisible --name '^Durevo\$' >/dev/null"
 copy "辞書と用語集"
 wait_for 5 logged d 'translated: "dictionaryとglossary"'
 check "a UTF-8 dictionary translates" logged d 'translated: "dictionaryとglossary"'
 copy "カフェ"
 wait_for 5 logged d 'translated: "café€"'
 check "a replacement with characters Shift-JIS lacks" logged d 'translated: "café€"'
+xdotool search --name '^Durevo - warning_utf8.dic' windowactivate --sync >/dev/null
+xdotool key alt+h
+wait_for 5 menu_shown
+xdotool key a
+wait_for 5 visible '^Durevo について$'
+check "the About box names Durevo" visible '^Durevo について$'
+xdotool key Escape
+wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Durevo について\$' >/dev/null"
+xdotool key alt+f
+wait_for 5 menu_shown
+xdotool key o
+wait_for 5 logged d "chooser opens in: "
+check "the open dialog starts in the dictionary's folder" logged d "chooser opens in: $(dirname "$warning")"
 stop "$pid_d"
 
 
@@ -198,26 +225,31 @@ close_window() {
     xdotool search --name "$1" windowactivate --sync >/dev/null
     xdotool key alt+F4
 }
-box_shown() { visible '^Plimo for Windows$'; }
+# Before a dictionary is loaded the main window and the program's boxes are
+# all captioned "Durevo": box_shown COUNT waits for that many such windows
+# (2 with the main window up without a dictionary, 1 otherwise), and the box
+# is the newest of them.
+durevo_windows() { xdotool search --onlyvisible --name '^Durevo$' 2>/dev/null | sort -n; }
+box_shown() { [ "$(durevo_windows | wc -l)" -ge "$1" ]; }
 # reason ERRNO: the system's reason in the desktop's language, as the program gives it.
 reason() { python3 -c "import locale, os, sys; locale.setlocale(locale.LC_ALL, ''); print(os.strerror(int(sys.argv[1])))" "$1"; }
 eisdir=$(reason 21) eacces=$(reason 13) enospc=$(reason 28)
 # answer_box KEY: Return tries again, Escape closes without saving.
 answer_box() {
-    xdotool search --onlyvisible --name '^Plimo for Windows$' windowactivate --sync >/dev/null
+    xdotool windowactivate --sync "$(durevo_windows | tail -1)" >/dev/null
     xdotool key "$1"
 }
 
 # The settings path is a folder.
 mkdir -p "$work/sdir/durevo/durevo.ini"
 run_app sdir
-wait_for 10 visible '^Plimo for Window$'
+wait_for 10 visible '^Durevo$'
 check "a folder as settings file: said in the window, with the path and the reason" \
     logged sdir "told: The settings could not be read from $work/sdir/durevo/durevo.ini: $eisdir. The defaults are in use."
 check "and on standard error" logged sdir "settings not read: $work/sdir/durevo/durevo.ini: $eisdir"
-close_window '^Plimo for Window$'
-wait_for 10 box_shown
-check "at close, a box" box_shown
+close_window '^Durevo$'
+wait_for 10 box_shown 2
+check "at close, a box" box_shown 2
 check "the log says why" logged sdir "settings not written: $work/sdir/durevo/durevo.ini: $eisdir"
 answer_box Escape
 wait_for 10 ended "$pid_sdir"
@@ -236,16 +268,16 @@ before=$(md5sum <"$locked/cfg/durevo/durevo.ini")
 start "$work/locked.log" setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env XDG_CONFIG_HOME="$locked/cfg" HOME="$locked" XDG_RUNTIME_DIR="$locked/run" "$app" --verbose
 pid_locked=$last_pid
-wait_for 10 visible '^Plimo for Window$'
+wait_for 10 visible '^Durevo$'
 check "an unreadable file: said, with the reason" \
     logged locked "settings not read: $locked/cfg/durevo/durevo.ini: $eacces"
-close_window '^Plimo for Window$'
-wait_for 10 box_shown
+close_window '^Durevo$'
+wait_for 10 box_shown 2
 answer_box Return
 wait_for 10 logged locked "settings not written: $locked/cfg/durevo/durevo.ini: $eacces" 2
 check "trying again tries again, and says so again" \
     logged locked "settings not written: $locked/cfg/durevo/durevo.ini: $eacces" 2
-wait_for 10 box_shown
+wait_for 10 box_shown 2
 answer_box Escape
 wait_for 10 ended "$pid_locked"
 check "then closed without saving" logged locked "closed without saving the settings"
@@ -257,16 +289,16 @@ mkdir -p "$work/full"
 if mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null; then
     write_settings "$work/full/durevo/durevo.ini" "$glossary" 0 0 0
     run_app full
-    wait_for 10 visible '^Plimo for Windows - glossary.dic$'
+    wait_for 10 visible '^Durevo - glossary.dic$'
     check "a full disk reads as usual" same "$(count_lines "$work/full.log" "settings not read")" 0
     dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null
-    xdotool search --name '^Plimo for Windows - glossary.dic$' windowactivate --sync >/dev/null
+    xdotool search --name '^Durevo - glossary.dic$' windowactivate --sync >/dev/null
     xdotool key alt+o
     wait_for 5 menu_shown
     xdotool key f
     wait_for 5 menu_closed
-    close_window '^Plimo for Windows - glossary.dic$'
-    wait_for 10 box_shown
+    close_window '^Durevo - glossary.dic$'
+    wait_for 10 box_shown 1
     check "at close, the full disk is said" logged full "settings not written: $work/full/durevo/durevo.ini: $enospc"
     rm -f "$work/full/filler"
     answer_box Return
@@ -283,11 +315,22 @@ echo "== a FIFO as the remembered dictionary never holds the window up"
 mkfifo "$work/dict.fifo"
 write_settings "$work/fifo/durevo/durevo.ini" "$work/dict.fifo" 0 0 0
 run_app fifo
-wait_for 10 box_shown
+wait_for 10 box_shown 1
 check "the box says it is no dictionary file" logged fifo "message error: $work/dict.fifo: FIFO で、辞書ファイルではありません: 読み込みません"
 answer_box Return
-wait_for 10 visible '^Plimo for Window$'
-check "and the window comes up without a dictionary" visible '^Plimo for Window$'
+wait_for 10 visible '^Durevo$'
+check "and the window comes up without a dictionary" visible '^Durevo$'
 stop "$pid_fifo"
+
+echo "== first run: no dictionary, and the pane says how to choose one"
+write_settings "$work/n/durevo/durevo.ini" "" 0 1 0
+run_app n
+wait_for 10 visible '^Durevo$'
+check "the pane names the menu and its item" logged n \
+    "pane hint: 辞書ファイルが選ばれていません。メニューの「ファイル(F)」から「辞書ファイルの選択(O)...」を選んで"
+copy "辞書"
+wait_for 5 logged n "change: not handled"
+check "a copy is left as it is" clipboard_is "辞書"
+stop "$pid_n"
 
 finish

@@ -117,6 +117,14 @@ TEST(ClipboardWatcher, EachChangeBecomesWhatTheRulesSay)
     EXPECT_TRUE(w.view.shown.isEmpty());
     EXPECT_EQ(w.backend->writes.size(), 1);
     EXPECT_EQ(w.paste->sent, 2);
+
+    // Copy with nothing selected copies nothing and sets nothing: another
+    // program's next copy is translated and written back.
+    w.watcher.CopyFromPane("");
+    EXPECT_EQ(w.backend->copies, QStringList{"cat"});
+    w.backend->Change("cat");
+    EXPECT_EQ(w.view.shown.last(), "neko");
+    EXPECT_EQ(w.backend->writes.size(), 2);
 }
 }  // namespace
 
