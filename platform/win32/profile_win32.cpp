@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/program_texts.h"
+#include "core/program_texts.h"
 #include "platform/win32/win32_texts.h"
 // Not through platform.h: this file calls the real functions it wraps.
 #include "platform/win32/profile_win32.h"
