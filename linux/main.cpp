@@ -8,8 +8,10 @@
 
 #include "durevo_version.h"
 #include "icon_png.h"
+#include "linux/autostart.h"
 #include "linux/clipboard_wayland.h"
 #include "linux/clipboard_x11.h"
+#include "linux/global_shortcut_x11.h"
 #include "linux/paste_senders.h"
 #include "linux/x11_selection.h"
 #include "linux/xdg_paths.h"
@@ -21,6 +23,7 @@ namespace {
 constexpr char kUsage[] =
     "Usage: durevo-qt [--verbose]\n"
     "Translates every text copied to the clipboard with the chosen dictionary.\n"
+    "  --minimized  start in the tray (minimized where the desktop has none), as at login\n"
     "  --verbose  tell each clipboard change and what became of it on standard error\n"
     "  --version  print the version\n";
 }  // namespace
@@ -28,9 +31,12 @@ constexpr char kUsage[] =
 int main(int argc, char** argv)
 {
     bool verbose = false;
+    bool minimized = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verbose") == 0) {
             verbose = true;
+        } else if (std::strcmp(argv[i], "--minimized") == 0) {
+            minimized = true;
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("durevo-qt %s\n", DUREVO_VERSION);
             return 0;
@@ -80,6 +86,12 @@ int main(int argc, char** argv)
         if (!x11) return window.isActiveWindow();
         return X11InputFocus() == static_cast<std::uint64_t>(window.winId());
     };
+    places.startHidden = minimized;
+    places.setStartAtLogin = [](bool on) {
+        return SetAutostart(AutostartPath(), QCoreApplication::applicationFilePath().toStdString(), on);
+    };
+    // Wayland gives no client a key grab; see docs/linux.md.
+    if (x11) places.shortcut = MakeX11GlobalShortcut();
     MainWindow window(std::move(clipboard), std::move(paste), std::move(places));
     if (watcher != nullptr) {
         // A compositor without data-control refuses the watcher at once.

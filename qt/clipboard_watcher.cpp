@@ -79,11 +79,33 @@ void ClipboardWatcher::Reread()
                        [this] { clipboard_->ReadCurrent([this](const ClipContent& content) { OnChange(content); }); });
 }
 
+void ClipboardWatcher::SetPaused(bool paused) { paused_ = paused; }
+
+bool ClipboardWatcher::paused() const { return paused_; }
+
+bool ClipboardWatcher::CanUndo() const { return undoText_.has_value(); }
+
+void ClipboardWatcher::Undo()
+{
+    if (!undoText_) return;
+    const QString text = *undoText_;
+    undoText_.reset();
+    emit undoChanged();
+    const WriteBackMark mark = MarkFor(ThisCopy(), ++writeBacks_, text.toStdString());
+    VerboseLog("undo: put back " + Quoted(text) + " marked " + QString::fromStdString(FormatMark(mark)));
+    clipboard_->CopyMarked(text, mark);
+}
+
 void ClipboardWatcher::OnChange(const ClipContent& content)
 {
     if (content.tooLarge) {
         view_->TellTooLarge();
         VerboseLog("change: too large, left alone");
+        return;
+    }
+    // PAUSE-RULE: replaced by the shared rule once it lands.
+    if (paused_) {
+        VerboseLog("change: paused, passed on");
         return;
     }
     view_->ChangeCame();
@@ -136,7 +158,8 @@ void ClipboardWatcher::Translate(const ClipContent& content, bool raise, bool pa
     }
     const WriteBackMark mark = MarkFor(ThisCopy(), ++writeBacks_, result);
     VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)));
-    clipboard_->WriteBack(shown, mark, content, [this, paste, raised, mark](bool written) {
+    const QString original = content.text;
+    clipboard_->WriteBack(shown, mark, content, [this, paste, raised, mark, original](bool written) {
         if (!written) {
             // Someone copied since the text was read: theirs is newer and stays.
             VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)) +
@@ -144,6 +167,8 @@ void ClipboardWatcher::Translate(const ClipContent& content, bool raise, bool pa
             return;
         }
         VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)) + " made");
+        undoText_ = original;
+        emit undoChanged();
         if (paste) Paste(raised);
     });
 }

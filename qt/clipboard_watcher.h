@@ -56,6 +56,22 @@ public:
     // the new dictionary, unless it is to be written back.
     void Reread();
 
+    // While paused every change is passed on and nothing else happens:
+    // nothing is translated, shown, written back, raised or pasted.
+    // Resuming does not go back to what was copied meanwhile.
+    void SetPaused(bool paused);
+    bool paused() const;
+
+    // Whether a write-back can be undone: one was made, and not undone yet.
+    bool CanUndo() const;
+    // Puts back on the clipboard the text that the last write-back replaced,
+    // marked as a write-back is, so that no copy translates it.
+    void Undo();
+
+signals:
+    // CanUndo() changed.
+    void undoChanged();
+
 private:
     void Connect();
     void OnChange(const ClipContent& content);
@@ -70,4 +86,7 @@ private:
     WatchState watch_;
     std::uint64_t writeBacks_ = 0;
     int activationChecks_ = 0;
+    bool paused_ = false;
+    // The text the last write-back replaced, while it can be put back.
+    std::optional<QString> undoText_;
 };

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "core/dict_load.h"
+#include "core/dict_entry.h"
 #include "core/dict_table.h"
 #include "unicode/dict_reader.h"
 #include "unicode/translate_unicode.h"
@@ -34,6 +35,43 @@ LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& mes
     outcome.completed = load.completed();
     outcome.utf8 = load.read && load.form == DictTextForm::kUtf8;
     outcome.form = load.form;
+    return outcome;
+}
+
+LoadOutcome LoadDictionaries(const std::vector<std::string>& files, const LoaderMessage& message)
+{
+    // LIST-RULE: the shared reader of several files replaces this.
+    return LoadDictionaryFile(files.front(), message);
+}
+
+namespace {
+// The pairs of the table in use, bucket by bucket in list order; added again
+// in that order they make the same table.
+std::vector<std::pair<std::string, std::string>> TablePairs()
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!DictTableExists()) return pairs;
+    for (std::uint16_t bucket = 0; bucket < kDictBuckets; ++bucket) {
+        for (const DictEntry* e = DictBucketHead(bucket); e != nullptr; e = e->next) {
+            pairs.emplace_back(e->search, e->replacement);
+        }
+    }
+    return pairs;
+}
+}  // namespace
+
+LoadOutcome ReloadDictionaries(const std::vector<std::string>& files, const LoaderMessage& message)
+{
+    const bool had = DictTableExists();
+    const auto pairs = TablePairs();
+    const LoadOutcome outcome = LoadDictionaries(files, message);
+    if (outcome.completed || !had) return outcome;
+    // Put back what was in use, whatever the failed load left.
+    FreeDictTable();
+    if (AllocDictTable() == 0) return outcome;
+    for (const auto& [search, replacement] : pairs) {
+        if (AddDictEntry(search.c_str(), replacement.c_str()) == 0) break;
+    }
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "clip/options.h"
 #include "qt/paste_key.h"
@@ -23,6 +24,12 @@ struct StoredSettings {
     std::string dictPath;  // empty: no dictionary remembered
     std::string dictTitle;
     PasteKey pasteKey = PasteKey::kCtrlV;
+    // The dictionaries after the first (dictPath), in the order they are read.
+    std::vector<std::string> moreDictPaths;
+    bool paused = false;
+    bool keepInTray = false;    // closing the window leaves the program in the tray
+    bool startAtLogin = false;  // the login entry is written
+    std::string pauseShortcut;  // as QKeySequence reads it ("Ctrl+Alt+P"); empty: none
 };
 
 // Reads the file at path; screenWidth and screenHeight give the default size.

@@ -26,6 +26,10 @@ public:
         done(true);
     }
     void CopyText(const QString& text) override { copies << text; }
+    void CopyMarked(const QString& text, const WriteBackMark& mark) override
+    {
+        copies << text + " " + QString::fromStdString(FormatMark(mark));
+    }
 
     void Change(const QString& text, std::optional<WriteBackMark> mark = std::nullopt)
     {
