@@ -5,27 +5,31 @@
 
 #include <QSocketNotifier>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
-// The X keysym of a Qt key, for the keys a shortcut is made of: letters,
-// digits, function keys and a few others. 0 for any other.
-std::uint32_t Keysym(int key)
+// The X keysym of a key named as the settings name it (settings_rules.h);
+// 0 for a name it does not know.
+std::uint32_t Keysym(const std::string& key)
 {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 0x61 + static_cast<std::uint32_t>(key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return 0x30 + static_cast<std::uint32_t>(key - Qt::Key_0);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0xffbe + static_cast<std::uint32_t>(key - Qt::Key_F1);
-    switch (key) {
-        case Qt::Key_Space: return 0x20;
-        case Qt::Key_Pause: return 0xff13;
-        case Qt::Key_ScrollLock: return 0xff14;
-        case Qt::Key_Insert: return 0xff63;
-        case Qt::Key_Home: return 0xff50;
-        case Qt::Key_End: return 0xff57;
-        case Qt::Key_PageUp: return 0xff55;
-        case Qt::Key_PageDown: return 0xff56;
-        default: return 0;
+    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return 0x61 + static_cast<std::uint32_t>(key[0] - 'A');
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return 0x30 + static_cast<std::uint32_t>(key[0] - '0');
+    if (key.size() >= 2 && key[0] == 'F' && key.find_first_not_of("0123456789", 1) == std::string::npos) {
+        const int n = std::atoi(key.c_str() + 1);
+        if (n >= 1 && n <= 24) return 0xffbe + static_cast<std::uint32_t>(n - 1);
     }
+    static const struct {
+        const char* name;
+        std::uint32_t keysym;
+    } kNamed[] = {{"Space", 0x20},      {"Insert", 0xff63}, {"Delete", 0xffff}, {"Home", 0xff50},
+                  {"End", 0xff57},      {"PageUp", 0xff55}, {"PageDown", 0xff56}, {"Up", 0xff52},
+                  {"Down", 0xff54},     {"Left", 0xff51},   {"Right", 0xff53},  {"Pause", 0xff13},
+                  {"ScrollLock", 0xff14}};
+    for (const auto& named : kNamed) {
+        if (key == named.name) return named.keysym;
+    }
+    return 0;
 }
 
 class X11GlobalShortcut final : public GlobalShortcut {
@@ -41,12 +45,10 @@ public:
         xcb_disconnect(c_);
     }
 
-    bool Take(const QKeySequence& keys, QString* why) override
+    bool Take(const Shortcut& keys, QString* why) override
     {
         Release();
-        if (keys.isEmpty()) return true;
-        const QKeyCombination combination = keys[0];
-        const std::uint32_t keysym = Keysym(combination.key());
+        const std::uint32_t keysym = Keysym(keys.key);
         if (keysym == 0) {
             *why = "the key cannot be grabbed here";
             return false;
@@ -57,11 +59,10 @@ public:
             return false;
         }
         std::uint16_t modifiers = 0;
-        const Qt::KeyboardModifiers qt = combination.keyboardModifiers();
-        if (qt & Qt::ShiftModifier) modifiers |= XCB_MOD_MASK_SHIFT;
-        if (qt & Qt::ControlModifier) modifiers |= XCB_MOD_MASK_CONTROL;
-        if (qt & Qt::AltModifier) modifiers |= XCB_MOD_MASK_1;
-        if (qt & Qt::MetaModifier) modifiers |= XCB_MOD_MASK_4;
+        if (keys.modifiers & kShortcutShift) modifiers |= XCB_MOD_MASK_SHIFT;
+        if (keys.modifiers & kShortcutCtrl) modifiers |= XCB_MOD_MASK_CONTROL;
+        if (keys.modifiers & kShortcutAlt) modifiers |= XCB_MOD_MASK_1;
+        if (keys.modifiers & kShortcutSuper) modifiers |= XCB_MOD_MASK_4;
         // The grab names the modifiers exactly: Caps Lock and Num Lock on
         // must not hide the key, so each of their four states is grabbed.
         const std::uint16_t lockStates[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};

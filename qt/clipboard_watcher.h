@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "clip/clip_rules.h"
+#include "clip/undo.h"
 #include "qt/clipboard_backend.h"
 #include "qt/paste_key.h"
 
@@ -77,6 +78,7 @@ private:
     void OnChange(const ClipContent& content);
     void Translate(const ClipContent& content, bool raise, bool paste);
     void Paste(bool raised);
+    void Decided(ChangeFate fate, const ChangeMarks& marks);
 
     std::unique_ptr<ClipboardBackend> clipboard_;
     std::unique_ptr<PasteSender> paste_;
@@ -86,7 +88,5 @@ private:
     WatchState watch_;
     std::uint64_t writeBacks_ = 0;
     int activationChecks_ = 0;
-    bool paused_ = false;
-    // The text the last write-back replaced, while it can be put back.
-    std::optional<QString> undoText_;
+    UndoState undo_;
 };

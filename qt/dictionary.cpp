@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "core/dict_load.h"
-#include "core/dict_entry.h"
 #include "core/dict_table.h"
+#include "unicode/dict_list.h"
 #include "unicode/dict_reader.h"
 #include "unicode/translate_unicode.h"
 
@@ -22,14 +22,19 @@ void ShowMessage(void* context, const DictMessage& m)
     shown += m.text.substr(m.pathLength);
     (*message)(shown, m.error);
 }
+
+// The reader's messages in the desktop's language, each through message.
+DictLoadSink SinkFor(const LoaderMessage& message)
+{
+    const DictLanguage language =
+        QLocale::system().language() == QLocale::Japanese ? DictLanguage::kJapanese : DictLanguage::kEnglish;
+    return DictLoadSink{const_cast<LoaderMessage*>(&message), ShowMessage, nullptr, language, DictTarget::kUnicodeText};
+}
 }  // namespace
 
 LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& message)
 {
-    const DictLanguage language =
-        QLocale::system().language() == QLocale::Japanese ? DictLanguage::kJapanese : DictLanguage::kEnglish;
-    const DictLoadSink sink{const_cast<LoaderMessage*>(&message), ShowMessage, nullptr, language,
-                            DictTarget::kUnicodeText};
+    const DictLoadSink sink = SinkFor(message);
     const DictLoad load = LoadDictionaryFile(path.c_str(), DictFileEncoding::kFound, &sink);
     LoadOutcome outcome;
     outcome.completed = load.completed();
@@ -40,37 +45,15 @@ LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& mes
 
 LoadOutcome LoadDictionaries(const std::vector<std::string>& files, const LoaderMessage& message)
 {
-    // LIST-RULE: the shared reader of several files replaces this.
-    return LoadDictionaryFile(files.front(), message);
-}
-
-namespace {
-// The pairs of the table in use, bucket by bucket in list order; added again
-// in that order they make the same table.
-std::vector<std::pair<std::string, std::string>> TablePairs()
-{
-    std::vector<std::pair<std::string, std::string>> pairs;
-    if (!DictTableExists()) return pairs;
-    for (std::uint16_t bucket = 0; bucket < kDictBuckets; ++bucket) {
-        for (const DictEntry* e = DictBucketHead(bucket); e != nullptr; e = e->next) {
-            pairs.emplace_back(e->search, e->replacement);
-        }
-    }
-    return pairs;
-}
-}  // namespace
-
-LoadOutcome ReloadDictionaries(const std::vector<std::string>& files, const LoaderMessage& message)
-{
-    const bool had = DictTableExists();
-    const auto pairs = TablePairs();
-    const LoadOutcome outcome = LoadDictionaries(files, message);
-    if (outcome.completed || !had) return outcome;
-    // Put back what was in use, whatever the failed load left.
-    FreeDictTable();
-    if (AllocDictTable() == 0) return outcome;
-    for (const auto& [search, replacement] : pairs) {
-        if (AddDictEntry(search.c_str(), replacement.c_str()) == 0) break;
+    const DictLoadSink sink = SinkFor(message);
+    std::vector<DictListFile> list;
+    for (const std::string& file : files) list.push_back({file, DictFileEncoding::kFound});
+    const DictListLoad load = LoadDictionaryList(list, &sink);
+    LoadOutcome outcome;
+    outcome.completed = load.completed();
+    if (!load.files.empty()) {
+        outcome.utf8 = load.files[0].read && load.files[0].form == DictTextForm::kUtf8;
+        outcome.form = load.files[0].form;
     }
     return outcome;
 }

@@ -135,7 +135,7 @@ void MainWindow::BuildOwnCommands(const QList<QMenu*>& popups)
     pause_ = add(options, nullptr, Own(kPauseJa, kPauseEn), [this] { SetPaused(!watcher_.paused(), false); });
     pause_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     keepInTray_ = add(options, nullptr, Own(kKeepInTrayJa, kKeepInTrayEn), [this] {
-        settings_.keepInTray = keepInTray_->isChecked();
+        settings_.desktop.keepInTray = keepInTray_->isChecked();
     });
     keepInTray_->setCheckable(true);
     startAtLogin_ = add(options, nullptr, Own(kStartAtLoginJa, kStartAtLoginEn),
@@ -189,9 +189,9 @@ void MainWindow::Start()
     if (placement.hasPosition) move(placement.left, placement.top);
     resize(placement.width, placement.height);
     ShowChecks();
-    watcher_.SetPaused(settings_.paused);
-    keepInTray_->setChecked(settings_.keepInTray);
-    startAtLogin_->setChecked(settings_.startAtLogin);
+    watcher_.SetPaused(settings_.desktop.paused);
+    keepInTray_->setChecked(settings_.desktop.keepInTray);
+    startAtLogin_->setChecked(settings_.desktop.startAtLogin);
     BuildTray();
     ShowState();
     TakeShortcut();
@@ -259,7 +259,7 @@ void MainWindow::ChangeCame()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!exiting_ && settings_.keepInTray && tray_ != nullptr) {
+    if (!exiting_ && settings_.desktop.keepInTray && tray_ != nullptr) {
         hide();
         event->ignore();
         VerboseLog("window closed: running on in the tray");
@@ -379,7 +379,7 @@ void MainWindow::Load(bool reload)
         messages.push_back(text);
         anError = anError || error;
     };
-    const LoadOutcome outcome = reload ? ReloadDictionaries(files, message) : LoadDictionaries(files, message);
+    const LoadOutcome outcome = LoadDictionaries(files, message);
     dictWatch_->Watch(DictionaryFiles());
     if (reload) {
         if (!outcome.completed) {
@@ -498,7 +498,7 @@ void MainWindow::ShowChecks()
 void MainWindow::SetPaused(bool paused, bool notify)
 {
     watcher_.SetPaused(paused);
-    settings_.paused = paused;
+    settings_.desktop.paused = paused;
     VerboseLog(paused ? "paused" : "resumed");
     ShowState();
     if (!notify) return;
@@ -533,26 +533,35 @@ void MainWindow::SetStartAtLogin(bool on)
         ShowNotice(Own(kAutostartFailedJa, kAutostartFailedEn).arg(QString::fromStdString(problem)));
         return;
     }
-    settings_.startAtLogin = on;
+    settings_.desktop.startAtLogin = on;
     VerboseLog(on ? "login entry written" : "login entry removed");
 }
 
 void MainWindow::TakeShortcut()
 {
-    if (settings_.pauseShortcut.empty()) return;
-    const QKeySequence keys(QString::fromStdString(settings_.pauseShortcut));
+    const std::string& text = settings_.desktop.pauseKey;
+    Shortcut keys;
+    const ShortcutParse parsed = ParseShortcut(text, &keys);
+    if (parsed == ShortcutParse::kNone) return;
+    if (parsed == ShortcutParse::kInvalid) {
+        VerboseLog("shortcut not taken: " + QString::fromStdString(text) + ": not a shortcut");
+        ShowNotice(Own(kShortcutInvalidJa, kShortcutInvalidEn).arg(QString::fromStdString(text)));
+        return;
+    }
     if (!places_.shortcut) {
         VerboseLog("shortcut: none on this desktop");
         return;
     }
     QString why;
-    if (keys.isEmpty() || !places_.shortcut->Take(keys, &why)) {
-        VerboseLog("shortcut not taken: " + QString::fromStdString(settings_.pauseShortcut) + ": " + why);
+    const QString name = QString::fromStdString(FormatShortcut(keys));
+    if (!places_.shortcut->Take(keys, &why)) {
+        VerboseLog("shortcut not taken: " + name + ": " + why);
+        ShowNotice(Own(kShortcutRefusedJa, kShortcutRefusedEn).arg(name, why));
         return;
     }
     connect(places_.shortcut.get(), &GlobalShortcut::pressed, this, [this] { SetPaused(!watcher_.paused(), true); },
             Qt::UniqueConnection);
-    VerboseLog("shortcut taken: " + keys.toString(QKeySequence::PortableText));
+    VerboseLog("shortcut taken: " + name);
 }
 
 void MainWindow::ShowWindow()
