@@ -559,8 +559,7 @@ void MainWindow::TakeShortcut()
         ShowNotice(Own(kShortcutRefusedJa, kShortcutRefusedEn).arg(name, why));
         return;
     }
-    connect(places_.shortcut.get(), &GlobalShortcut::pressed, this, [this] { SetPaused(!watcher_.paused(), true); },
-            Qt::UniqueConnection);
+    connect(places_.shortcut.get(), &GlobalShortcut::pressed, this, [this] { SetPaused(!watcher_.paused(), true); });
     VerboseLog("shortcut taken: " + name);
 }
 
@@ -574,7 +573,8 @@ void MainWindow::ShowWindow()
 void MainWindow::Exit()
 {
     exiting_ = true;
-    close();
+    // A window hidden in the tray gets its close event all the same.
+    if (!close()) exiting_ = false;
 }
 
 void MainWindow::ShowAbout()

@@ -39,12 +39,11 @@ open_menu() {
     xdotool key "$1"
     wait_for 5 test "$(shown_windows)" -gt "$before"
 }
-# choose_in_tray N: the Nth item of the tray's menu (1: Pause/Resume).
+# choose_in_tray first|last: the first item of the tray's menu
+# (Pause/Resume) or its last (Exit).
 choose_in_tray() {
     tray_menu
-    local i
-    for ((i = 1; i < $1; i++)); do xdotool key Down; done
-    xdotool key Down Return
+    if [ "$1" = first ]; then xdotool key Down Return; else xdotool key Up Return; fi
 }
 
 start "$work/trayer.log" trayer --edge top --align right --widthtype pixel --width 120 --height 24 --transparent false
@@ -65,8 +64,8 @@ echo "== pause and resume"
 copy "辞書"
 wait_for 5 clipboard_is "dictionary"
 check "running, a copy is translated and written back" clipboard_is "dictionary"
-choose_in_tray 1
-wait_for 5 logged a "paused"
+choose_in_tray first
+wait_for 5 logged a "durevo-qt: paused"
 check "Pause in the tray's menu pauses" caption_is "Durevo - terms.dic [一時停止中]"
 check "the icon dims, and the tooltip says so" logged a 'tray: dimmed icon, tooltip "Durevo: 一時停止中 - terms.dic"'
 before=$(translations a)
@@ -78,7 +77,7 @@ check "paused: not translated" same "$(translations a)" "$before"
 focus "^Durevo - terms.dic"
 open_menu alt+o
 xdotool key p
-wait_for 5 logged a "resumed"
+wait_for 5 logged a "durevo-qt: resumed"
 check "Resume in the Options menu resumes" caption_is "Durevo - terms.dic"
 check "and what was copied while paused stays untranslated" clipboard_is "用語集"
 copy "辞書です"
@@ -113,11 +112,11 @@ start "$work/peer.log" "$build/tests/linux/test_peer" paste "$work/pastes"
 wait_for 10 active_is "durevo paste target"
 check "the key is taken" logged a "shortcut taken: Ctrl+Alt+P"
 xdotool key ctrl+alt+p
-wait_for 5 logged a "paused" 2
+wait_for 5 logged a "durevo-qt: paused" 2
 check "Ctrl+Alt+P pauses while another program has the focus" caption_is "Durevo - terms.dic [一時停止中]"
 check "a notification says so" logged a "notified: 一時停止しました"
 xdotool key ctrl+alt+p
-wait_for 5 logged a "resumed" 2
+wait_for 5 logged a "durevo-qt: resumed" 2
 check "and again resumes" caption_is "Durevo - terms.dic"
 stop "$last_pid"
 
@@ -174,7 +173,7 @@ check "its window is hidden" bash -c "! xdotool search --onlyvisible --name '^Du
 xdotool mousemove --window "$(tray_icon)" 8 8 click 1
 wait_for 5 caption_is "Durevo - terms.dic"
 check "a click on the icon shows the window" caption_is "Durevo - terms.dic"
-choose_in_tray 11
+choose_in_tray last
 wait_for 10 ended "$pid_a"
 check "Exit in the tray's menu ends it" ended "$pid_a"
 ini=$work/a/durevo/durevo.ini
@@ -221,6 +220,7 @@ xdotool key m
 wait_for 5 visible "^辞書の一覧$"
 check "File, Dictionaries opens the dialog" visible "^辞書の一覧$"
 # The first file is selected: down moves it after the second.
+focus "^辞書の一覧$"
 xdotool key alt+d Return
 wait_for 5 caption_is "Durevo - second.dic ほか 1 件"
 check "moved down in the dialog, the order changes" caption_is "Durevo - second.dic ほか 1 件"
@@ -239,7 +239,7 @@ stop "$pid_trayer"
 wait_for 5 bash -c "! xdotool search --class trayer >/dev/null"
 write_settings "$work/n/durevo/durevo.ini" "$work_dict" 0 1 0 "KeepInTray=1"
 run_app n
-wait_for 10 caption_is "Durevo - terms.dic"
+wait_for 10 logged n "loaded:"
 check "no tray: no icon" logged n "tray: none on this desktop"
 focus "^Durevo - terms.dic$"
 xdotool key alt+F4
