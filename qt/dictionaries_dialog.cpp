@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "qt/verbose_log.h"
+
 DictionariesDialog::DictionariesDialog(const QStringList& files, const DictionariesDialogTexts& texts, QWidget* parent)
     : QDialog(parent), texts_(texts), list_(new QListWidget(this))
 {
@@ -80,4 +82,5 @@ void DictionariesDialog::Move(int by)
     if (row < 0 || to < 0 || to >= list_->count()) return;
     list_->insertItem(to, list_->takeItem(row));
     list_->setCurrentRow(to);
+    VerboseLog(QString("dictionaries dialog: %1 moved to %2").arg(list_->item(to)->text()).arg(to + 1));
 }

@@ -221,7 +221,10 @@ wait_for 5 visible "^辞書の一覧$"
 check "File, Dictionaries opens the dialog" visible "^辞書の一覧$"
 # The first file is selected: down moves it after the second.
 focus "^辞書の一覧$"
-xdotool key alt+d Return
+wait_for 5 active_is "辞書の一覧"
+xdotool key alt+d
+wait_for 5 logged s "dictionaries dialog: $work/first.dic moved to 2"
+xdotool key Return
 wait_for 5 caption_is "Durevo - second.dic ほか 1 件"
 check "moved down in the dialog, the order changes" caption_is "Durevo - second.dic ほか 1 件"
 copy "辞書"
