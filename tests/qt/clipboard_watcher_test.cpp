@@ -130,6 +130,62 @@ TEST(ClipboardWatcher, EachChangeBecomesWhatTheRulesSay)
     EXPECT_EQ(w.view.shown.last(), "neko");
     EXPECT_EQ(w.backend->writes.size(), 2);
 }
+
+// Pause passes every change on; undo puts back what the last write-back
+// replaced, marked, once, and only while the clipboard still holds it.
+TEST(ClipboardWatcher, PausesAndUndoesAsTheRulesSay)
+{
+    const std::filesystem::path dictionary = std::filesystem::temp_directory_path() / "qt_watcher_undo_test.dic";
+    std::ofstream(dictionary) << "cat neko\n";
+    ASSERT_TRUE(LoadDictionaryFile(dictionary.string(), [](const std::string& text, bool) {
+                    ADD_FAILURE() << text;
+                }).completed);
+    std::filesystem::remove(dictionary);
+
+    Watched w;
+    w.watcher.SetSettings(Options{1, 1, 1}, PasteKey::kCtrlV);
+    w.watcher.Start();
+    int undoChanges = 0;
+    QObject::connect(&w.watcher, &ClipboardWatcher::undoChanged, [&undoChanges] { ++undoChanges; });
+
+    w.backend->Change("a cat");
+    ASSERT_EQ(w.backend->writes.size(), 1);
+    EXPECT_TRUE(w.watcher.CanUndo());
+    // Its own notice keeps the undo.
+    w.backend->Change("a neko", MarkFor(ThisCopy(), 1, "a neko"));
+    EXPECT_TRUE(w.watcher.CanUndo());
+    w.watcher.Undo();
+    const WriteBackMark undoMark = MarkFor(ThisCopy(), 2, "a cat");
+    EXPECT_EQ(w.backend->copies, QStringList{"a cat " + QString::fromStdString(FormatMark(undoMark))});
+    EXPECT_FALSE(w.watcher.CanUndo());
+    w.watcher.Undo();
+    EXPECT_EQ(w.backend->copies.size(), 1) << "undo is offered once";
+    // The text put back comes back marked: nothing is made of it.
+    w.view.shown.clear();
+    w.backend->Change("a cat", undoMark);
+    EXPECT_TRUE(w.view.shown.isEmpty());
+    EXPECT_EQ(w.backend->writes.size(), 1);
+
+    // Paused: nothing shown, raised, written back or pasted; resuming reads
+    // nothing again.
+    const int pasted = w.paste->sent;
+    w.watcher.SetPaused(true);
+    EXPECT_TRUE(w.watcher.paused());
+    w.backend->Change("cat");
+    w.watcher.SetPaused(false);
+    EXPECT_TRUE(w.view.shown.isEmpty());
+    EXPECT_EQ(w.backend->writes.size(), 1);
+    EXPECT_EQ(w.paste->sent, pasted);
+    w.backend->Change("cat");
+    EXPECT_EQ(w.view.shown.last(), "neko");
+    EXPECT_EQ(w.backend->writes.size(), 2);
+
+    // Another program's copy after the write-back withdraws the undo.
+    EXPECT_TRUE(w.watcher.CanUndo());
+    w.backend->Change("dog");
+    EXPECT_FALSE(w.watcher.CanUndo());
+    EXPECT_EQ(undoChanges, 4);
+}
 }  // namespace
 
 int main(int argc, char** argv)
