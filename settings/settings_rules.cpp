@@ -138,10 +138,10 @@ struct NamedModifier {
     std::uint8_t modifier;
 };
 constexpr NamedModifier kModifiers[] = {
-    {"Ctrl", kShortcutCtrl},   {"Control", kShortcutCtrl}, {"Alt", kShortcutAlt},     {"Shift", kShortcutShift},
+    {"Ctrl", kShortcutCtrl},   {"Control", kShortcutCtrl}, {"Alt", kShortcutAlt},    {"Shift", kShortcutShift},
     {"Super", kShortcutSuper}, {"Win", kShortcutSuper},    {"Meta", kShortcutSuper},
 };
-constexpr const char* kNamedKeys[] = {"Space", "Insert", "Delete", "Home", "End",   "PageUp",    "PageDown",
+constexpr const char* kNamedKeys[] = {"Space", "Insert", "Delete", "Home",  "End",   "PageUp",    "PageDown",
                                       "Up",    "Down",   "Left",   "Right", "Pause", "ScrollLock"};
 
 bool SameLetters(std::string_view a, std::string_view b)

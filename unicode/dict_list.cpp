@@ -88,8 +88,8 @@ DictListLoad LoadDictionaryList(const std::vector<DictListFile>& files, const Di
     unsigned expected = DictLoadsStarted();
     bool whole = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        DictLoadSink fileSink = sink ? *sink : DictLoadSink{nullptr, nullptr, nullptr, DictLanguage::kEnglish,
-                                                            DictTarget::kShiftJisText};
+        DictLoadSink fileSink =
+            sink ? *sink : DictLoadSink{nullptr, nullptr, nullptr, DictLanguage::kEnglish, DictTarget::kShiftJisText};
         Watch watch{origins, fileSink.watcher, i};
         const LoadSink watcher{&watch, OnPiece, OnTokens, OnPair, OnMessage};
         if (origins) fileSink.watcher = &watcher;
