@@ -72,6 +72,13 @@ bool DictListLoad::completed() const
     return true;
 }
 
+std::string DictListTitle(std::string_view firstTitle, std::size_t files)
+{
+    std::string title(firstTitle);
+    if (files > 1) title += " (+" + std::to_string(files - 1) + ")";
+    return title;
+}
+
 DictListLoad LoadDictionaryList(const std::vector<DictListFile>& files, const DictLoadSink* sink,
                                 const DictFileRead& how, DictListOrigins* origins)
 {

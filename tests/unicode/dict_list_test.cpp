@@ -96,6 +96,13 @@ TEST(DictList, TheEarlierFileWinsAndEachPairKnowsItsPlace)
     FreeDictTable();
 }
 
+TEST(DictList, TheCaptionNamesTheFirstFileAndHowManyMore)
+{
+    EXPECT_EQ(DictListTitle("glossary.dic", 1), "glossary.dic");
+    EXPECT_EQ(DictListTitle("glossary.dic", 3), "glossary.dic (+2)");
+    EXPECT_EQ(DictListTitle("\x8E\xAB\x8F\x91.dic", 2), "\x8E\xAB\x8F\x91.dic (+1)");
+}
+
 // Whichever file stops the list, the table in use before it stays, with all
 // its pairs, and the message says why.
 TEST(DictList, AListThatDoesNotLoadWholeKeepsTheTableInUse)
