@@ -365,9 +365,12 @@ void MainWindow::ChooseDictionary()
 
 void MainWindow::Load(bool reload)
 {
-    const std::vector<std::string> files = [this] {
-        std::vector<std::string> all;
-        if (!settings_.dictPath.empty()) all.push_back(settings_.dictPath);
+    // The chooser empties the remembered path while it is open, and a cancel
+    // leaves it empty until the next choice: a reload then reads the files
+    // in use.
+    const std::vector<std::string> files = [this, reload] {
+        if (settings_.dictPath.empty()) return reload ? filesInUse_ : std::vector<std::string>();
+        std::vector<std::string> all{settings_.dictPath};
         all.insert(all.end(), settings_.moreDictPaths.begin(), settings_.moreDictPaths.end());
         return all;
     }();
@@ -380,7 +383,10 @@ void MainWindow::Load(bool reload)
         anError = anError || error;
     };
     const LoadOutcome outcome = LoadDictionaries(files, message);
-    dictWatch_->Watch(DictionaryFiles());
+    // Watched whether or not they loaded: a file put right is then read.
+    QStringList watched;
+    for (const std::string& file : files) watched << QFile::decodeName(file.c_str());
+    dictWatch_->Watch(watched);
     if (reload) {
         if (!outcome.completed) {
             VerboseLog("reload failed: the pairs loaded before stay");
@@ -407,6 +413,7 @@ void MainWindow::Load(bool reload)
         caption += Own(kMoreFilesJa, kMoreFilesEn).arg(settings_.moreDictPaths.size());
     }
     loadedCaption_ = caption;
+    filesInUse_ = files;
     ShowState();
     VerboseLog(QString(reload ? "reloaded: " : "loaded: ") + caption);
     // Once the window is up, unless the result is to be written back.
@@ -462,6 +469,7 @@ void MainWindow::EditDictionaries()
         // No file left: nothing is loaded again, and the remembered
         // dictionary stays in the settings, as a cancelled chooser leaves it.
         dictWatch_->Watch({});
+        filesInUse_.clear();
         return;
     }
     settings_.dictPath = QFile::encodeName(files[0]).toStdString();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qt/clipboard_backend.h"
 #include "qt/clipboard_watcher.h"
@@ -120,5 +121,6 @@ private:
     DictionaryWatch* dictWatch_ = nullptr;
     QMessageBox* reloadBox_ = nullptr;  // the one box of a reload's messages, while open
     QString loadedCaption_;             // the caption of the last completed load; empty before one
+    std::vector<std::string> filesInUse_;  // the files of the last completed load
     bool exiting_ = false;              // Exit chosen: the window closes even with a tray
 };

@@ -161,6 +161,17 @@ open_menu alt+f
 xdotool key l
 wait_for 5 test "$(reloads)" -gt $((n + 1))
 check "File, Reload reloads on demand" test "$(reloads)" -gt $((n + 1))
+# A cancelled chooser leaves no dictionary remembered until the next choice;
+# the one in use is still watched.
+open_menu alt+f
+xdotool key o
+wait_for 10 visible "^辞書ファイルの選択$"
+xdotool key Escape
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^辞書ファイルの選択\$' >/dev/null"
+n=$(reloads)
+dict "$work_dict" "辞書 dictionary" "用語集 glossary"
+wait_for 5 test "$(reloads)" -gt "$n"
+check "after a cancelled chooser a save still reloads" test "$(reloads)" -gt "$n"
 
 echo "== keep running in the tray, and the settings"
 focus "^Durevo - terms.dic$"
