@@ -52,7 +52,9 @@ std::string SetAutostart(const std::string& path, const std::string& program, bo
         "Type=Application\n"
         "Name=Durevo\n"
         "Comment=Translates the clipboard with your dictionaries\n"
-        "Exec=" + Quoted(program) + " --minimized\n"
+        "Exec=" +
+        Quoted(program) +
+        " --minimized\n"
         "Icon=durevo-qt\n"
         "Terminal=false\n"
         "X-GNOME-Autostart-enabled=true\n";

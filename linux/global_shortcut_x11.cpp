@@ -22,10 +22,9 @@ std::uint32_t Keysym(const std::string& key)
     static const struct {
         const char* name;
         std::uint32_t keysym;
-    } kNamed[] = {{"Space", 0x20},      {"Insert", 0xff63}, {"Delete", 0xffff}, {"Home", 0xff50},
-                  {"End", 0xff57},      {"PageUp", 0xff55}, {"PageDown", 0xff56}, {"Up", 0xff52},
-                  {"Down", 0xff54},     {"Left", 0xff51},   {"Right", 0xff53},  {"Pause", 0xff13},
-                  {"ScrollLock", 0xff14}};
+    } kNamed[] = {{"Space", 0x20},    {"Insert", 0xff63},   {"Delete", 0xffff},    {"Home", 0xff50}, {"End", 0xff57},
+                  {"PageUp", 0xff55}, {"PageDown", 0xff56}, {"Up", 0xff52},        {"Down", 0xff54}, {"Left", 0xff51},
+                  {"Right", 0xff53},  {"Pause", 0xff13},    {"ScrollLock", 0xff14}};
     for (const auto& named : kNamed) {
         if (key == named.name) return named.keysym;
     }

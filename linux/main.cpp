@@ -53,6 +53,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("durevo-qt");
     QApplication::setDesktopFileName("durevo-qt");
+    // The program ends when its main window closes (it says so), not when
+    // its last visible window does: in the tray that may be a box.
+    QApplication::setQuitOnLastWindowClosed(false);
     QPixmap icon;
     icon.loadFromData(kIconPng, sizeof kIconPng, "PNG");
     QApplication::setWindowIcon(icon);

@@ -55,8 +55,8 @@ QStringList DictionariesDialog::files() const
 
 void DictionariesDialog::Add()
 {
-    const QString folder = list_->count() > 0 ? QFileInfo(list_->item(list_->count() - 1)->text()).absolutePath()
-                                              : QString();
+    const QString folder =
+        list_->count() > 0 ? QFileInfo(list_->item(list_->count() - 1)->text()).absolutePath() : QString();
     const QStringList chosen = QFileDialog::getOpenFileNames(this, texts_.chooserTitle, folder, texts_.chooserFilter,
                                                              nullptr, QFileDialog::HideNameFilterDetails);
     for (const QString& file : chosen) {

@@ -2,13 +2,13 @@
 #include "qt/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -134,9 +134,8 @@ void MainWindow::BuildOwnCommands(const QList<QMenu*>& popups)
     options->addSeparator();
     pause_ = add(options, nullptr, Own(kPauseJa, kPauseEn), [this] { SetPaused(!watcher_.paused(), false); });
     pause_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    keepInTray_ = add(options, nullptr, Own(kKeepInTrayJa, kKeepInTrayEn), [this] {
-        settings_.desktop.keepInTray = keepInTray_->isChecked();
-    });
+    keepInTray_ = add(options, nullptr, Own(kKeepInTrayJa, kKeepInTrayEn),
+                      [this] { settings_.desktop.keepInTray = keepInTray_->isChecked(); });
     keepInTray_->setCheckable(true);
     startAtLogin_ = add(options, nullptr, Own(kStartAtLoginJa, kStartAtLoginEn),
                         [this] { SetStartAtLogin(startAtLogin_->isChecked()); });
@@ -341,8 +340,9 @@ void MainWindow::ChooseDictionary()
     // As in the Windows program the path is emptied before the chooser opens:
     // a cancel leaves the remembered dictionary in the settings untouched.
     // The dialog starts in the folder of the dictionary in use.
-    const QString folder =
-        settings_.dictPath.empty() ? QString() : QFileInfo(QFile::decodeName(settings_.dictPath.c_str())).absolutePath();
+    const QString folder = settings_.dictPath.empty()
+                               ? QString()
+                               : QFileInfo(QFile::decodeName(settings_.dictPath.c_str())).absolutePath();
     settings_.dictPath.clear();
     VerboseLog("chooser opens in: " + folder);
     QStringList filters;
@@ -391,13 +391,13 @@ void MainWindow::Load(bool reload)
         if (!outcome.completed) {
             VerboseLog("reload failed: the pairs loaded before stay");
             const QString kept = Own(kReloadKeptJa, kReloadKeptEn);
-            ShowReloadMessages(messages.empty() ? kept
-                                                : kept + "\n" +
-                                                      QString::fromStdString(LoadMessagesText(messages, Japanese())),
-                               true);
+            ShowReloadMessages(
+                messages.empty() ? kept : kept + "\n" + QString::fromStdString(LoadMessagesText(messages, Japanese())),
+                true);
             return;
         }
-        if (!messages.empty()) ShowReloadMessages(QString::fromStdString(LoadMessagesText(messages, Japanese())), anError);
+        if (!messages.empty())
+            ShowReloadMessages(QString::fromStdString(LoadMessagesText(messages, Japanese())), anError);
     } else if (!messages.empty()) {
         // One box for all of them, with no owner, as in the Windows program:
         // the window goes on handling clipboard changes while the box is open.
@@ -454,9 +454,12 @@ void MainWindow::EditDictionaries()
         const QString linuxPattern = QString(pattern) == "*.*" ? QString("*") : QString(pattern);
         filters << Utf8(label) + " (" + linuxPattern + ")";
     }
-    DictionariesDialogTexts texts{Own(kDictListTitleJa, kDictListTitleEn), Own(kDictListHelpJa, kDictListHelpEn),
-                                  Own(kDictAddJa, kDictAddEn),           Own(kDictRemoveJa, kDictRemoveEn),
-                                  Own(kDictUpJa, kDictUpEn),             Own(kDictDownJa, kDictDownEn),
+    DictionariesDialogTexts texts{Own(kDictListTitleJa, kDictListTitleEn),
+                                  Own(kDictListHelpJa, kDictListHelpEn),
+                                  Own(kDictAddJa, kDictAddEn),
+                                  Own(kDictRemoveJa, kDictRemoveEn),
+                                  Own(kDictUpJa, kDictUpEn),
+                                  Own(kDictDownJa, kDictDownEn),
                                   Own(kChooserTitleJa, kChooserTitleEn),
                                   Japanese() ? filters.join(";;") : Utf8(kChooserFilterEn)};
     DictionariesDialog dialog(DictionaryFiles(), texts, this);
@@ -474,7 +477,8 @@ void MainWindow::EditDictionaries()
     }
     settings_.dictPath = QFile::encodeName(files[0]).toStdString();
     settings_.dictTitle = QFileInfo(files[0]).fileName().toStdString();
-    for (qsizetype i = 1; i < files.size(); ++i) settings_.moreDictPaths.push_back(QFile::encodeName(files[i]).toStdString());
+    for (qsizetype i = 1; i < files.size(); ++i)
+        settings_.moreDictPaths.push_back(QFile::encodeName(files[i]).toStdString());
     Load();
 }
 
@@ -534,7 +538,8 @@ void MainWindow::ShowState()
 
 void MainWindow::SetStartAtLogin(bool on)
 {
-    const std::string problem = places_.setStartAtLogin ? places_.setStartAtLogin(on) : std::string("no login entry here");
+    const std::string problem =
+        places_.setStartAtLogin ? places_.setStartAtLogin(on) : std::string("no login entry here");
     if (!problem.empty()) {
         VerboseLog("login entry not set: " + QString::fromStdString(problem));
         startAtLogin_->setChecked(!on);

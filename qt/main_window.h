@@ -119,8 +119,8 @@ private:
     QMenu* trayMenu_ = nullptr;
     TrayIcon* tray_ = nullptr;
     DictionaryWatch* dictWatch_ = nullptr;
-    QMessageBox* reloadBox_ = nullptr;  // the one box of a reload's messages, while open
-    QString loadedCaption_;             // the caption of the last completed load; empty before one
+    QMessageBox* reloadBox_ = nullptr;     // the one box of a reload's messages, while open
+    QString loadedCaption_;                // the caption of the last completed load; empty before one
     std::vector<std::string> filesInUse_;  // the files of the last completed load
-    bool exiting_ = false;              // Exit chosen: the window closes even with a tray
+    bool exiting_ = false;                 // Exit chosen: the window closes even with a tray
 };
