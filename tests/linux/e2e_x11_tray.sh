@@ -213,6 +213,29 @@ wait_for 10 logged m "started in the tray"
 check "--minimized starts in the tray, the window hidden" \
     bash -c "! xdotool search --onlyvisible --name '^Durevo' >/dev/null"
 stop "$pid_m"
+# Hidden in the tray, a dictionary opened from the tray's menu whose box is
+# then the only window shown: closing it does not end the program.
+write_settings "$work/w/durevo/durevo.ini" "$work_dict" 0 0 0 "KeepInTray=1"
+run_app w
+wait_for 10 caption_is "Durevo - terms.dic"
+focus "^Durevo - terms.dic$"
+xdotool key alt+F4
+wait_for 5 logged w "running on in the tray"
+# From the end of the menu: Exit, Reload (Undo is greyed), Open dictionary.
+tray_menu
+xdotool key Up Up Up Return
+wait_for 10 visible "^辞書ファイルの選択$"
+focus "^辞書ファイルの選択$"
+xdotool type --delay 5 "$root/tests/linux/fixtures/warning_utf8.dic"
+xdotool key Return
+wait_for 10 visible '^Durevo$'
+focus '^Durevo$'
+xdotool key Return
+wait_for 10 logged w "loaded: Durevo - warning_utf8.dic"
+copy "カフェ"
+wait_for 5 logged w 'translated: "café€"'
+check "in the tray, closing the loader's box leaves the program translating" logged w 'translated: "café€"'
+stop "$pid_w"
 
 echo "== several dictionaries"
 dict "$work/first.dic" "辞書 first"
