@@ -30,6 +30,7 @@
 #include "qt/tray_icon.h"
 #include "qt/verbose_log.h"
 #include "qt_texts.h"
+#include "unicode/dict_list.h"
 
 namespace {
 // How long the window waits for the window manager to tell it its frame, so
@@ -407,11 +408,11 @@ void MainWindow::Load(bool reload)
     }
     ShowDictionaryHint();
     if (!outcome.completed) return;
-    QString caption = QString::fromStdString(LoadedCaption(settings_.dictTitle));
-    if (outcome.form != DictTextForm::kShiftJis) caption += outcome.utf8 ? " (UTF-8)" : " (UTF-16)";
-    if (!settings_.moreDictPaths.empty()) {
-        caption += Own(kMoreFilesJa, kMoreFilesEn).arg(settings_.moreDictPaths.size());
-    }
+    // The encoding is the first file's; the list's caption rule adds how
+    // many files follow it.
+    std::string title = settings_.dictTitle;
+    if (outcome.form != DictTextForm::kShiftJis) title += outcome.utf8 ? " (UTF-8)" : " (UTF-16)";
+    const QString caption = QString::fromStdString(LoadedCaption(DictListTitle(title, files.size())));
     loadedCaption_ = caption;
     filesInUse_ = files;
     ShowState();

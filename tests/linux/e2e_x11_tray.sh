@@ -18,7 +18,7 @@ dict() {
     shift
     printf '%s\n' "$@" | iconv -f utf-8 -t cp932 >"$file"
 }
-caption_is() { visible "^$(printf '%s' "$1" | sed 's/[][().]/\\&/g')\$"; }
+caption_is() { visible "^$(printf '%s' "$1" | sed 's/[][().+]/\\&/g')\$"; }
 focus() { xdotool search --name "$1" windowactivate --sync >/dev/null; }
 # The tray icon: the embedded window of durevo-qt's class that is not a
 # top-level window with a caption.
@@ -243,8 +243,8 @@ dict "$work/second.dic" "辞書 second" "用語集 glossary"
 write_settings "$work/s/durevo/durevo.ini" "$work/first.dic" 0 1 0 "" 
 printf 'FileName2=%s\n' "$work/second.dic" >>"$work/s/durevo/durevo.ini"
 run_app s
-wait_for 10 caption_is "Durevo - first.dic ほか 1 件"
-check "the caption names the first file and how many more" caption_is "Durevo - first.dic ほか 1 件"
+wait_for 10 caption_is "Durevo - first.dic (+1)"
+check "the caption names the first file and how many more" caption_is "Durevo - first.dic (+1)"
 copy "辞書と用語集"
 wait_for 5 clipboard_is "firstとglossary"
 check "both are read; the earlier file wins a search string" clipboard_is "firstとglossary"
@@ -259,8 +259,8 @@ wait_for 5 active_is "辞書の一覧"
 xdotool key alt+d
 wait_for 5 logged s "dictionaries dialog: $work/first.dic moved to 2"
 xdotool key Return
-wait_for 5 caption_is "Durevo - second.dic ほか 1 件"
-check "moved down in the dialog, the order changes" caption_is "Durevo - second.dic ほか 1 件"
+wait_for 5 caption_is "Durevo - second.dic (+1)"
+check "moved down in the dialog, the order changes" caption_is "Durevo - second.dic (+1)"
 copy "辞書"
 wait_for 5 clipboard_is "second"
 check "and the other file wins" clipboard_is "second"
