@@ -74,6 +74,8 @@ HFONT ResultPaneFont(void) { return static_cast<HFONT>(GetStockObject(SYSTEM_FIX
 
 HWND PasteTarget(void) { return GetFocus(); }
 
+bool PlatformWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT*) { return false; }
+
 // The record of the 16-bit system, which the simulated chooser checks.
 DWORD ChooserRecordSize(void) { return 72; }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -405,7 +406,8 @@ int Usage()
         "       shown | settle SECONDS |\n"
         "       dialog-shot SECONDS | dialog-glyphs SECONDS |\n"
         "       choose-utf16 PATH_HEX SECONDS | short-path PATH_HEX | cp932-table |\n"
-        "       put-long HEX | pane-view | measure-hold HEX|@PATH\n",
+        "       put-long HEX | pane-view | measure-hold HEX|@PATH |\n"
+        "       tray MOUSE_MESSAGE | menu-item ID | popup-pick TEXT_HEX|none SECONDS | keys SHORTCUT | visible\n",
         stderr);
     return 2;
 }
@@ -657,6 +659,114 @@ int wmain(int argc, wchar_t** argv)
         HWND main = MainWindow();
         if (!main) return std::fputs("no main window\n", stderr), 1;
         return PostMessageW(main, WM_COMMAND, std::wcstoul(argv[2], nullptr, 10), 0) ? 0 : 1;
+    }
+    if (verb == L"tray" && argc == 3) {
+        // What the tray sends the program for its icon: the mouse message
+        // (decimal) in lParam, the icon's id 1 in wParam.
+        HWND main = FindWindowExW(nullptr, nullptr, L"DurevoWClass", nullptr);
+        if (!main) return std::fputs("no main window\n", stderr), 1;
+        return PostMessageW(main, WM_APP + 1, 1, static_cast<LPARAM>(std::wcstoul(argv[2], nullptr, 10))) ? 0 : 1;
+    }
+    if (verb == L"menu-item" && argc == 3) {
+        // An item of the main window's menu bar, by its command: "checked" or
+        // "-", "grayed" or "-", and its text as hex of code page 932.
+        HWND main = MainWindow();
+        HMENU menu = main ? GetMenu(main) : nullptr;
+        const UINT id = std::wcstoul(argv[2], nullptr, 10);
+        wchar_t text[256] = {};
+        MENUITEMINFOW item = {};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_STATE | MIIM_STRING;
+        item.dwTypeData = text;
+        item.cch = 255;
+        if (!menu || !GetMenuItemInfoW(menu, id, FALSE, &item)) return std::puts("none"), 0;
+        return std::printf("%s %s %s\n", item.fState & MFS_CHECKED ? "checked" : "-",
+                           item.fState & MFS_GRAYED ? "grayed" : "-", ToHex(Narrow(text)).c_str()),
+               0;
+    }
+    if (verb == L"popup-pick" && argc >= 3) {
+        // Waits for a popup menu to open, prints its items' texts (hex, one a
+        // line, "-" for a separator, then "checked" or "grayed" after a space
+        // where they hold), and chooses the item whose text is given, by the
+        // keyboard as a person would; "none" closes the menu with Escape.
+        DWORD end = GetTickCount() + seconds(3);
+        HWND popup = nullptr;
+        while (!(popup = FindWindowExW(nullptr, nullptr, L"#32768", nullptr)) || !IsWindowVisible(popup)) {
+            if (!Before(end)) return std::fputs("no popup menu\n", stderr), 1;
+            Sleep(50);
+        }
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        const int count = menu ? GetMenuItemCount(menu) : -1;
+        const std::string wanted = Narrow(argv[2]);
+        int steps = -1;  // the presses of the down key that reach it
+        for (int i = 0, selectable = 0; i < count; ++i) {
+            wchar_t text[256] = {};
+            MENUITEMINFOW item = {};
+            item.cbSize = sizeof item;
+            item.fMask = MIIM_STATE | MIIM_STRING | MIIM_FTYPE;
+            item.dwTypeData = text;
+            item.cch = 255;
+            GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
+            if (item.fType & MFT_SEPARATOR) {
+                std::puts("-");
+                continue;
+            }
+            const std::string hex = ToHex(Narrow(text));
+            std::printf("%s%s%s\n", hex.c_str(), item.fState & MFS_CHECKED ? " checked" : "",
+                        item.fState & MFS_GRAYED ? " grayed" : "");
+            if (hex == wanted && steps < 0) steps = selectable;
+            if (!(item.fState & MFS_GRAYED)) ++selectable;
+        }
+        std::fflush(stdout);
+        const auto press = [popup](WPARAM key) {
+            PostMessageW(popup, WM_KEYDOWN, key, 0);
+            PostMessageW(popup, WM_KEYUP, key, 0xC0000000);
+        };
+        if (steps < 0) {
+            press(VK_ESCAPE);
+            return wanted == "none" ? 0 : 1;
+        }
+        for (int i = 0; i <= steps; ++i) press(VK_DOWN);
+        press(VK_RETURN);
+        return 0;
+    }
+    if (verb == L"keys" && argc == 3) {
+        // Presses a shortcut as the keyboard would: "ctrl+alt+P", the last
+        // part a letter, a digit or F1 to F24.
+        std::vector<WORD> keys;
+        std::wstring text = argv[2];
+        for (std::size_t start = 0; start <= text.size();) {
+            std::size_t end = text.find(L'+', start);
+            if (end == std::wstring::npos) end = text.size();
+            std::wstring part = text.substr(start, end - start);
+            for (wchar_t& c : part) c = static_cast<wchar_t>(std::towupper(c));
+            if (part == L"CTRL") keys.push_back(VK_CONTROL);
+            else if (part == L"ALT") keys.push_back(VK_MENU);
+            else if (part == L"SHIFT") keys.push_back(VK_SHIFT);
+            else if (part.size() == 1) keys.push_back(part[0]);
+            else if (part[0] == L'F') keys.push_back(static_cast<WORD>(VK_F1 + std::wcstoul(part.c_str() + 1, nullptr, 10) - 1));
+            start = end + 1;
+        }
+        std::vector<INPUT> inputs;
+        for (WORD key : keys) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            inputs.push_back(input);
+        }
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = *key;
+            input.ki.dwFlags = KEYEVENTF_KEYUP;
+            inputs.push_back(input);
+        }
+        return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size() ? 0 : 1;
+    }
+    if (verb == L"visible") {
+        // Whether the main window is shown: "shown" or "hidden", "none" without one.
+        HWND main = FindWindowExW(nullptr, nullptr, L"DurevoWClass", nullptr);
+        return std::puts(!main ? "none" : IsWindowVisible(main) ? "shown" : "hidden"), 0;
     }
     if (verb == L"box" || verb == L"dialog" || verb == L"dialog-shot" || verb == L"dialog-glyphs") {
         // Waits for a message box, prints its caption and text (for "dialog",

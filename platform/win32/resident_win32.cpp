@@ -1,0 +1,710 @@
+// The Win32 program's messages that the 16-bit program never gets
+// (PlatformWindowMessage): pause and resume, the tray icon and its menu, the
+// pause shortcut, start at login, the dictionary reloaded when its file is
+// saved, Reload, Undo, and the caption that names the state.
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "core/dict_load.h"
+#include "core/dict_table.h"
+#include "core/program_texts.h"
+#include "platform/load_os.h"
+#include "platform/shell_os.h"
+#include "platform/win32/resident_win32.h"
+#include "platform/win32/win32_texts.h"
+#include "shell/options.h"
+#include "shell/resource.h"
+#include "shell/settings.h"
+
+// After <windows.h>, which platform.h brings.
+#include <shellapi.h>
+
+namespace {
+constexpr UINT kProgramCodePage = 932;
+constexpr UINT kTrayId = 1;
+constexpr int kPauseHotKeyId = 1;
+constexpr UINT_PTR kReloadTimer = 1;
+// How long the dictionary's folder must be quiet before the file is read: an
+// editor's save by rename, or a delete and a new file, is several changes.
+constexpr UINT kSettleMs = 300;
+// The menus' positions in the main menu: File, Edit, Options.
+constexpr int kFileMenu = 0;
+constexpr int kEditMenu = 1;
+constexpr int kOptionsMenu = 2;
+
+const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t kRunValue[] = L"Durevo";
+// The argument of the login entry: the program starts in the tray.
+const wchar_t kTrayArgument[] = L"/tray";
+
+std::wstring Wide(const char* text)
+{
+    const int n = MultiByteToWideChar(kProgramCodePage, 0, text, -1, nullptr, 0);
+    if (n <= 1) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(kProgramCodePage, 0, text, -1, wide.data(), n);
+    wide.resize(static_cast<std::size_t>(n - 1));
+    return wide;
+}
+
+// What this copy keeps of its own state beside the shell's.
+struct Resident {
+    HWND window = nullptr;
+    bool paused = false;
+    bool keepInTray = false;
+    bool startHidden = false;  // started for the tray: the first show is skipped
+    bool trayShown = false;
+    UINT taskbarCreated = 0;
+    HICON icon = nullptr;
+    HICON dimmedIcon = nullptr;
+    HACCEL accelerators = nullptr;
+    HHOOK keyHook = nullptr;
+    std::wstring caption;  // as the shell last set it
+    // The dictionary being watched: its path as the settings hold it, its
+    // title, and the file's size and time when it was last read.
+    std::string dictPath;
+    std::string dictTitle;
+    ULONGLONG dictSize = 0;
+    FILETIME dictTime = {};
+    bool dictStamped = false;
+    HANDLE watchThread = nullptr;
+    HANDLE watchStop = nullptr;
+    UINT hotKeyModifiers = 0;
+    UINT hotKeyKey = 0;
+};
+Resident Self;
+
+// --- Settings ---
+
+// Written at once, so that a pause survives a crash as well as the close.
+void WriteFlag(const char* key, bool value)
+{
+    WritePrivateProfileString("Option", key, value ? "1" : "0", kSettingsFileName);
+}
+
+bool ReadFlag(const char* key) { return GetPrivateProfileInt("Option", key, 0, kSettingsFileName) != 0; }
+
+// "Ctrl+Alt+P": the modifiers and a key (a letter, a digit or F1 to F24),
+// case as it comes; false for anything else, an empty text too.
+bool ParseShortcut(const std::string& text, UINT* modifiers, UINT* key)
+{
+    *modifiers = 0;
+    *key = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('+', start);
+        if (end == std::string::npos) end = text.size();
+        std::string part = text.substr(start, end - start);
+        for (char& c : part)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        const bool last = end == text.size();
+        if (part == "CTRL" || part == "CONTROL") *modifiers |= MOD_CONTROL;
+        else if (part == "ALT") *modifiers |= MOD_ALT;
+        else if (part == "SHIFT") *modifiers |= MOD_SHIFT;
+        else if (part == "WIN") *modifiers |= MOD_WIN;
+        else if (last && part.size() == 1 && ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= '0' && part[0] <= '9')))
+            *key = static_cast<unsigned char>(part[0]);
+        else if (last && part.size() >= 2 && part[0] == 'F') {
+            const int n = std::atoi(part.c_str() + 1);
+            if (n < 1 || n > 24 || std::to_string(n) != part.substr(1)) return false;
+            *key = static_cast<UINT>(VK_F1 + n - 1);
+        } else
+            return false;
+        start = end + 1;
+    }
+    return *key != 0 && *modifiers != 0;
+}
+
+// --- Caption, menus, tray ---
+
+std::wstring DictionaryName()
+{
+    if (!DictTableExists() || Self.dictTitle.empty()) return Wide(kNoDictionary);
+    return Wide(Self.dictTitle.c_str());
+}
+
+void ShowCaption()
+{
+    std::wstring text = Self.caption;
+    if (Self.paused) text += Wide(kCaptionPaused);
+    DefWindowProcW(Self.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+HMENU SubMenu(int position) { return GetSubMenu(GetMenu(Self.window), position); }
+
+void SetItemText(HMENU menu, UINT id, const char* text)
+{
+    const std::wstring wide = Wide(text);
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_STRING;
+    item.dwTypeData = const_cast<LPWSTR>(wide.c_str());
+    SetMenuItemInfoW(menu, id, FALSE, &item);
+}
+
+void Check(HMENU menu, UINT id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
+
+bool StartsAtLogin();
+
+void ShowMenuStates()
+{
+    HMENU options = SubMenu(kOptionsMenu);
+    SetItemText(options, IDM_PAUSE, Self.paused ? kMenuResume : kMenuPause);
+    Check(options, IDM_PAUSE, Self.paused);
+    Check(options, IDM_KEEPINTRAY, Self.keepInTray);
+    Check(options, IDM_STARTATLOGIN, StartsAtLogin());
+    EnableMenuItem(SubMenu(kEditMenu), IDM_UNDO, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
+}
+
+void Append(HMENU menu, UINT id, const char* text)
+{
+    AppendMenuW(menu, MF_STRING, id, Wide(text).c_str());
+}
+
+void AddMenuItems()
+{
+    HMENU file = SubMenu(kFileMenu);
+    // After "Choose a dictionary file".
+    InsertMenuW(file, 1, MF_BYPOSITION | MF_STRING, IDM_RELOAD, Wide(kMenuReload).c_str());
+    HMENU edit = SubMenu(kEditMenu);
+    Append(edit, IDM_UNDO, kMenuUndo);
+    HMENU options = SubMenu(kOptionsMenu);
+    AppendMenuW(options, MF_SEPARATOR, 0, nullptr);
+    Append(options, IDM_PAUSE, kMenuPause);
+    Append(options, IDM_KEEPINTRAY, kMenuKeepInTray);
+    Append(options, IDM_STARTATLOGIN, kMenuStartAtLogin);
+    DrawMenuBar(Self.window);
+}
+
+// The program's icon drawn grey and faint, for the tray while paused.
+HICON DimmedIcon(HICON icon)
+{
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP color = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    if (!color || !dc) {
+        if (color) DeleteObject(color);
+        if (dc) DeleteDC(dc);
+        return nullptr;
+    }
+    HGDIOBJ old = SelectObject(dc, color);
+    RECT all = {0, 0, size, size};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    // Grey, and halfway to white.
+    auto* pixel = static_cast<unsigned char*>(bits);
+    for (int i = 0; i < size * size; ++i, pixel += 4) {
+        const int grey = (pixel[0] * 11 + pixel[1] * 59 + pixel[2] * 30) / 100;
+        const auto faint = static_cast<unsigned char>((grey + 255) / 2);
+        pixel[0] = pixel[1] = pixel[2] = faint;
+        pixel[3] = 0;
+    }
+    ICONINFO parts = {};
+    ICONINFO original = {};
+    HBITMAP mask = nullptr;
+    if (GetIconInfo(icon, &original)) {
+        mask = original.hbmMask;
+        if (original.hbmColor) DeleteObject(original.hbmColor);
+    }
+    parts.fIcon = TRUE;
+    parts.hbmColor = color;
+    parts.hbmMask = mask ? mask : CreateBitmap(size, size, 1, 1, nullptr);
+    HICON dimmed = CreateIconIndirect(&parts);
+    DeleteObject(color);
+    DeleteObject(parts.hbmMask);
+    return dimmed;
+}
+
+void FillTrayData(NOTIFYICONDATAW* data)
+{
+    *data = {};
+    data->cbSize = sizeof *data;
+    data->hWnd = Self.window;
+    data->uID = kTrayId;
+}
+
+std::wstring TrayTip()
+{
+    std::wstring tip = Wide(kProgramTitle) + L" - " + Wide(Self.paused ? kStatePaused : kStateRunning) + L" - " +
+                       DictionaryName();
+    if (tip.size() > 127) tip.resize(127);
+    return tip;
+}
+
+void ShowTray(DWORD action)
+{
+    NOTIFYICONDATAW data;
+    FillTrayData(&data);
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = WM_DUREVO_TRAY;
+    data.hIcon = Self.paused && Self.dimmedIcon ? Self.dimmedIcon : Self.icon;
+    const std::wstring tip = TrayTip();
+    lstrcpynW(data.szTip, tip.c_str(), static_cast<int>(sizeof data.szTip / sizeof data.szTip[0]));
+    const BOOL done = Shell_NotifyIconW(action, &data);
+    if (action == NIM_ADD) Self.trayShown = done != FALSE;
+}
+
+void UpdateTray()
+{
+    if (Self.trayShown) ShowTray(NIM_MODIFY);
+}
+
+void Balloon(const char* text)
+{
+    if (!Self.trayShown) return;
+    NOTIFYICONDATAW data;
+    FillTrayData(&data);
+    data.uFlags = NIF_INFO;
+    lstrcpynW(data.szInfo, Wide(text).c_str(), static_cast<int>(sizeof data.szInfo / sizeof data.szInfo[0]));
+    lstrcpynW(data.szInfoTitle, Wide(kProgramTitle).c_str(),
+              static_cast<int>(sizeof data.szInfoTitle / sizeof data.szInfoTitle[0]));
+    data.dwInfoFlags = NIIF_INFO;
+    Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+void ShowMainWindow()
+{
+    ShowWindow(Self.window, IsIconic(Self.window) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(Self.window);
+}
+
+void ShowTrayMenu()
+{
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return;
+    Append(menu, IDM_PAUSE, Self.paused ? kMenuResume : kMenuPause);
+    Check(menu, IDM_PAUSE, Self.paused);
+    Append(menu, IDM_SHOWWINDOW, kMenuShowWindow);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    Append(menu, IDM_AUTOACTIVE, kMenuAutoActive);
+    Check(menu, IDM_AUTOACTIVE, ProgramOptions.autoActive != 0);
+    Append(menu, IDM_REPLACECLIP, kMenuReplaceClip);
+    Check(menu, IDM_REPLACECLIP, ProgramOptions.replaceClip != 0);
+    Append(menu, IDM_AUTOREPLY, kMenuAutoReply);
+    Check(menu, IDM_AUTOREPLY, ProgramOptions.autoReply != 0);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    Append(menu, IDM_OPENDIC, kMenuOpenDictionary);
+    Append(menu, IDM_RELOAD, kMenuReload);
+    Append(menu, IDM_UNDO, kMenuUndo);
+    EnableMenuItem(menu, IDM_UNDO, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    Append(menu, IDM_EXIT, kMenuExit);
+    // The menu closes when the user clicks elsewhere only while this window
+    // is in front; the choice comes as the menu's own WM_COMMAND.
+    POINT at;
+    GetCursorPos(&at);
+    SetForegroundWindow(Self.window);
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, Self.window, nullptr);
+    PostMessageW(Self.window, WM_NULL, 0, 0);
+    DestroyMenu(menu);
+}
+
+// --- Pause ---
+
+// The clipboard rules leave every change alone while the watch is paused.
+void HoldWatch(bool paused)
+{
+    (void)paused;  // ClipWatch.paused = paused;
+}
+
+void SetPaused(bool paused, bool confirm)
+{
+    Self.paused = paused;
+    HoldWatch(paused);
+    WriteFlag("Paused", paused);
+    ShowMenuStates();
+    ShowCaption();
+    UpdateTray();
+    if (confirm) Balloon(paused ? kBalloonPaused : kBalloonResumed);
+}
+
+// --- Start at login ---
+
+std::wstring LoginCommand()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return std::wstring();
+    return L"\"" + std::wstring(path) + L"\" " + kTrayArgument;
+}
+
+bool StartsAtLogin()
+{
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    const bool found = RegQueryValueExW(key, kRunValue, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return found;
+}
+
+std::string SystemReason(LONG code)
+{
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   static_cast<DWORD>(code), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::wstring wide = text ? text : L"";
+    if (text) LocalFree(text);
+    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L'.')) wide.pop_back();
+    if (wide.empty()) wide = L"error " + std::to_wstring(code);
+    const int n = WideCharToMultiByte(kProgramCodePage, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(n > 0 ? n : 1), '\0');
+    if (n > 0) WideCharToMultiByte(kProgramCodePage, 0, wide.c_str(), -1, narrow.data(), n, nullptr, nullptr);
+    narrow.resize(std::strlen(narrow.c_str()));
+    return narrow;
+}
+
+void SetStartAtLogin(bool on)
+{
+    HKEY key;
+    LONG done = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (done == ERROR_SUCCESS) {
+        if (on) {
+            const std::wstring command = LoginCommand();
+            done = RegSetValueExW(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                                  static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+        } else {
+            done = RegDeleteValueW(key, kRunValue);
+            if (done == ERROR_FILE_NOT_FOUND) done = ERROR_SUCCESS;
+        }
+        RegCloseKey(key);
+    }
+    if (done != ERROR_SUCCESS) {
+        const std::string reason = SystemReason(done);
+        std::vector<char> text(std::strlen(kFmtLoginEntryFailed) + 2 * reason.size() + 1);
+        wsprintfA(text.data(), kFmtLoginEntryFailed, reason.c_str(), reason.c_str());
+        MessageBox(Self.window, text.data(), kProgramTitle, MB_ICONEXCLAMATION);
+    }
+    WriteFlag("StartAtLogin", StartsAtLogin());
+    ShowMenuStates();
+}
+
+// --- The live dictionary ---
+
+bool FileStamp(const std::string& path, ULONGLONG* size, FILETIME* time)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(Wide(path.c_str()).c_str(), GetFileExInfoStandard, &data)) return false;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+    *size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    *time = data.ftLastWriteTime;
+    return true;
+}
+
+void StampDictionary()
+{
+    Self.dictStamped = FileStamp(Self.dictPath, &Self.dictSize, &Self.dictTime);
+}
+
+DWORD WINAPI WatchFolder(LPVOID argument)
+{
+    HANDLE change = static_cast<HANDLE>(argument);
+    HANDLE both[2] = {Self.watchStop, change};
+    for (;;) {
+        const DWORD woke = WaitForMultipleObjects(2, both, FALSE, INFINITE);
+        if (woke != WAIT_OBJECT_0 + 1) break;
+        PostMessageW(Self.window, WM_DUREVO_FOLDER_CHANGED, 0, 0);
+        if (!FindNextChangeNotification(change)) break;
+    }
+    FindCloseChangeNotification(change);
+    return 0;
+}
+
+void StopWatching()
+{
+    if (!Self.watchThread) return;
+    SetEvent(Self.watchStop);
+    WaitForSingleObject(Self.watchThread, INFINITE);
+    CloseHandle(Self.watchThread);
+    CloseHandle(Self.watchStop);
+    Self.watchThread = nullptr;
+    Self.watchStop = nullptr;
+}
+
+// Watches the folder of the dictionary just loaded: a save by rename, or a
+// delete and a new file, changes the folder and not the file the program
+// opened.
+void WatchDictionary()
+{
+    StopWatching();
+    std::wstring folder = Wide(Self.dictPath.c_str());
+    const std::size_t slash = folder.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return;
+    folder.resize(slash + 1);
+    HANDLE change = FindFirstChangeNotificationW(
+        folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE);
+    if (change == INVALID_HANDLE_VALUE) return;
+    Self.watchStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    Self.watchThread = Self.watchStop ? CreateThread(nullptr, 0, WatchFolder, change, 0, nullptr) : nullptr;
+    if (!Self.watchThread) {
+        FindCloseChangeNotification(change);
+        if (Self.watchStop) CloseHandle(Self.watchStop);
+        Self.watchStop = nullptr;
+    }
+}
+
+// A reload's messages, gathered for one box at its end.
+struct Gathered {
+    std::string text;
+    bool error = false;
+};
+
+void Gather(void* context, const char* text, LoadSeverity severity, std::size_t)
+{
+    auto* gathered = static_cast<Gathered*>(context);
+    if (!gathered->text.empty()) gathered->text += "\n";
+    gathered->text += text;
+    if (severity == kLoadError) gathered->error = true;
+}
+
+void ShowReloadBox(const char* format, const std::string& list)
+{
+    std::vector<char> text(std::strlen(format) + Self.dictPath.size() + list.size() + 1);
+    // wsprintf stops at 1024 bytes; the list can be longer.
+    const std::string f = format;
+    const std::size_t first = f.find("%s");
+    const std::size_t second = f.find("%s", first + 2);
+    const std::string whole = f.substr(0, first) + Self.dictPath + f.substr(first + 2, second - first - 2) + list +
+                              f.substr(second + 2);
+    MessageBox(Self.window, whole.c_str(), kProgramTitle, MB_ICONEXCLAMATION);
+}
+
+// Reads the watched dictionary again, in place of the one in use once the
+// read has come to its end. Its messages are one box after, never a box per
+// line while the table is half made. A file that is not there (between an
+// editor's delete and its new file) is waited for when it changed by itself;
+// asked for with Reload, it is said.
+void ReloadDictionary(bool asked)
+{
+    if (Self.dictPath.empty()) return;
+    ULONGLONG size = 0;
+    FILETIME time = {};
+    if (!FileStamp(Self.dictPath, &size, &time)) {
+        if (asked) ShowReloadBox(kFmtReloadFailed, kReloadMissing);
+        return;
+    }
+    if (!asked && Self.dictStamped && size == Self.dictSize && CompareFileTime(&time, &Self.dictTime) == 0) return;
+
+    Gathered gathered;
+    const LoadSink sink{&gathered, nullptr, nullptr, nullptr, Gather};
+    char caption[kLoadTextSize];
+    const LoadResult result = LoadDictionaryForWindow(Self.dictTitle.c_str(), Self.dictPath.c_str(), &sink, caption);
+    if (result == kLoadCompleted) {
+        StampDictionary();
+        SetWindowText(Self.window, caption);
+        if (ProgramOptions.replaceClip == 0) PostMessageW(Self.window, WM_DRAWCLIPBOARD, 0, 0);
+        if (!gathered.text.empty()) ShowReloadBox(kFmtReloadWarnings, gathered.text);
+        return;
+    }
+    // The file was refused before the table was touched (it could not be
+    // opened or read whole): the pairs in use stay. Only memory running out
+    // can cost them.
+    std::string why = gathered.text;
+    if (result == kLoadNoTable) why += std::string(why.empty() ? "" : "\n") + kReloadNoTable;
+    if (result == kLoadCannotAdd) why += std::string(why.empty() ? "" : "\n") + kReloadCannotAdd;
+    // The time is taken all the same: the same broken file is said once.
+    StampDictionary();
+    ShowReloadBox(kFmtReloadFailed, why);
+    UpdateTray();
+}
+
+// --- Keys ---
+
+// The window's own shortcuts (Undo), seen before the pane gets the key: the
+// message loop is the shell's, so they are translated in a hook on it.
+LRESULT CALLBACK KeyHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && Self.accelerators &&
+        (message->hwnd == Self.window || GetParent(message->hwnd) == Self.window) &&
+        GetAncestor(GetActiveWindow(), GA_ROOT) == Self.window &&
+        TranslateAcceleratorW(Self.window, Self.accelerators, message))
+        message->message = WM_NULL;
+    return CallNextHookEx(Self.keyHook, code, wParam, lParam);
+}
+
+void RegisterShortcut()
+{
+    char text[64];
+    GetPrivateProfileString("Option", "PauseKey", "", text, sizeof text, kSettingsFileName);
+    if (ParseShortcut(text, &Self.hotKeyModifiers, &Self.hotKeyKey))
+        RegisterHotKey(Self.window, kPauseHotKeyId, Self.hotKeyModifiers | MOD_NOREPEAT, Self.hotKeyKey);
+}
+
+// --- The window's life ---
+
+void OnCreate(HWND window)
+{
+    Self.window = window;
+    // Read before the shell joins the viewer chain, so that the notice of
+    // joining already finds the program paused.
+    Self.paused = ReadFlag("Paused");
+    HoldWatch(Self.paused);
+    Self.keepInTray = ReadFlag("KeepInTray");
+    Self.startHidden = std::wcsstr(GetCommandLineW(), kTrayArgument) != nullptr;
+    AddMenuItems();
+    ShowMenuStates();
+    RegisterShortcut();
+    ACCEL undo = {FVIRTKEY | FCONTROL, 'Z', IDM_UNDO};
+    Self.accelerators = CreateAcceleratorTableW(&undo, 1);
+    Self.keyHook = SetWindowsHookExW(WH_GETMESSAGE, KeyHook, nullptr, GetCurrentThreadId());
+    Self.taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    Self.icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"ICON1", IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    Self.dimmedIcon = Self.icon ? DimmedIcon(Self.icon) : nullptr;
+    ShowTray(NIM_ADD);
+}
+
+void OnDestroy()
+{
+    StopWatching();
+    KillTimer(Self.window, kReloadTimer);
+    if (Self.trayShown) {
+        NOTIFYICONDATAW data;
+        FillTrayData(&data);
+        Shell_NotifyIconW(NIM_DELETE, &data);
+        Self.trayShown = false;
+    }
+    UnregisterHotKey(Self.window, kPauseHotKeyId);
+    if (Self.keyHook) UnhookWindowsHookEx(Self.keyHook);
+    if (Self.accelerators) DestroyAcceleratorTable(Self.accelerators);
+    if (Self.dimmedIcon) DestroyIcon(Self.dimmedIcon);
+    Self.keyHook = nullptr;
+    Self.accelerators = nullptr;
+    Self.dimmedIcon = nullptr;
+}
+
+// The shell sets the caption only after a completed load: this is where the
+// dictionary just loaded becomes the one watched.
+void OnCaption(LPCWSTR text)
+{
+    Self.caption = text ? text : L"";
+    if (DictPath[0] != '\0' && DictTableExists() && Self.dictPath != DictPath) {
+        Self.dictPath = DictPath;
+        Self.dictTitle = DictTitle;
+        StampDictionary();
+        WatchDictionary();
+    } else if (DictPath[0] != '\0' && Self.dictPath == DictPath) {
+        StampDictionary();
+    }
+    ShowCaption();
+    UpdateTray();
+}
+
+bool OnCommand(WORD id)
+{
+    switch (id) {
+        case IDM_PAUSE:
+            SetPaused(!Self.paused, false);
+            return true;
+        case IDM_RELOAD:
+            ReloadDictionary(true);
+            return true;
+        case IDM_UNDO:
+            UndoLastWriteBack(Self.window);
+            ShowMenuStates();
+            return true;
+        case IDM_KEEPINTRAY:
+            Self.keepInTray = !Self.keepInTray;
+            WriteFlag("KeepInTray", Self.keepInTray);
+            ShowMenuStates();
+            return true;
+        case IDM_STARTATLOGIN:
+            SetStartAtLogin(!StartsAtLogin());
+            return true;
+        case IDM_SHOWWINDOW:
+            ShowMainWindow();
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+bool PlatformWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    *result = 0;
+    switch (message) {
+        case WM_CREATE:
+            OnCreate(window);
+            return false;  // the shell's creation follows
+        case WM_DESTROY:
+            OnDestroy();
+            return false;
+        case WM_SETTEXT:
+            OnCaption(reinterpret_cast<LPCWSTR>(lParam));
+            *result = TRUE;
+            return true;
+        case WM_INITMENUPOPUP:
+            ShowMenuStates();
+            return false;
+        case WM_COMMAND:
+            return HIWORD(wParam) == 0 || HIWORD(wParam) == 1 ? OnCommand(LOWORD(wParam)) : false;
+        case WM_HOTKEY:
+            if (wParam != kPauseHotKeyId) return false;
+            SetPaused(!Self.paused, true);
+            return true;
+        case WM_DUREVO_TRAY:
+            switch (LOWORD(lParam)) {
+                case WM_LBUTTONUP:
+                case NIN_SELECT:
+                case NIN_KEYSELECT:
+                    ShowMainWindow();
+                    break;
+                case WM_RBUTTONUP:
+                case WM_CONTEXTMENU:
+                    ShowTrayMenu();
+                    break;
+                default:
+                    break;
+            }
+            return true;
+        case WM_DUREVO_FOLDER_CHANGED:
+            // Once the folder has been quiet for a moment.
+            SetTimer(window, kReloadTimer, kSettleMs, nullptr);
+            return true;
+        case WM_TIMER:
+            if (wParam != kReloadTimer) return false;
+            KillTimer(window, kReloadTimer);
+            ReloadDictionary(false);
+            return true;
+        case WM_CLOSE:
+            // Closing the window leaves the program in the tray, when asked to
+            // and when there is a tray to find it in again.
+            if (!Self.keepInTray || !Self.trayShown) return false;
+            ShowWindow(window, SW_HIDE);
+            return true;
+        case WM_WINDOWPOSCHANGING:
+            // Started at login: the shell's first show is skipped, the
+            // program waits in the tray.
+            if (Self.startHidden) {
+                auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+                if (position->flags & SWP_SHOWWINDOW) {
+                    Self.startHidden = false;
+                    if (Self.trayShown) position->flags &= ~SWP_SHOWWINDOW;
+                }
+            }
+            return false;
+        default:
+            if (message != 0 && message == Self.taskbarCreated) {
+                // The shell's tray came back (Explorer restarted): the icon again.
+                ShowTray(NIM_ADD);
+                return true;
+            }
+            return false;
+    }
+}

@@ -1,0 +1,39 @@
+// What the Win32 program adds to stay out of the way of a person who keeps it
+// running all day, all of it reached through PlatformWindowMessage
+// (platform/shell_os.h): pause and resume, the tray icon, the shortcut, start
+// at login, the live dictionary and its Reload, undoing the last write-back.
+// The 16-bit program, and so the simulated desktop, has none of it.
+#pragma once
+
+#include <windows.h>
+
+// The commands the Win32 program adds to the menus and the tray's menu, past
+// the shell's own (shell/resource.h).
+#define IDM_PAUSE 120
+#define IDM_RELOAD 121
+#define IDM_UNDO 122
+#define IDM_KEEPINTRAY 123
+#define IDM_STARTATLOGIN 124
+#define IDM_SHOWWINDOW 125
+
+// The tray icon's callback message (its lParam the mouse message), and the
+// watcher thread's word that the dictionary's folder changed.
+#define WM_DUREVO_TRAY (WM_APP + 1)
+#define WM_DUREVO_FOLDER_CHANGED (WM_APP + 2)
+
+// A new write-back mark, the next of this copy's count, in a block for the
+// clipboard, with the format it goes under; null when memory cannot be had
+// (shell_os_win32.cpp).
+HGLOBAL NewWriteBackMark(UINT* format);
+// Whether the write-back mark on the clipboard, which the window holds open,
+// is this copy's last one: nothing has been copied since.
+bool LastWriteBackOnClipboard(void);
+
+// Undo (undo_win32.cpp). KeepForUndo takes a copy of what the clipboard,
+// which the window holds open, has now, just before a write-back replaces it:
+// every format that is a block of memory. UndoLastWriteBack puts it back,
+// marked as a write-back so that no copy translates it; it says why when there
+// is nothing to put back. CanUndo: whether there is.
+void KeepForUndo(void);
+void UndoLastWriteBack(HWND window);
+bool CanUndo(void);
