@@ -97,13 +97,14 @@ void WriteMoreDictionaries(const SettingsStore* store, const std::vector<std::st
                            const std::vector<std::string>& asRead)
 {
     if (more == asRead) return;
-    const std::size_t kept = std::min(more.size(), static_cast<std::size_t>(kMaxDictFiles - 1));
-    for (std::size_t i = 0; i < kept; ++i) {
-        // An empty path would end the list there and lose the ones after it.
-        if (more[i].empty()) continue;
-        store->writeText(store->context, "Dictionary", DictFileKey(static_cast<int>(i) + 2).c_str(), more[i].c_str());
+    // An empty path would end the list there and lose the ones after it.
+    std::vector<const std::string*> kept;
+    for (const std::string& path : more) {
+        if (!path.empty() && kept.size() < static_cast<std::size_t>(kMaxDictFiles - 1)) kept.push_back(&path);
     }
-    for (std::size_t i = kept; i < asRead.size(); ++i)
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        store->writeText(store->context, "Dictionary", DictFileKey(static_cast<int>(i) + 2).c_str(), kept[i]->c_str());
+    for (std::size_t i = kept.size(); i < asRead.size(); ++i)
         store->writeText(store->context, "Dictionary", DictFileKey(static_cast<int>(i) + 2).c_str(), "");
 }
 

@@ -88,10 +88,10 @@ std::string DictFileKey(int n);
 // The paths after the first, each read whole up to pathSize - 1 bytes.
 std::vector<std::string> ReadMoreDictionaries(const SettingsStore* store, std::size_t pathSize);
 
-// Writes FileName2 onward for the paths after the first (at most
-// kMaxDictFiles - 1 of them), then empties the keys of the keysBefore paths
-// read at start that the list no longer has, so that it ends where it
-// should. Nothing is written while more and what was read are the same.
+// Writes FileName2 onward for the paths after the first (the first
+// kMaxDictFiles - 1 that are not empty), then empties the keys of the paths
+// read at start (asRead) that the list no longer has, so that it ends where
+// it should. Nothing is written while more is what was read.
 void WriteMoreDictionaries(const SettingsStore* store, const std::vector<std::string>& more,
                            const std::vector<std::string>& asRead);
 
