@@ -177,7 +177,11 @@ std::string KeyName(std::string_view name, bool* standsAlone)
         }
         if (name[1] == '0' || number < 1 || number > 24) return "";
         *standsAlone = true;
-        return "F" + std::to_string(number);
+        // Built in place: GCC 12's -Wrestrict takes "F" + to_string() for an
+        // overlapping copy in the MinGW build.
+        std::string key = std::to_string(number);
+        key.insert(key.begin(), 'F');
+        return key;
     }
     for (const char* key : kNamedKeys) {
         if (SameLetters(name, key)) {
