@@ -18,6 +18,7 @@
 #include "shell/options.h"
 #include "shell/resource.h"
 #include "shell/settings.h"
+#include "settings/settings_rules.h"
 
 // After <windows.h>, which platform.h brings.
 #include <shellapi.h>
@@ -53,8 +54,6 @@ std::wstring Wide(const char* text)
 // What this copy keeps of its own state beside the shell's.
 struct Resident {
     HWND window = nullptr;
-    bool paused = false;
-    bool keepInTray = false;
     bool startHidden = false;  // started for the tray: the first show is skipped
     bool trayShown = false;
     UINT taskbarCreated = 0;
@@ -72,50 +71,65 @@ struct Resident {
     bool dictStamped = false;
     HANDLE watchThread = nullptr;
     HANDLE watchStop = nullptr;
-    UINT hotKeyModifiers = 0;
-    UINT hotKeyKey = 0;
 };
 Resident Self;
 
 // --- Settings ---
 
-// Written at once, so that a pause survives a crash as well as the close.
-void WriteFlag(const char* key, bool value)
+std::uint32_t ProfileReadInt(void*, const char* section, const char* key, int defaultValue)
 {
-    WritePrivateProfileString("Option", key, value ? "1" : "0", kSettingsFileName);
+    return GetPrivateProfileInt(section, key, defaultValue, kSettingsFileName);
 }
 
-bool ReadFlag(const char* key) { return GetPrivateProfileInt("Option", key, 0, kSettingsFileName) != 0; }
-
-// "Ctrl+Alt+P": the modifiers and a key (a letter, a digit or F1 to F24),
-// case as it comes; false for anything else, an empty text too.
-bool ParseShortcut(const std::string& text, UINT* modifiers, UINT* key)
+void ProfileReadText(void*, const char* section, const char* key, char* buffer, std::size_t size)
 {
-    *modifiers = 0;
-    *key = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('+', start);
-        if (end == std::string::npos) end = text.size();
-        std::string part = text.substr(start, end - start);
-        for (char& c : part)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        const bool last = end == text.size();
-        if (part == "CTRL" || part == "CONTROL") *modifiers |= MOD_CONTROL;
-        else if (part == "ALT") *modifiers |= MOD_ALT;
-        else if (part == "SHIFT") *modifiers |= MOD_SHIFT;
-        else if (part == "WIN") *modifiers |= MOD_WIN;
-        else if (last && part.size() == 1 && ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= '0' && part[0] <= '9')))
-            *key = static_cast<unsigned char>(part[0]);
-        else if (last && part.size() >= 2 && part[0] == 'F') {
-            const int n = std::atoi(part.c_str() + 1);
-            if (n < 1 || n > 24 || std::to_string(n) != part.substr(1)) return false;
-            *key = static_cast<UINT>(VK_F1 + n - 1);
-        } else
-            return false;
-        start = end + 1;
-    }
-    return *key != 0 && *modifiers != 0;
+    GetPrivateProfileString(section, key, "", buffer, static_cast<DWORD>(size), kSettingsFileName);
+}
+
+void ProfileWriteText(void*, const char* section, const char* key, const char* text)
+{
+    WritePrivateProfileString(section, key, text, kSettingsFileName);
+}
+
+const SettingsStore kProfiles = {nullptr, ProfileReadInt, ProfileReadText, ProfileWriteText};
+
+// The settings as this copy has them, and as the file has them: each change
+// is written at once, so that a pause outlasts a crash as well as the close.
+DesktopSettings Desktop;
+DesktopSettings DesktopInFile;
+
+void SaveDesktopSettings()
+{
+    WriteDesktopSettings(&kProfiles, Desktop, DesktopInFile);
+    DesktopInFile = Desktop;
+}
+
+// The virtual-key code of a key as the shortcut names it; 0 for none.
+UINT VirtualKey(const std::string& name)
+{
+    if (name.size() == 1) return static_cast<unsigned char>(name[0]);  // A to Z, 0 to 9: their own codes
+    if (name.size() >= 2 && name[0] == 'F' && name[1] >= '0' && name[1] <= '9')
+        return static_cast<UINT>(VK_F1 + std::atoi(name.c_str() + 1) - 1);
+    static const struct {
+        const char* name;
+        UINT key;
+    } kNamed[] = {{"Space", VK_SPACE},   {"Insert", VK_INSERT}, {"Delete", VK_DELETE},     {"Home", VK_HOME},
+                  {"End", VK_END},       {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},     {"Up", VK_UP},
+                  {"Down", VK_DOWN},     {"Left", VK_LEFT},     {"Right", VK_RIGHT},       {"Pause", VK_PAUSE},
+                  {"ScrollLock", VK_SCROLL}};
+    for (const auto& named : kNamed)
+        if (name == named.name) return named.key;
+    return 0;
+}
+
+UINT HotKeyModifiers(std::uint8_t modifiers)
+{
+    UINT mod = 0;
+    if (modifiers & kShortcutCtrl) mod |= MOD_CONTROL;
+    if (modifiers & kShortcutAlt) mod |= MOD_ALT;
+    if (modifiers & kShortcutShift) mod |= MOD_SHIFT;
+    if (modifiers & kShortcutSuper) mod |= MOD_WIN;
+    return mod;
 }
 
 // --- Caption, menus, tray ---
@@ -129,7 +143,7 @@ std::wstring DictionaryName()
 void ShowCaption()
 {
     std::wstring text = Self.caption;
-    if (Self.paused) text += Wide(kCaptionPaused);
+    if (Desktop.paused) text += Wide(kCaptionPaused);
     DefWindowProcW(Self.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
@@ -152,9 +166,9 @@ bool StartsAtLogin();
 void ShowMenuStates()
 {
     HMENU options = SubMenu(kOptionsMenu);
-    SetItemText(options, IDM_PAUSE, Self.paused ? kMenuResume : kMenuPause);
-    Check(options, IDM_PAUSE, Self.paused);
-    Check(options, IDM_KEEPINTRAY, Self.keepInTray);
+    SetItemText(options, IDM_PAUSE, Desktop.paused ? kMenuResume : kMenuPause);
+    Check(options, IDM_PAUSE, Desktop.paused);
+    Check(options, IDM_KEEPINTRAY, Desktop.keepInTray);
     Check(options, IDM_STARTATLOGIN, StartsAtLogin());
     EnableMenuItem(SubMenu(kEditMenu), IDM_UNDO, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
 }
@@ -240,7 +254,7 @@ void FillTrayData(NOTIFYICONDATAW* data)
 
 std::wstring TrayTip()
 {
-    std::wstring tip = Wide(kProgramTitle) + L" - " + Wide(Self.paused ? kStatePaused : kStateRunning) + L" - " +
+    std::wstring tip = Wide(kProgramTitle) + L" - " + Wide(Desktop.paused ? kStatePaused : kStateRunning) + L" - " +
                        DictionaryName();
     if (tip.size() > 127) tip.resize(127);
     return tip;
@@ -252,7 +266,7 @@ void ShowTray(DWORD action)
     FillTrayData(&data);
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = WM_DUREVO_TRAY;
-    data.hIcon = Self.paused && Self.dimmedIcon ? Self.dimmedIcon : Self.icon;
+    data.hIcon = Desktop.paused && Self.dimmedIcon ? Self.dimmedIcon : Self.icon;
     const std::wstring tip = TrayTip();
     lstrcpynW(data.szTip, tip.c_str(), static_cast<int>(sizeof data.szTip / sizeof data.szTip[0]));
     const BOOL done = Shell_NotifyIconW(action, &data);
@@ -287,8 +301,8 @@ void ShowTrayMenu()
 {
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
-    Append(menu, IDM_PAUSE, Self.paused ? kMenuResume : kMenuPause);
-    Check(menu, IDM_PAUSE, Self.paused);
+    Append(menu, IDM_PAUSE, Desktop.paused ? kMenuResume : kMenuPause);
+    Check(menu, IDM_PAUSE, Desktop.paused);
     Append(menu, IDM_SHOWWINDOW, kMenuShowWindow);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     Append(menu, IDM_AUTOACTIVE, kMenuAutoActive);
@@ -316,17 +330,12 @@ void ShowTrayMenu()
 
 // --- Pause ---
 
-// The clipboard rules leave every change alone while the watch is paused.
-void HoldWatch(bool paused)
+void ChangePause(bool paused, bool confirm)
 {
-    (void)paused;  // ClipWatch.paused = paused;
-}
-
-void SetPaused(bool paused, bool confirm)
-{
-    Self.paused = paused;
-    HoldWatch(paused);
-    WriteFlag("Paused", paused);
+    // The clipboard rules leave every change alone while the watch is paused.
+    SetPaused(&ClipWatch, paused);
+    Desktop.paused = paused;
+    SaveDesktopSettings();
     ShowMenuStates();
     ShowCaption();
     UpdateTray();
@@ -389,7 +398,8 @@ void SetStartAtLogin(bool on)
         wsprintfA(text.data(), kFmtLoginEntryFailed, reason.c_str(), reason.c_str());
         MessageBox(Self.window, text.data(), kProgramTitle, MB_ICONEXCLAMATION);
     }
-    WriteFlag("StartAtLogin", StartsAtLogin());
+    Desktop.startAtLogin = StartsAtLogin();
+    SaveDesktopSettings();
     ShowMenuStates();
 }
 
@@ -537,12 +547,24 @@ LRESULT CALLBACK KeyHook(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(Self.keyHook, code, wParam, lParam);
 }
 
+// The pause shortcut of the settings, for the whole desktop. One that is
+// not a shortcut, or that another program holds, is said once at the start;
+// "none" asks for none.
 void RegisterShortcut()
 {
-    char text[64];
-    GetPrivateProfileString("Option", "PauseKey", "", text, sizeof text, kSettingsFileName);
-    if (ParseShortcut(text, &Self.hotKeyModifiers, &Self.hotKeyKey))
-        RegisterHotKey(Self.window, kPauseHotKeyId, Self.hotKeyModifiers | MOD_NOREPEAT, Self.hotKeyKey);
+    Shortcut shortcut;
+    const ShortcutParse parse = ParseShortcut(Desktop.pauseKey, &shortcut);
+    if (parse == ShortcutParse::kNone) return;
+    const UINT key = parse == ShortcutParse::kShortcut ? VirtualKey(shortcut.key) : 0;
+    const char* problem = key == 0 ? kFmtShortcutInvalid
+                          : RegisterHotKey(Self.window, kPauseHotKeyId, HotKeyModifiers(shortcut.modifiers) | MOD_NOREPEAT,
+                                           key)
+                              ? nullptr
+                              : kFmtShortcutTaken;
+    if (!problem) return;
+    std::vector<char> text(std::strlen(problem) + 2 * Desktop.pauseKey.size() + 1);
+    wsprintfA(text.data(), problem, Desktop.pauseKey.c_str(), Desktop.pauseKey.c_str());
+    MessageBox(nullptr, text.data(), kProgramTitle, MB_ICONEXCLAMATION);
 }
 
 // --- The window's life ---
@@ -552,9 +574,8 @@ void OnCreate(HWND window)
     Self.window = window;
     // Read before the shell joins the viewer chain, so that the notice of
     // joining already finds the program paused.
-    Self.paused = ReadFlag("Paused");
-    HoldWatch(Self.paused);
-    Self.keepInTray = ReadFlag("KeepInTray");
+    Desktop = DesktopInFile = ReadDesktopSettings(&kProfiles);
+    SetPaused(&ClipWatch, Desktop.paused);
     Self.startHidden = std::wcsstr(GetCommandLineW(), kTrayArgument) != nullptr;
     AddMenuItems();
     ShowMenuStates();
@@ -609,7 +630,7 @@ bool OnCommand(WORD id)
 {
     switch (id) {
         case IDM_PAUSE:
-            SetPaused(!Self.paused, false);
+            ChangePause(!Desktop.paused, false);
             return true;
         case IDM_RELOAD:
             ReloadDictionary(true);
@@ -619,8 +640,8 @@ bool OnCommand(WORD id)
             ShowMenuStates();
             return true;
         case IDM_KEEPINTRAY:
-            Self.keepInTray = !Self.keepInTray;
-            WriteFlag("KeepInTray", Self.keepInTray);
+            Desktop.keepInTray = !Desktop.keepInTray;
+            SaveDesktopSettings();
             ShowMenuStates();
             return true;
         case IDM_STARTATLOGIN:
@@ -656,7 +677,7 @@ bool PlatformWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return HIWORD(wParam) == 0 || HIWORD(wParam) == 1 ? OnCommand(LOWORD(wParam)) : false;
         case WM_HOTKEY:
             if (wParam != kPauseHotKeyId) return false;
-            SetPaused(!Self.paused, true);
+            ChangePause(!Desktop.paused, true);
             return true;
         case WM_DUREVO_TRAY:
             switch (LOWORD(lParam)) {
@@ -685,7 +706,7 @@ bool PlatformWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case WM_CLOSE:
             // Closing the window leaves the program in the tray, when asked to
             // and when there is a tray to find it in again.
-            if (!Self.keepInTray || !Self.trayShown) return false;
+            if (!Desktop.keepInTray || !Self.trayShown) return false;
             ShowWindow(window, SW_HIDE);
             return true;
         case WM_WINDOWPOSCHANGING:

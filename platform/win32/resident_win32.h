@@ -25,15 +25,19 @@
 // clipboard, with the format it goes under; null when memory cannot be had
 // (shell_os_win32.cpp).
 HGLOBAL NewWriteBackMark(UINT* format);
-// Whether the write-back mark on the clipboard, which the window holds open,
-// is this copy's last one: nothing has been copied since.
-bool LastWriteBackOnClipboard(void);
 
-// Undo (undo_win32.cpp). KeepForUndo takes a copy of what the clipboard,
-// which the window holds open, has now, just before a write-back replaces it:
-// every format that is a block of memory. UndoLastWriteBack puts it back,
-// marked as a write-back so that no copy translates it; it says why when there
-// is nothing to put back. CanUndo: whether there is.
+// Undo (undo_win32.cpp), offered as the clipboard rules say (clip/undo.h).
+// KeepForUndo takes a copy of what the clipboard, which the window holds
+// open, has now, just before a write-back replaces it: every format that is a
+// block of memory. WriteBackMade: the write-back is on the clipboard, and
+// that copy is what Undo puts back. NoteNoticeForUndo: a notice with the
+// marks the system found, which withdraws the undo unless it is the
+// write-back's own. UndoLastWriteBack puts the copy back, marked as a
+// write-back so that no copy translates it, or says there is nothing to put
+// back. CanUndo: whether there is.
+#include "clip/clip_rules.h"
 void KeepForUndo(void);
+void WriteBackMade(void);
+void NoteNoticeForUndo(const ChangeMarks& marks);
 void UndoLastWriteBack(HWND window);
 bool CanUndo(void);

@@ -94,18 +94,6 @@ HGLOBAL NewWriteBackMark(UINT* format)
     return mark;
 }
 
-bool LastWriteBackOnClipboard(void)
-{
-    if (WriteBackCount == 0) return false;
-    HANDLE handle = GetClipboardData(WriteBackFormat());
-    const StoredMark* mark = handle ? static_cast<const StoredMark*>(GlobalLock(handle)) : nullptr;
-    if (!mark) return false;
-    const bool ours = GlobalSize(handle) >= sizeof *mark && mark->process == GetCurrentProcessId() &&
-                      mark->count == WriteBackCount;
-    GlobalUnlock(handle);
-    return ours;
-}
-
 HWND JoinClipboardViewers(HWND window)
 {
     // A write-back left on the clipboard from before this copy started is
@@ -114,7 +102,8 @@ HWND JoinClipboardViewers(HWND window)
     return SetClipboardViewer(window);
 }
 
-ChangeMarks NoticeMarks(HWND window)
+namespace {
+ChangeMarks NoticeMarksFound(HWND window)
 {
     ChangeMarks marks;
     // What a password manager marks is never read: not even the mark.
@@ -139,6 +128,14 @@ ChangeMarks NoticeMarks(HWND window)
     if (mark.copy == 0 || mark == LastNoticed) return marks;
     LastNoticed = mark;
     marks.writeBack = mark;
+    return marks;
+}
+}  // namespace
+
+ChangeMarks NoticeMarks(HWND window)
+{
+    const ChangeMarks marks = NoticeMarksFound(window);
+    NoteNoticeForUndo(marks);
     return marks;
 }
 
@@ -176,6 +173,7 @@ void WriteBackClipboardText(ClipboardText* clip)
     // Once set, the blocks are the clipboard's.
     SetClipboardData(CF_UNICODETEXT, wide);
     SetClipboardData(markFormat, mark);
+    WriteBackMade();
 }
 
 HWND PasteTarget(void)

@@ -407,7 +407,7 @@ int Usage()
         "       dialog-shot SECONDS | dialog-glyphs SECONDS |\n"
         "       choose-utf16 PATH_HEX SECONDS | short-path PATH_HEX | cp932-table |\n"
         "       put-long HEX | pane-view | measure-hold HEX|@PATH |\n"
-        "       tray MOUSE_MESSAGE | menu-item ID | popup-pick TEXT_HEX|none SECONDS | keys SHORTCUT | visible\n",
+        "       tray MOUSE_MESSAGE | popup-pick DOWNS|esc | menu-pick KEY DOWNS|esc | keys SHORTCUT | visible\n",
         stderr);
     return 2;
 }
@@ -667,68 +667,51 @@ int wmain(int argc, wchar_t** argv)
         if (!main) return std::fputs("no main window\n", stderr), 1;
         return PostMessageW(main, WM_APP + 1, 1, static_cast<LPARAM>(std::wcstoul(argv[2], nullptr, 10))) ? 0 : 1;
     }
-    if (verb == L"menu-item" && argc == 3) {
-        // An item of the main window's menu bar, by its command: "checked" or
-        // "-", "grayed" or "-", and its text as hex of code page 932.
+    if ((verb == L"popup-pick" || verb == L"menu-pick") && argc >= 3) {
+        // Chooses an item of a menu by the keyboard, as a person would: for
+        // "menu-pick", the main window's menu bar menu whose access key is
+        // given first (its menu opened as Alt and the key open it), for
+        // "popup-pick" the popup menu that is open or about to open (the
+        // tray's). The item is the given count of presses of the down key
+        // from the top, separators skipped by the menu itself; "esc" closes
+        // the menu instead. Menus are kept by each process under Wine, so
+        // nothing of their items is read here: a test checks what the item
+        // does.
         HWND main = MainWindow();
-        HMENU menu = main ? GetMenu(main) : nullptr;
-        const UINT id = std::wcstoul(argv[2], nullptr, 10);
-        wchar_t text[256] = {};
-        MENUITEMINFOW item = {};
-        item.cbSize = sizeof item;
-        item.fMask = MIIM_STATE | MIIM_STRING;
-        item.dwTypeData = text;
-        item.cch = 255;
-        if (!menu || !GetMenuItemInfoW(menu, id, FALSE, &item)) return std::puts("none"), 0;
-        return std::printf("%s %s %s\n", item.fState & MFS_CHECKED ? "checked" : "-",
-                           item.fState & MFS_GRAYED ? "grayed" : "-", ToHex(Narrow(text)).c_str()),
-               0;
-    }
-    if (verb == L"popup-pick" && argc >= 3) {
-        // Waits for a popup menu to open, prints its items' texts (hex, one a
-        // line, "-" for a separator, then "checked" or "grayed" after a space
-        // where they hold), and chooses the item whose text is given, by the
-        // keyboard as a person would; "none" closes the menu with Escape.
-        DWORD end = GetTickCount() + seconds(3);
+        if (!main) return std::fputs("no main window\n", stderr), 1;
+        int at = 2;
+        if (verb == L"menu-pick") {
+            if (argc < 4) return Usage();
+            PostMessageW(main, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(std::towlower(argv[2][0])));
+            at = 3;
+        }
+        DWORD end = GetTickCount() + 10000;
         HWND popup = nullptr;
         while (!(popup = FindWindowExW(nullptr, nullptr, L"#32768", nullptr)) || !IsWindowVisible(popup)) {
-            if (!Before(end)) return std::fputs("no popup menu\n", stderr), 1;
+            if (!Before(end)) return std::fputs("no menu opened\n", stderr), 1;
             Sleep(50);
         }
-        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, 0x01E1 /* MN_GETHMENU */, 0, 0));
-        const int count = menu ? GetMenuItemCount(menu) : -1;
-        const std::string wanted = Narrow(argv[2]);
-        int steps = -1;  // the presses of the down key that reach it
-        for (int i = 0, selectable = 0; i < count; ++i) {
-            wchar_t text[256] = {};
-            MENUITEMINFOW item = {};
-            item.cbSize = sizeof item;
-            item.fMask = MIIM_STATE | MIIM_STRING | MIIM_FTYPE;
-            item.dwTypeData = text;
-            item.cch = 255;
-            GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
-            if (item.fType & MFT_SEPARATOR) {
-                std::puts("-");
-                continue;
-            }
-            const std::string hex = ToHex(Narrow(text));
-            std::printf("%s%s%s\n", hex.c_str(), item.fState & MFS_CHECKED ? " checked" : "",
-                        item.fState & MFS_GRAYED ? " grayed" : "");
-            if (hex == wanted && steps < 0) steps = selectable;
-            if (!(item.fState & MFS_GRAYED)) ++selectable;
-        }
-        std::fflush(stdout);
         const auto press = [popup](WPARAM key) {
             PostMessageW(popup, WM_KEYDOWN, key, 0);
-            PostMessageW(popup, WM_KEYUP, key, 0xC0000000);
+            PostMessageW(popup, WM_KEYUP, key, static_cast<LPARAM>(0xC0000000u));
         };
-        if (steps < 0) {
+        if (std::wstring(argv[at]) == L"esc") {
             press(VK_ESCAPE);
-            return wanted == "none" ? 0 : 1;
+            press(VK_ESCAPE);
+        } else {
+            // The menu bar's menu opens with its first item selected, a
+            // popup menu with none.
+            const unsigned long downs = std::wcstoul(argv[at], nullptr, 10) - (verb == L"menu-pick" ? 1 : 0);
+            for (unsigned long i = 0; i < downs; ++i) press(VK_DOWN);
+            press(VK_RETURN);
         }
-        for (int i = 0; i <= steps; ++i) press(VK_DOWN);
-        press(VK_RETURN);
-        return 0;
+        // Until the menu has gone, and the choice with it.
+        while (FindWindowExW(nullptr, nullptr, L"#32768", nullptr) &&
+               IsWindowVisible(FindWindowExW(nullptr, nullptr, L"#32768", nullptr))) {
+            if (!Before(end)) return std::fputs("the menu did not close\n", stderr), 1;
+            Sleep(50);
+        }
+        return Settle(main, GetTickCount() + 10000) ? 0 : 1;
     }
     if (verb == L"keys" && argc == 3) {
         // Presses a shortcut as the keyboard would: "ctrl+alt+P", the last

@@ -5,8 +5,8 @@
 
 # cp932 TEXT: the hex of UTF-8 TEXT in code page 932.
 cp932() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n'; }
-PAUSE_ITEM=$(cp932 '一時停止(&P)')
-RESUME_ITEM=$(cp932 '再開(&P)')
+
+
 PAUSED_CAPTION=$(cp932 ' [一時停止中 / Paused]')
 # wait_caption HEX: until the caption is HEX, at most about 10 s.
 wait_caption() {
@@ -30,13 +30,14 @@ with_settings() {
 section "pause and resume from the Options menu"
 write_ini e2e.dic 0 1 0
 start_durevo 1
-check "the Options menu has the item" "$(helper menu-item 120)" "- - $PAUSE_ITEM"
-check "the File menu has Reload" "$(helper menu-item 121 | cut -d' ' -f3)" "$(cp932 '辞書ファイルの再読み込み(&R)')"
-check "the Edit menu has Undo, dimmed until a write-back" "$(helper menu-item 122)" \
-    "- grayed $(cp932 '最後の書き戻しを元に戻す(&U)')"
+# Options: AutoActive, ReplaceClip, AutoReply, then Pause, Keep in tray and
+# Start at login; the item's effect shows it is there.
+helper menu-pick o 4
+check "the Options menu's fourth item pauses" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION"
+helper menu-pick o 4
+check "and, paused, resumes" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')"
 toggle 120
 check "paused: the caption says so" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION"
-check "paused: the item reads Resume, checked" "$(helper menu-item 120)" "checked - $RESUME_ITEM"
 before=$(helper pane)
 listen_start
 helper put "$JISHO"
@@ -73,17 +74,90 @@ for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = iconic ] && break; 
 helper tray 514   # WM_LBUTTONUP
 for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = normal ] && break; sleep 0.2; done
 check "a click shows the window" "$(helper state | cut -d' ' -f1)" normal
+# The tray's menu: Pause, Show window, AutoActive, ReplaceClip, AutoReply,
+# Open dictionary, Reload, Undo, Exit.
 helper tray 517   # WM_RBUTTONUP
-menu=$(helper popup-pick "$PAUSE_ITEM" 10)
-check "the menu: Pause, Show window, the options, Open, Reload, Undo, Exit" "$(tr '\n' ' ' <<<"$menu")" \
-    "$PAUSE_ITEM $(cp932 'ウィンドウを表示(&W)') - $(cp932 '翻訳発生時に前面に移動(&F)') $(cp932 'クリップボードを直接翻訳(&D)') checked $(cp932 '翻訳後に結果を自動返送(&R)') - $(cp932 '辞書ファイルの選択(&O)...') $(cp932 '辞書ファイルの再読み込み(&R)') $(cp932 '最後の書き戻しを元に戻す(&U)') grayed - $(cp932 '終了(&X)') "
-check "Pause from the tray" "$(wait_caption "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION")" \
-    "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION"
+helper popup-pick 1
+check "Pause from the tray" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION"
 helper tray 517
-helper popup-pick "$RESUME_ITEM" 10 >/dev/null
-check "Resume from the tray" "$(wait_caption "$(hex 'Plimo for Windows - e2e.dic')")" "$(hex 'Plimo for Windows - e2e.dic')"
+helper popup-pick 1
+check "Resume from the tray" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')"
 helper tray 517
-helper popup-pick "$(cp932 'クリップボードを直接翻訳(&D)')" 10 >/dev/null
+helper popup-pick 4
+helper put "$JISHO"
 settle
-check "an option from the tray: its menu bar check follows" "$(helper menu-item 110 | cut -d' ' -f1)" -
+check "ReplaceClip from the tray: off, the clipboard keeps the copy" "$(helper clip)" "$JISHO"
+check "and the pane has the translation" "$(helper pane)" "$(hex dictionary)"
+helper minimize
+for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = iconic ] && break; sleep 0.2; done
+helper tray 517
+helper popup-pick 2
+for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = normal ] && break; sleep 0.2; done
+check "Show window from the tray" "$(helper state | cut -d' ' -f1)" normal
+helper tray 517
+helper popup-pick 9
+for i in $(seq 50); do [ "$(helper visible)" = none ] && break; sleep 0.2; done
+check "Exit from the tray" "$(helper visible)" none
+
+section "the dictionary is reloaded when its file is saved"
+cp "$C/dic/e2e.dic" "$C/dic/live.dic"
+write_ini live.dic 0 1 0
+start_durevo 1
+helper put "$JISHO"
+check "before: the first pairs" "$(wait_clip "$(hex dictionary)")" "$(hex dictionary)"
+# An editor's save: a new file written beside it, then renamed over it.
+printf '%b\tglossary\r\n' "$(printf '%s' $JISHO | sed 's/../\\x&/g')" >"$C/dic/live.dic.tmp"
+mv "$C/dic/live.dic.tmp" "$C/dic/live.dic"
+# wait_translates TEXT_HEX WANT_HEX: until a copy of TEXT is translated to
+# WANT, at most about 10 s: the reload comes once the folder is quiet.
+wait_translates() {
+    local i got
+    for i in $(seq 25); do
+        helper put "$1"
+        got=$(wait_clip_changed "$1")
+        [ "$got" = "$2" ] && break
+        sleep 0.2
+    done
+    echo "$got"
+}
+# wait_clip_changed HEX: the clipboard's text once the program has handled the copy of HEX.
+wait_clip_changed() { settle; helper clip; }
+check "saved by rename: the new pairs" "$(wait_translates "$JISHO" "$(hex glossary)")" "$(hex glossary)"
+# Deleted, then written again a moment later.
+rm "$C/dic/live.dic"
+sleep 1
+printf '%b\tlexicon\r\n' "$(printf '%s' $JISHO | sed 's/../\\x&/g')" >"$C/dic/live.dic"
+check "deleted and written again: the new pairs" "$(wait_translates "$JISHO" "$(hex lexicon)")" "$(hex lexicon)"
+check "no box on the way" "$(helper box 1 2>/dev/null | head -c 1 | wc -c)" 0
+
+section "a reload that fails keeps the old pairs and says why, once"
+printf '%s\n\xFF\n' 'x y' >"$C/dic/live.dic"
+box=$(helper box 20)
+check "one box: the path, that the old pairs stay, and why" \
+    "$(sed -n 2p <<<"$box" | xxd -r -p | iconv -f CP932 -t UTF-8 | tr -d '\r' | tr '\n' '|')" \
+    'C:\dic\live.dic を読み込み直せませんでした。前の辞書がそのまま使われています。|The dictionary could not be reloaded; the pairs loaded before stay in use.||C:\dic\live.dic: 2 行目: Shift-JIS でも UTF-8 でもありません: 5 バイト目が UTF-8 として正しくありません|'
+check "no second box" "$(helper box 2 2>/dev/null | head -c 1 | wc -c)" 0
+helper put "$JISHO"
+check "the old pairs still translate" "$(wait_clip "$(hex lexicon)")" "$(hex lexicon)"
+
+section "a reload with warnings: one box listing them"
+printf 'a\tA\r\n//\r\n//\r\n%b\tthesaurus\r\n' "$(printf '%s' $JISHO | sed 's/../\\x&/g')" >"$C/dic/live.dic"
+box=$(helper box 20)
+check "one box with both lines" "$(sed -n 2p <<<"$box" | grep -o "$(hex 'C:\dic\live.dic ')[23]" | wc -l)" 2
+check "no second box" "$(helper box 2 2>/dev/null | head -c 1 | wc -c)" 0
+helper put "$JISHO"
+check "and the new pairs are in use" "$(wait_clip "$(hex thesaurus)")" "$(hex thesaurus)"
+
+section "Reload from the File menu"
+# Written while the watch cannot see it: the same size and time as before.
+helper menu-pick f 2
+check "Reload with nothing changed: no box" "$(helper box 2 2>/dev/null | head -c 1 | wc -c)" 0
+mv "$C/dic/live.dic" "$C/dic/live.moved"
+sleep 1
+helper menu-pick f 2 &
+box=$(helper box 20)
+wait
+check "Reload of a file that has gone: says so" "$(sed -n 2p <<<"$box" | grep -c "$(cp932 'ファイルが見つかりません。')")" 1
+helper put "$JISHO"
+check "and the pairs stay" "$(wait_clip "$(hex thesaurus)")" "$(hex thesaurus)"
 stop_durevo
