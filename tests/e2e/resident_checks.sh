@@ -124,6 +124,7 @@ wait_translates() {
 wait_clip_changed() { settle; helper clip; }
 check "saved by rename: the new pairs" "$(wait_translates "$JISHO" "$(hex glossary)")" "$(hex glossary)"
 # Deleted, then written again a moment later.
+# (The pause between lets the folder settle while the file is gone.)
 rm "$C/dic/live.dic"
 sleep 1
 printf '%b\tlexicon\r\n' "$(printf '%s' $JISHO | sed 's/../\\x&/g')" >"$C/dic/live.dic"
@@ -135,7 +136,7 @@ printf '%s\n\xFF\n' 'x y' >"$C/dic/live.dic"
 box=$(helper box 20)
 check "one box: the path, that the old pairs stay, and why" \
     "$(sed -n 2p <<<"$box" | xxd -r -p | iconv -f CP932 -t UTF-8 | tr -d '\r' | tr '\n' '|')" \
-    'C:\dic\live.dic を読み込み直せませんでした。前の辞書がそのまま使われています。|The dictionary could not be reloaded; the pairs loaded before stay in use.||C:\dic\live.dic: 2 行目: Shift-JIS でも UTF-8 でもありません: 5 バイト目が UTF-8 として正しくありません|'
+    'C:\dic\live.dic を読み込み直せませんでした。前の辞書がそのまま使われています。|The dictionary could not be reloaded; the pairs loaded before stay in use.||C:\dic\live.dic: 2 行目: Shift-JIS でも UTF-8 でもありません: 4 バイト目が Shift-JIS として正しくありません'
 check "no second box" "$(helper box 2 2>/dev/null | head -c 1 | wc -c)" 0
 helper put "$JISHO"
 check "the old pairs still translate" "$(wait_clip "$(hex lexicon)")" "$(hex lexicon)"
@@ -149,15 +150,131 @@ helper put "$JISHO"
 check "and the new pairs are in use" "$(wait_clip "$(hex thesaurus)")" "$(hex thesaurus)"
 
 section "Reload from the File menu"
-# Written while the watch cannot see it: the same size and time as before.
-helper menu-pick f 2
-check "Reload with nothing changed: no box" "$(helper box 2 2>/dev/null | head -c 1 | wc -c)" 0
-mv "$C/dic/live.dic" "$C/dic/live.moved"
-sleep 1
+# File: Choose a dictionary, Reload, Exit. Reload reads the file again even
+# when nothing changed: its warnings again, in one box.
 helper menu-pick f 2 &
+picking=$!
 box=$(helper box 20)
-wait
+wait "$picking"
+check "Reload: the file read again, its warnings in one box" \
+    "$(sed -n 2p <<<"$box" | grep -o "$(hex 'C:\dic\live.dic ')[23]" | wc -l)" 2
+mv "$C/dic/live.dic" "$C/dic/live.moved"
+helper menu-pick f 2 &
+picking=$!
+box=$(helper box 20)
+wait "$picking"
 check "Reload of a file that has gone: says so" "$(sed -n 2p <<<"$box" | grep -c "$(cp932 'ファイルが見つかりません。')")" 1
 helper put "$JISHO"
 check "and the pairs stay" "$(wait_clip "$(hex thesaurus)")" "$(hex thesaurus)"
 stop_durevo
+
+section "the pause shortcut, Ctrl+Alt+P unless the settings name another"
+write_ini e2e.dic 0 1 0
+start_durevo 1
+helper keys ctrl+alt+P
+check "Ctrl+Alt+P pauses" "$(wait_caption "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION")" \
+    "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION"
+helper put "$JISHO"
+settle
+check "and nothing is translated" "$(helper clip)" "$JISHO"
+helper keys ctrl+alt+P
+check "and resumes" "$(wait_caption "$(hex 'Plimo for Windows - e2e.dic')")" "$(hex 'Plimo for Windows - e2e.dic')"
+stop_durevo
+write_ini e2e.dic 0 1 0
+with_settings 'PauseKey=shift + ctrl + F9'
+start_durevo 1
+helper keys ctrl+alt+P
+settle
+check "another shortcut set: Ctrl+Alt+P does nothing" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')"
+helper keys ctrl+shift+F9
+check "and the one set pauses" "$(wait_caption "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION")" \
+    "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION"
+stop_durevo
+write_ini e2e.dic 0 1 0
+with_settings 'PauseKey=Ctrl+Alt'
+wine_start_bg 'C:\durevo.exe'
+check "a shortcut that is none: said at the start" "$(helper box 20 | sed -n 2p | grep -c "$(hex '"Ctrl+Alt" is not a shortcut; none is registered.')")" 1
+wait_windows 1
+stop_durevo
+
+section "undo the last write-back"
+write_ini e2e.dic 0 1 0
+start_durevo 1
+helper put-utf16 "$(u16 '日本語 😀')" "HTML Format"
+check "the write-back" "$(wait_clip "$(hex 'Japanese ??')")" "$(hex 'Japanese ??')"
+settle
+listen_start
+# Edit: Copy, then Undo.
+helper menu-pick e 2
+check "Undo from the Edit menu: the text copied before" "$(helper clip-utf16)" "$(u16 '日本語 😀')"
+check "with the other format it came with" "$(helper has-format 'HTML Format')" 1
+check "marked as a write-back" "$(helper has-format 'Durevo write-back')" 1
+settle
+check "and not translated again" "$(helper clip-utf16)" "$(u16 '日本語 😀')"
+listen_stop
+check "one change: the undo's own" "$(listen_count)" 1
+# Its menu items are dimmed now; the command itself says why.
+helper command 122
+check "a second Undo: nothing to put back, said" "$(helper box 20 | sed -n 2p | grep -c "$(hex 'There is no write-back to undo')")" 1
+# A copy after the write-back withdraws the undo: it would lose that copy.
+helper put "$JISHO"
+wait_clip "$(hex dictionary)" >/dev/null
+helper put 41
+settle
+helper command 122
+check "Undo after another copy: nothing to put back" "$(helper box 20 | sed -n 2p | grep -c "$(hex 'There is no write-back to undo')")" 1
+check "and the clipboard keeps that copy" "$(helper clip)" 41
+# The shortcut, Ctrl+Z in the window, and the tray's Undo.
+helper put "$HONYAKU"
+wait_clip "$(hex translation)" >/dev/null
+helper tray 514
+for i in $(seq 50); do [ "$(helper state | cut -d' ' -f2)" = front ] && break; sleep 0.2; done
+helper keys ctrl+Z
+check "Ctrl+Z in the window undoes" "$(wait_clip "$HONYAKU")" "$HONYAKU"
+helper put "$JISHO"
+wait_clip "$(hex dictionary)" >/dev/null
+helper tray 517
+helper popup-pick 8
+check "and so does the tray's Undo" "$(wait_clip "$JISHO")" "$JISHO"
+stop_durevo
+
+section "start at login: the Run value, and a start in the tray"
+RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+run_value() { timeout 60 "$WINE" reg query "$RUN_KEY" /v Durevo 2>/dev/null | tr -d '\r' | sed -n 's/^ *Durevo *REG_SZ *//p'; }
+write_ini e2e.dic 0 1 0
+start_durevo 1
+check "no Run value at first" "$(run_value)" ""
+# Options: ..., Pause, Keep in tray, Start at login.
+helper menu-pick o 6
+check "Start at login writes the Run value" "$(run_value)" '"C:\durevo.exe" /tray'
+stop_durevo
+check "settings: StartAtLogin" "$(ini_value StartAtLogin)" 1
+wine_start_bg 'C:\durevo.exe' /tray
+for i in $(seq 100); do [ "$(helper visible)" = hidden ] && break; sleep 0.2; done
+check "started from it: in the tray, the window not shown" "$(helper visible)" hidden
+helper put "$JISHO"
+check "and translating" "$(wait_clip "$(hex dictionary)")" "$(hex dictionary)"
+helper tray 514
+for i in $(seq 50); do [ "$(helper visible)" = shown ] && break; sleep 0.2; done
+check "a click on the icon shows the window" "$(helper visible)" shown
+helper menu-pick o 6
+check "Start at login again removes it" "$(run_value)" ""
+stop_durevo
+check "settings: StartAtLogin off" "$(ini_value StartAtLogin)" 0
+
+section "kept in the tray when the window is closed"
+write_ini e2e.dic 0 1 0
+start_durevo 1
+helper menu-pick o 5
+helper close 2 >/dev/null
+check "closed: the window hides" "$(helper visible)" hidden
+helper put "$HONYAKU"
+check "and the program goes on translating" "$(wait_clip "$(hex translation)")" "$(hex translation)"
+helper tray 514
+for i in $(seq 50); do [ "$(helper visible)" = shown ] && break; sleep 0.2; done
+check "the icon brings it back" "$(helper visible)" shown
+helper tray 517
+helper popup-pick 9
+for i in $(seq 50); do [ "$(helper visible)" = none ] && break; sleep 0.2; done
+check "and Exit ends it" "$(helper visible)" none
+check "settings: KeepInTray" "$(ini_value KeepInTray)" 1
