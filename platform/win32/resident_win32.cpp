@@ -12,6 +12,8 @@
 #include "core/dict_table.h"
 #include "core/program_texts.h"
 #include "platform/load_os.h"
+#include "unicode/cp932.h"
+#include "unicode/dict_list.h"
 #include "platform/shell_os.h"
 #include "platform/win32/resident_win32.h"
 #include "platform/win32/win32_texts.h"
@@ -51,6 +53,16 @@ std::wstring Wide(const char* text)
     return wide;
 }
 
+struct FileStampOf {
+    bool found = false;
+    ULONGLONG size = 0;
+    FILETIME time = {};
+    bool operator==(const FileStampOf& other) const
+    {
+        return found == other.found && size == other.size && CompareFileTime(&time, &other.time) == 0;
+    }
+};
+
 // What this copy keeps of its own state beside the shell's.
 struct Resident {
     HWND window = nullptr;
@@ -62,13 +74,15 @@ struct Resident {
     HACCEL accelerators = nullptr;
     HHOOK keyHook = nullptr;
     std::wstring caption;  // as the shell last set it
-    // The dictionary being watched: its path as the settings hold it, its
-    // title, and the file's size and time when it was last read.
+    // The dictionaries in use and watched: the first as the settings hold
+    // it, with its title, then the further ones in order; each file's size
+    // and time when it was last read.
     std::string dictPath;
     std::string dictTitle;
-    ULONGLONG dictSize = 0;
-    FILETIME dictTime = {};
-    bool dictStamped = false;
+    std::vector<std::string> moreDicts;
+    std::vector<std::string> moreDictsInFile;
+    std::vector<FileStampOf> stamps;
+    bool ownCaption = false;  // the caption being set is this file's, not the shell's
     HANDLE watchThread = nullptr;
     HANDLE watchStop = nullptr;
 };
@@ -137,7 +151,13 @@ UINT HotKeyModifiers(std::uint8_t modifiers)
 std::wstring DictionaryName()
 {
     if (!DictTableExists() || Self.dictTitle.empty()) return Wide(kNoDictionary);
-    return Wide(Self.dictTitle.c_str());
+    std::wstring name = Wide(Self.dictTitle.c_str());
+    if (!Self.moreDicts.empty()) {
+        char more[32];
+        wsprintfA(more, kFmtCaptionMore, static_cast<int>(Self.moreDicts.size()));
+        name += Wide(more);
+    }
+    return name;
 }
 
 void ShowCaption()
@@ -403,34 +423,54 @@ void SetStartAtLogin(bool on)
     ShowMenuStates();
 }
 
-// --- The live dictionary ---
+// --- The live dictionaries ---
 
-bool FileStamp(const std::string& path, ULONGLONG* size, FILETIME* time)
+FileStampOf FileStamp(const std::string& path)
 {
+    FileStampOf stamp;
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(Wide(path.c_str()).c_str(), GetFileExInfoStandard, &data)) return false;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-    *size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    *time = data.ftLastWriteTime;
-    return true;
+    if (!GetFileAttributesExW(Wide(path.c_str()).c_str(), GetFileExInfoStandard, &data)) return stamp;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return stamp;
+    stamp.found = true;
+    stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    stamp.time = data.ftLastWriteTime;
+    return stamp;
 }
 
-void StampDictionary()
+std::vector<std::string> DictFiles()
 {
-    Self.dictStamped = FileStamp(Self.dictPath, &Self.dictSize, &Self.dictTime);
+    std::vector<std::string> files;
+    if (Self.dictPath.empty()) return files;
+    files.push_back(Self.dictPath);
+    files.insert(files.end(), Self.moreDicts.begin(), Self.moreDicts.end());
+    return files;
 }
 
-DWORD WINAPI WatchFolder(LPVOID argument)
+std::vector<FileStampOf> Stamps()
 {
-    HANDLE change = static_cast<HANDLE>(argument);
-    HANDLE both[2] = {Self.watchStop, change};
+    std::vector<FileStampOf> stamps;
+    for (const std::string& path : DictFiles()) stamps.push_back(FileStamp(path));
+    return stamps;
+}
+
+// The folder watch: one change notice per folder of the dictionaries, and
+// the stop event first.
+struct Watch {
+    std::vector<HANDLE> handles;
+};
+
+DWORD WINAPI WatchFolders(LPVOID argument)
+{
+    auto* watch = static_cast<Watch*>(argument);
+    const DWORD count = static_cast<DWORD>(watch->handles.size());
     for (;;) {
-        const DWORD woke = WaitForMultipleObjects(2, both, FALSE, INFINITE);
-        if (woke != WAIT_OBJECT_0 + 1) break;
+        const DWORD woke = WaitForMultipleObjects(count, watch->handles.data(), FALSE, INFINITE);
+        if (woke <= WAIT_OBJECT_0 || woke >= WAIT_OBJECT_0 + count) break;
         PostMessageW(Self.window, WM_DUREVO_FOLDER_CHANGED, 0, 0);
-        if (!FindNextChangeNotification(change)) break;
+        if (!FindNextChangeNotification(watch->handles[woke - WAIT_OBJECT_0])) break;
     }
-    FindCloseChangeNotification(change);
+    for (DWORD i = 1; i < count; ++i) FindCloseChangeNotification(watch->handles[i]);
+    delete watch;
     return 0;
 }
 
@@ -445,46 +485,73 @@ void StopWatching()
     Self.watchStop = nullptr;
 }
 
-// Watches the folder of the dictionary just loaded: a save by rename, or a
+// Watches the folders of the dictionaries in use: a save by rename, or a
 // delete and a new file, changes the folder and not the file the program
 // opened.
-void WatchDictionary()
+void WatchDictionaries()
 {
     StopWatching();
-    std::wstring folder = Wide(Self.dictPath.c_str());
-    const std::size_t slash = folder.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return;
-    folder.resize(slash + 1);
-    HANDLE change = FindFirstChangeNotificationW(
-        folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE);
-    if (change == INVALID_HANDLE_VALUE) return;
     Self.watchStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    Self.watchThread = Self.watchStop ? CreateThread(nullptr, 0, WatchFolder, change, 0, nullptr) : nullptr;
+    if (!Self.watchStop) return;
+    auto* watch = new Watch;
+    watch->handles.push_back(Self.watchStop);
+    std::vector<std::wstring> folders;
+    for (const std::string& path : DictFiles()) {
+        std::wstring folder = Wide(path.c_str());
+        const std::size_t slash = folder.find_last_of(L"\\/");
+        if (slash == std::wstring::npos) continue;
+        folder.resize(slash + 1);
+        bool seen = false;
+        for (const std::wstring& other : folders) seen = seen || lstrcmpiW(other.c_str(), folder.c_str()) == 0;
+        if (seen) continue;
+        folders.push_back(folder);
+        HANDLE change = FindFirstChangeNotificationW(
+            folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE);
+        if (change != INVALID_HANDLE_VALUE) watch->handles.push_back(change);
+    }
+    Self.watchThread = watch->handles.size() > 1 ? CreateThread(nullptr, 0, WatchFolders, watch, 0, nullptr) : nullptr;
     if (!Self.watchThread) {
-        FindCloseChangeNotification(change);
-        if (Self.watchStop) CloseHandle(Self.watchStop);
+        for (std::size_t i = 1; i < watch->handles.size(); ++i) FindCloseChangeNotification(watch->handles[i]);
+        delete watch;
+        CloseHandle(Self.watchStop);
         Self.watchStop = nullptr;
     }
 }
 
-// A reload's messages, gathered for one box at its end.
+// A load's messages, gathered for one box at its end. skipPath: the
+// messages of that file are left out (they were boxes of the shell's own
+// load already).
 struct Gathered {
     std::string text;
-    bool error = false;
+    std::string skipPath;
 };
 
-void Gather(void* context, const char* text, LoadSeverity severity, std::size_t)
+void GatherLine(Gathered* gathered, const std::string& line)
 {
-    auto* gathered = static_cast<Gathered*>(context);
     if (!gathered->text.empty()) gathered->text += "\n";
-    gathered->text += text;
-    if (severity == kLoadError) gathered->error = true;
+    gathered->text += line;
 }
 
-void ShowReloadBox(const char* format, const std::string& list)
+void Gather(void* context, const char* text, LoadSeverity, std::size_t) { GatherLine(static_cast<Gathered*>(context), text); }
+
+// The list's messages as the program's boxes have them: the loader's bytes
+// as they are, the reader's converted to code page 932 after the path.
+void GatherListMessage(void* context, const DictMessage& m)
 {
-    std::vector<char> text(std::strlen(format) + Self.dictPath.size() + list.size() + 1);
-    // wsprintf stops at 1024 bytes; the list can be longer.
+    auto* gathered = static_cast<Gathered*>(context);
+    const std::string_view path = m.text.substr(0, m.pathLength);
+    if (!gathered->skipPath.empty() && path == gathered->skipPath) return;
+    if (!m.loaderText.empty()) {
+        GatherLine(gathered, std::string(m.loaderText.data()));
+        return;
+    }
+    const TextConversion converted = ConvertUtf8ToCp932(m.text.substr(m.pathLength));
+    GatherLine(gathered, std::string(path) + (converted.ok() ? converted.text : ""));
+}
+
+void ShowLoadBox(const char* format, const std::string& list)
+{
+    // Not through wsprintf, which stops at 1024 bytes: the list can be longer.
     const std::string f = format;
     const std::size_t first = f.find("%s");
     const std::size_t second = f.find("%s", first + 2);
@@ -493,43 +560,81 @@ void ShowReloadBox(const char* format, const std::string& list)
     MessageBox(Self.window, whole.c_str(), kProgramTitle, MB_ICONEXCLAMATION);
 }
 
-// Reads the watched dictionary again, in place of the one in use once the
-// read has come to its end. Its messages are one box after, never a box per
-// line while the table is half made. A file that is not there (between an
-// editor's delete and its new file) is waited for when it changed by itself;
-// asked for with Reload, it is said.
-void ReloadDictionary(bool asked)
+// The caption after a load: the shell's for the first file, and how many
+// more are in use.
+void SetCaption(const char* caption)
 {
-    if (Self.dictPath.empty()) return;
-    ULONGLONG size = 0;
-    FILETIME time = {};
-    if (!FileStamp(Self.dictPath, &size, &time)) {
-        if (asked) ShowReloadBox(kFmtReloadFailed, kReloadMissing);
-        return;
+    std::string text = caption;
+    if (!Self.moreDicts.empty()) {
+        char more[32];
+        wsprintfA(more, kFmtCaptionMore, static_cast<int>(Self.moreDicts.size()));
+        text += more;
     }
-    if (!asked && Self.dictStamped && size == Self.dictSize && CompareFileTime(&time, &Self.dictTime) == 0) return;
+    Self.ownCaption = true;
+    SetWindowText(Self.window, text.c_str());
+    Self.ownCaption = false;
+}
 
+// Loads the dictionaries in use, in place of the table in use once every
+// file has been read whole. Its messages are one box after, never a box per
+// line while the table is half made. skipFirst: the first file's messages
+// were the shell's boxes already.
+void LoadAll(bool skipFirst)
+{
+    const std::vector<std::string> paths = DictFiles();
+    if (paths.empty()) return;
     Gathered gathered;
-    const LoadSink sink{&gathered, nullptr, nullptr, nullptr, Gather};
+    if (skipFirst) gathered.skipPath = Self.dictPath;
     char caption[kLoadTextSize];
-    const LoadResult result = LoadDictionaryForWindow(Self.dictTitle.c_str(), Self.dictPath.c_str(), &sink, caption);
-    if (result == kLoadCompleted) {
-        StampDictionary();
-        SetWindowText(Self.window, caption);
+    bool completed = false;
+    LoadResult result = kLoadCompleted;
+    if (paths.size() == 1) {
+        const LoadSink sink{&gathered, nullptr, nullptr, nullptr, Gather};
+        result = LoadDictionaryForWindow(Self.dictTitle.c_str(), Self.dictPath.c_str(), &sink, caption);
+        completed = result == kLoadCompleted;
+    } else {
+        std::vector<DictListFile> files;
+        for (const std::string& path : paths) files.push_back(DictListFile{path, DictFileEncoding::kFound});
+        const DictLoadSink sink{&gathered, GatherListMessage, nullptr, DictLanguage::kJapanese,
+                                DictTarget::kUnicodeText};
+        const DictListLoad load = LoadDictionaryList(files, &sink);
+        completed = load.completed();
+        if (!load.files.empty()) result = load.files.back().result;
+        FormatLoadCaption(Self.dictTitle.c_str(), caption);
+    }
+    // The times are taken whatever the outcome: the same broken file is said once.
+    Self.stamps = Stamps();
+    if (completed) {
+        SetCaption(caption);
         if (ProgramOptions.replaceClip == 0) PostMessageW(Self.window, WM_DRAWCLIPBOARD, 0, 0);
-        if (!gathered.text.empty()) ShowReloadBox(kFmtReloadWarnings, gathered.text);
+        if (!gathered.text.empty()) ShowLoadBox(kFmtReloadWarnings, gathered.text);
+        UpdateTray();
         return;
     }
-    // The file was refused before the table was touched (it could not be
-    // opened or read whole): the pairs in use stay. Only memory running out
-    // can cost them.
+    // A file refused before the table was touched (it could not be opened or
+    // read whole): the pairs in use stay. Only memory running out costs them.
     std::string why = gathered.text;
     if (result == kLoadNoTable) why += std::string(why.empty() ? "" : "\n") + kReloadNoTable;
     if (result == kLoadCannotAdd) why += std::string(why.empty() ? "" : "\n") + kReloadCannotAdd;
-    // The time is taken all the same: the same broken file is said once.
-    StampDictionary();
-    ShowReloadBox(kFmtReloadFailed, why);
+    ShowLoadBox(kFmtReloadFailed, why);
     UpdateTray();
+}
+
+// A change in a watched folder, once it has settled: the dictionaries are
+// read again when one of their files changed and all of them are there (an
+// editor's delete and new file is waited for). Asked for with Reload, they
+// are read whatever changed, and a file that has gone is said.
+void ReloadDictionaries(bool asked)
+{
+    if (Self.dictPath.empty()) return;
+    const std::vector<FileStampOf> now = Stamps();
+    for (const FileStampOf& stamp : now) {
+        if (stamp.found) continue;
+        if (asked) ShowLoadBox(kFmtReloadFailed, kReloadMissing);
+        return;
+    }
+    if (!asked && now == Self.stamps) return;
+    LoadAll(false);
 }
 
 // --- Keys ---
@@ -575,6 +680,7 @@ void OnCreate(HWND window)
     // Read before the shell joins the viewer chain, so that the notice of
     // joining already finds the program paused.
     Desktop = DesktopInFile = ReadDesktopSettings(&kProfiles);
+    Self.moreDicts = Self.moreDictsInFile = ReadMoreDictionaries(&kProfiles, kDictPathSize);
     SetPaused(&ClipWatch, Desktop.paused);
     Self.startHidden = std::wcsstr(GetCommandLineW(), kTrayArgument) != nullptr;
     AddMenuItems();
@@ -609,18 +715,21 @@ void OnDestroy()
     Self.dimmedIcon = nullptr;
 }
 
-// The shell sets the caption only after a completed load: this is where the
-// dictionary just loaded becomes the one watched.
+// The shell sets the caption only after a completed load of the first
+// dictionary, whether the user chose it or it was remembered: the further
+// ones are then loaded with it, and all of them watched.
 void OnCaption(LPCWSTR text)
 {
     Self.caption = text ? text : L"";
-    if (DictPath[0] != '\0' && DictTableExists() && Self.dictPath != DictPath) {
+    if (!Self.ownCaption && DictPath[0] != '\0') {
         Self.dictPath = DictPath;
         Self.dictTitle = DictTitle;
-        StampDictionary();
-        WatchDictionary();
-    } else if (DictPath[0] != '\0' && Self.dictPath == DictPath) {
-        StampDictionary();
+        Self.stamps = Stamps();
+        WatchDictionaries();
+        if (!Self.moreDicts.empty()) {
+            LoadAll(true);
+            return;  // its caption followed
+        }
     }
     ShowCaption();
     UpdateTray();
@@ -633,7 +742,7 @@ bool OnCommand(WORD id)
             ChangePause(!Desktop.paused, false);
             return true;
         case IDM_RELOAD:
-            ReloadDictionary(true);
+            ReloadDictionaries(true);
             return true;
         case IDM_UNDO:
             UndoLastWriteBack(Self.window);
@@ -701,7 +810,7 @@ bool PlatformWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case WM_TIMER:
             if (wParam != kReloadTimer) return false;
             KillTimer(window, kReloadTimer);
-            ReloadDictionary(false);
+            ReloadDictionaries(false);
             return true;
         case WM_CLOSE:
             // Closing the window leaves the program in the tray, when asked to

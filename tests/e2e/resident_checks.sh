@@ -278,3 +278,28 @@ helper popup-pick 9
 for i in $(seq 50); do [ "$(helper visible)" = none ] && break; sleep 0.2; done
 check "and Exit ends it" "$(helper visible)" none
 check "settings: KeepInTray" "$(ini_value KeepInTray)" 1
+
+section "two dictionaries in order: the earlier file wins"
+{
+    printf '%b\tshadowed\r\n' "$(printf '%s' $JISHO | sed 's/../\\x&/g')"
+    printf 'cat\tneko\r\n'
+} >"$C/dic/second.dic"
+write_ini e2e.dic 0 1 0
+sed -i 's/^\(Title=.*\)\r$/\1\r\nFileName2=C:\\dic\\second.dic\r/' "$WINDOWS_DIR/DUREVO.INI"
+start_durevo 1
+check "the caption names the first and how many more" "$(wait_caption "$(hex 'Plimo for Windows - e2e.dic (+1)')")" \
+    "$(hex 'Plimo for Windows - e2e.dic (+1)')"
+helper put "$JISHO"
+check "a search string in both: the first file's pair" "$(wait_clip "$(hex dictionary)")" "$(hex dictionary)"
+helper put "$(hex cat)"
+check "a pair of the second file only" "$(wait_clip "$(hex neko)")" "$(hex neko)"
+printf 'cat\tgato\r\n' >"$C/dic/second.new"
+mv "$C/dic/second.new" "$C/dic/second.dic"
+check "the second file saved: reloaded too" "$(wait_translates "$(hex cat)" "$(hex gato)")" "$(hex gato)"
+helper put "$JISHO"
+check "with the first file's pairs" "$(wait_clip "$(hex dictionary)")" "$(hex dictionary)"
+printf '\xFF\xFE\x00' >"$C/dic/second.dic"
+check "the second file broken: one box" "$(helper box 20 | sed -n 2p | grep -c "$(hex 'C:\dic\second.dic')")" 1
+helper put "$(hex cat)"
+check "and both files' pairs stay" "$(wait_clip "$(hex gato)")" "$(hex gato)"
+stop_durevo
