@@ -203,6 +203,7 @@ void AddMenuItems()
     HMENU file = SubMenu(kFileMenu);
     // After "Choose a dictionary file".
     InsertMenuW(file, 1, MF_BYPOSITION | MF_STRING, IDM_RELOAD, Wide(kMenuReload).c_str());
+    InsertMenuW(file, 2, MF_BYPOSITION | MF_STRING, IDM_DICTLIST, Wide(kMenuDictionaries).c_str());
     HMENU edit = SubMenu(kEditMenu);
     Append(edit, IDM_UNDO, kMenuUndo);
     HMENU options = SubMenu(kOptionsMenu);
@@ -735,6 +736,37 @@ void OnCaption(LPCWSTR text)
     UpdateTray();
 }
 
+// The file name of a path, cut to the title's bytes without splitting a
+// double-byte character.
+std::string TitleOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('\\');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t end = 0;
+    while (end < name.size()) {
+        const std::size_t step = IsDBCSLeadByteEx(kProgramCodePage, static_cast<BYTE>(name[end])) ? 2 : 1;
+        if (end + step > kDictTitleSize - 1) break;
+        end += step;
+    }
+    return name.substr(0, end);
+}
+
+// The list as the window left it: the first file in the shell's keys, the
+// rest in the further ones, all written at once, then loaded and watched.
+void ApplyDictionaryList(const std::vector<std::string>& paths)
+{
+    Self.dictPath = paths.front();
+    Self.dictTitle = TitleOf(paths.front());
+    Self.moreDicts.assign(paths.begin() + 1, paths.end());
+    lstrcpynA(DictPath, Self.dictPath.c_str(), static_cast<int>(kDictPathSize));
+    lstrcpynA(DictTitle, Self.dictTitle.c_str(), static_cast<int>(kDictTitleSize));
+    WriteDictionary(&kProfiles, DictPath, DictTitle);
+    WriteMoreDictionaries(&kProfiles, Self.moreDicts, Self.moreDictsInFile);
+    Self.moreDictsInFile = Self.moreDicts;
+    WatchDictionaries();
+    LoadAll(false);
+}
+
 bool OnCommand(WORD id)
 {
     switch (id) {
@@ -759,6 +791,11 @@ bool OnCommand(WORD id)
         case IDM_SHOWWINDOW:
             ShowMainWindow();
             return true;
+        case IDM_DICTLIST: {
+            std::vector<std::string> paths = DictFiles();
+            if (EditDictionaryList(Self.window, &paths)) ApplyDictionaryList(paths);
+            return true;
+        }
         default:
             return false;
     }

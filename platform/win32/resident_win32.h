@@ -15,6 +15,7 @@
 #define IDM_KEEPINTRAY 123
 #define IDM_STARTATLOGIN 124
 #define IDM_SHOWWINDOW 125
+#define IDM_DICTLIST 126
 
 // The tray icon's callback message (its lParam the mouse message), and the
 // watcher thread's word that the dictionary's folder changed.
@@ -41,3 +42,17 @@ void WriteBackMade(void);
 void NoteNoticeForUndo(const ChangeMarks& marks);
 void UndoLastWriteBack(HWND window);
 bool CanUndo(void);
+
+// The window that orders the dictionaries (dict_list_dialog_win32.cpp),
+// modal to owner: paths, code page 932 as the settings hold them, the first
+// the one the caption names. True when the user changed the list and chose
+// OK (the list is then in paths, never empty).
+#include <string>
+#include <vector>
+bool EditDictionaryList(HWND owner, std::vector<std::string>* paths);
+// Its controls.
+constexpr int kDictListBox = 1001;
+constexpr int kDictListAdd = 1002;
+constexpr int kDictListRemove = 1003;
+constexpr int kDictListUp = 1004;
+constexpr int kDictListDown = 1005;

@@ -407,7 +407,8 @@ int Usage()
         "       dialog-shot SECONDS | dialog-glyphs SECONDS |\n"
         "       choose-utf16 PATH_HEX SECONDS | short-path PATH_HEX | cp932-table |\n"
         "       put-long HEX | pane-view | measure-hold HEX|@PATH |\n"
-        "       tray MOUSE_MESSAGE | popup-pick DOWNS|esc | menu-pick KEY DOWNS|esc | keys SHORTCUT | visible\n",
+        "       tray MOUSE_MESSAGE | popup-pick DOWNS|esc | menu-pick KEY DOWNS|esc | keys SHORTCUT | visible |\n"
+        "       dict-list [sel N | click ID | post ID]...\n",
         stderr);
     return 2;
 }
@@ -712,6 +713,39 @@ int wmain(int argc, wchar_t** argv)
             Sleep(50);
         }
         return Settle(main, GetTickCount() + 10000) ? 0 : 1;
+    }
+    if (verb == L"dict-list" && argc >= 2) {
+        // The window that orders the dictionaries: waits for it, then runs
+        // the steps given ("sel N" selects item N, "click ID" presses the
+        // button with that id and waits for it to be handled, "post ID"
+        // presses it without waiting, for one that opens a dialog), then
+        // prints the list's items as hex of code page 932, one a line.
+        DWORD end = GetTickCount() + 20000;
+        HWND dialog = nullptr;
+        while (!(dialog = FindWindowExW(nullptr, nullptr, L"DurevoDictList", nullptr)) || !IsWindowVisible(dialog)) {
+            if (!Before(end)) return std::fputs("no dictionary list\n", stderr), 1;
+            Sleep(50);
+        }
+        HWND list = GetDlgItem(dialog, 1001);
+        DWORD_PTR ignored = 0;
+        for (int i = 2; i + 1 < argc; i += 2) {
+            const std::wstring step = argv[i];
+            const WPARAM n = std::wcstoul(argv[i + 1], nullptr, 10);
+            if (step == L"sel") SendMessageTimeoutW(list, LB_SETCURSEL, n, 0, SMTO_NORMAL, 10000, &ignored);
+            else if (step == L"click")
+                SendMessageTimeoutW(dialog, WM_COMMAND, MAKEWPARAM(n, BN_CLICKED), 0, SMTO_NORMAL, 10000, &ignored);
+            else if (step == L"post") PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(n, BN_CLICKED), 0);
+            else return Usage();
+        }
+        if (!IsWindow(dialog)) return 0;
+        DWORD_PTR count = 0;
+        SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, 10000, &count);
+        for (DWORD_PTR i = 0; i < count; ++i) {
+            wchar_t text[512] = {};
+            SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &ignored);
+            std::printf("%s\n", ToHex(Narrow(text)).c_str());
+        }
+        return 0;
     }
     if (verb == L"keys" && argc == 3) {
         // Presses a shortcut as the keyboard would: "ctrl+alt+P", the last

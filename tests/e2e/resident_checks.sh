@@ -303,3 +303,35 @@ check "the second file broken: one box" "$(helper box 20 | sed -n 2p | grep -c "
 helper put "$(hex cat)"
 check "and both files' pairs stay" "$(wait_clip "$(hex gato)")" "$(hex gato)"
 stop_durevo
+
+section "the window that orders the dictionaries"
+printf 'cat\tneko\r\n' >"$C/dic/second.dic"
+write_ini e2e.dic 0 1 0
+start_durevo 1
+# File: Choose a dictionary, Reload, the dictionaries' window.
+helper menu-pick f 3 >/dev/null &
+picking=$!
+check "it lists the dictionary in use" "$(helper dict-list)" "$(hex 'C:\dic\e2e.dic')"
+helper dict-list post 1002 >/dev/null
+helper choose "$(hex 'C:\dic\second.dic')" 20 >/dev/null
+check "Add: a file after it" "$(helper dict-list | tr '\n' ' ')" "$(hex 'C:\dic\e2e.dic') $(hex 'C:\dic\second.dic') "
+check "Up: the second first" "$(helper dict-list sel 1 click 1004 | tr '\n' ' ')" \
+    "$(hex 'C:\dic\second.dic') $(hex 'C:\dic\e2e.dic') "
+helper dict-list click 1 >/dev/null   # OK
+wait "$picking"
+check "the caption names the new first, and one more" "$(wait_caption "$(hex 'Plimo for Windows - second.dic (+1)')")" \
+    "$(hex 'Plimo for Windows - second.dic (+1)')"
+helper put "$(hex cat)"
+check "the second file's pairs in use" "$(wait_clip "$(hex neko)")" "$(hex neko)"
+helper put "$JISHO"
+check "and the first's" "$(wait_clip "$(hex dictionary)")" "$(hex dictionary)"
+helper menu-pick f 3 >/dev/null &
+picking=$!
+check "Remove" "$(helper dict-list sel 0 click 1003)" "$(hex 'C:\dic\e2e.dic')"
+helper dict-list click 2 >/dev/null   # Cancel
+wait "$picking"
+check "Cancel leaves the list as it was" "$(helper caption)" "$(hex 'Plimo for Windows - second.dic (+1)')"
+stop_durevo
+check "settings: the first file" "$(ini_value FileName)" 'C:\dic\second.dic'
+check "settings: the title" "$(ini_value Title)" second.dic
+check "settings: the one after it" "$(ini_value FileName2)" 'C:\dic\e2e.dic'
