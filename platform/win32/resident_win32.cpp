@@ -4,7 +4,6 @@
 // saved, Reload, Undo, and the caption that names the state.
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -83,6 +82,8 @@ struct Resident {
     std::vector<std::string> moreDictsInFile;
     std::vector<FileStampOf> stamps;
     bool ownCaption = false;  // the caption being set is this file's, not the shell's
+    bool loading = false;     // a load of this file runs, its box perhaps up
+    bool changedMeanwhile = false;
     HANDLE watchThread = nullptr;
     HANDLE watchStop = nullptr;
 };
@@ -580,7 +581,26 @@ void SetCaption(const char* caption)
 // file has been read whole. Its messages are one box after, never a box per
 // line while the table is half made. skipFirst: the first file's messages
 // were the shell's boxes already.
+void LoadAllNow(bool skipFirst);
+
+// One load at a time: a folder that changes while a load's box is up is
+// looked at again once the box is closed, so saves in a row never stack boxes.
 void LoadAll(bool skipFirst)
+{
+    if (Self.loading) {
+        Self.changedMeanwhile = true;
+        return;
+    }
+    Self.loading = true;
+    LoadAllNow(skipFirst);
+    Self.loading = false;
+    if (Self.changedMeanwhile) {
+        Self.changedMeanwhile = false;
+        SetTimer(Self.window, kReloadTimer, kSettleMs, nullptr);
+    }
+}
+
+void LoadAllNow(bool skipFirst)
 {
     const std::vector<std::string> paths = DictFiles();
     if (paths.empty()) return;
@@ -628,6 +648,10 @@ void LoadAll(bool skipFirst)
 void ReloadDictionaries(bool asked)
 {
     if (Self.dictPath.empty()) return;
+    if (Self.loading) {
+        Self.changedMeanwhile = true;
+        return;
+    }
     const std::vector<FileStampOf> now = Stamps();
     for (const FileStampOf& stamp : now) {
         if (stamp.found) continue;
@@ -653,6 +677,15 @@ LRESULT CALLBACK KeyHook(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(Self.keyHook, code, wParam, lParam);
 }
 
+bool AnotherCopyRuns()
+{
+    wchar_t name[64];
+    if (!GetClassNameW(Self.window, name, 64)) return false;
+    for (HWND other = nullptr; (other = FindWindowExW(nullptr, other, name, nullptr)) != nullptr;)
+        if (other != Self.window) return true;
+    return false;
+}
+
 // The pause shortcut of the settings, for the whole desktop. One that is
 // not a shortcut, or that another program holds, is said once at the start;
 // "none" asks for none.
@@ -668,12 +701,27 @@ void RegisterShortcut()
                               ? nullptr
                               : kFmtShortcutTaken;
     if (!problem) return;
+    // A second copy of the program finds the shortcut held by the first,
+    // which it then pauses: nothing to say.
+    if (problem == kFmtShortcutTaken && AnotherCopyRuns()) return;
     std::vector<char> text(std::strlen(problem) + 2 * Desktop.pauseKey.size() + 1);
     wsprintfA(text.data(), problem, Desktop.pauseKey.c_str(), Desktop.pauseKey.c_str());
     MessageBox(nullptr, text.data(), kProgramTitle, MB_ICONEXCLAMATION);
 }
 
 // --- The window's life ---
+
+// Whether the command line's arguments hold the login entry's.
+bool StartedForTray()
+{
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!arguments) return false;
+    bool found = false;
+    for (int i = 1; i < count; ++i) found = found || lstrcmpiW(arguments[i], kTrayArgument) == 0;
+    LocalFree(arguments);
+    return found;
+}
 
 void OnCreate(HWND window)
 {
@@ -683,7 +731,7 @@ void OnCreate(HWND window)
     Desktop = DesktopInFile = ReadDesktopSettings(&kProfiles);
     Self.moreDicts = Self.moreDictsInFile = ReadMoreDictionaries(&kProfiles, kDictPathSize);
     SetPaused(&ClipWatch, Desktop.paused);
-    Self.startHidden = std::wcsstr(GetCommandLineW(), kTrayArgument) != nullptr;
+    Self.startHidden = StartedForTray();
     AddMenuItems();
     ShowMenuStates();
     RegisterShortcut();
