@@ -11,7 +11,6 @@
 #include "settings/settings_rules.h"
 
 namespace {
-constexpr UINT kProgramCodePage = 932;
 const wchar_t kClassName[] = L"DurevoDictList";
 
 struct ListDialog {
@@ -23,15 +22,7 @@ struct ListDialog {
 };
 ListDialog* Open = nullptr;
 
-std::wstring Wide(const std::string& text)
-{
-    const int n = MultiByteToWideChar(kProgramCodePage, 0, text.c_str(), -1, nullptr, 0);
-    if (n <= 1) return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(kProgramCodePage, 0, text.c_str(), -1, wide.data(), n);
-    wide.resize(static_cast<std::size_t>(n - 1));
-    return wide;
-}
+std::wstring Wide(const std::string& text) { return ProgramTextWide(text.c_str()); }
 
 int Selected() { return static_cast<int>(SendMessageW(Open->list, LB_GETCURSEL, 0, 0)); }
 
@@ -105,7 +96,7 @@ void Finish()
 
 HWND Button(HWND parent, int id, const char* text, int x, int y, int width)
 {
-    HWND button = CreateWindowExW(0, L"BUTTON", Wide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+    HWND button = CreateWindowExW(0, L"BUTTON", ProgramTextWide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                                   x, y, width, 26, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                   GetModuleHandleW(nullptr), nullptr);
     return button;
@@ -174,7 +165,7 @@ bool EditDictionaryList(HWND owner, std::vector<std::string>* paths)
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
     RECT ownerRect;
     GetWindowRect(owner, &ownerRect);
-    dialog.window = CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, Wide(kDictListTitle).c_str(), style,
+    dialog.window = CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, ProgramTextWide(kDictListTitle).c_str(), style,
                                     ownerRect.left + 30, ownerRect.top + 30, frame.right - frame.left,
                                     frame.bottom - frame.top, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!dialog.window) return false;

@@ -42,7 +42,9 @@ const wchar_t kRunValue[] = L"Durevo";
 // The argument of the login entry: the program starts in the tray.
 const wchar_t kTrayArgument[] = L"/tray";
 
-std::wstring Wide(const char* text)
+}  // namespace
+
+std::wstring ProgramTextWide(const char* text)
 {
     const int n = MultiByteToWideChar(kProgramCodePage, 0, text, -1, nullptr, 0);
     if (n <= 1) return std::wstring();
@@ -51,6 +53,9 @@ std::wstring Wide(const char* text)
     wide.resize(static_cast<std::size_t>(n - 1));
     return wide;
 }
+
+namespace {
+std::wstring Wide(const char* text) { return ProgramTextWide(text); }
 
 struct FileStampOf {
     bool found = false;

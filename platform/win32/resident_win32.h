@@ -7,6 +7,12 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
+// A text of the program (code page 932) as UTF-16, for the wide calls.
+std::wstring ProgramTextWide(const char* text);
+
 // The commands the Win32 program adds to the menus and the tray's menu, past
 // the shell's own (shell/resource.h).
 #define IDM_PAUSE 120
@@ -47,8 +53,6 @@ bool CanUndo(void);
 // modal to owner: paths, code page 932 as the settings hold them, the first
 // the one the caption names. True when the user changed the list and chose
 // OK (the list is then in paths, never empty).
-#include <string>
-#include <vector>
 bool EditDictionaryList(HWND owner, std::vector<std::string>* paths);
 // Its controls.
 constexpr int kDictListBox = 1001;
