@@ -728,9 +728,11 @@ bool StartedForTray()
     return found;
 }
 
-void OnCreate(HWND window)
+void OnCreate(HWND window, const CREATESTRUCTW* creation)
 {
     Self.window = window;
+    // The caption the window was made with, until a load sets one.
+    if (creation && creation->lpszName) Self.caption = creation->lpszName;
     // Read before the shell joins the viewer chain, so that the notice of
     // joining already finds the program paused.
     Desktop = DesktopInFile = ReadDesktopSettings(&kProfiles);
@@ -748,6 +750,7 @@ void OnCreate(HWND window)
                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     Self.dimmedIcon = Self.icon ? DimmedIcon(Self.icon) : nullptr;
     ShowTray(NIM_ADD);
+    if (Desktop.paused) ShowCaption();
 }
 
 void OnDestroy()
@@ -860,7 +863,7 @@ bool PlatformWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     *result = 0;
     switch (message) {
         case WM_CREATE:
-            OnCreate(window);
+            OnCreate(window, reinterpret_cast<const CREATESTRUCTW*>(lParam));
             return false;  // the shell's creation follows
         case WM_DESTROY:
             OnDestroy();

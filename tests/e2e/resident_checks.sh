@@ -65,6 +65,12 @@ check "started paused: nothing translated" "$(helper clip)" "$JISHO"
 toggle 120
 stop_durevo
 check "settings: resumed" "$(ini_value Paused)" 0
+write_ini e2e.dic 0 1 0
+sed -i '/^\[Dictionary\]/,/^Title=/d' "$WINDOWS_DIR/DUREVO.INI"
+with_settings Paused=1
+start_durevo 1
+check "paused with no dictionary: the start caption says so" "$(helper caption)" "$(hex 'Plimo for Window')$PAUSED_CAPTION"
+stop_durevo
 
 section "the tray icon"
 write_ini e2e.dic 0 1 0
