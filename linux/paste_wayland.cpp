@@ -13,13 +13,20 @@ public:
     WaylandPasteSender() : available_(Probe()) {}
     bool Available() const override { return available_; }
 
-    void Send(PasteKey key) override
+    void Send(PasteKey key, std::function<void(const PasteSent&)> done) override
     {
-        if (!available_) return;
+        // A Wayland client is told nothing of other programs' windows, so the
+        // key cannot follow the focused one: without a setting it is Ctrl+V.
+        PasteSent sent;
+        sent.key = key == PasteKey::kFollowWindow ? PasteKey::kCtrlV : key;
+        if (!available_ || sent.key == PasteKey::kNone) {
+            sent.key = PasteKey::kNone;
+            return done(sent);
+        }
         // The compositor loses the first keys of a call that has only just
         // set up its keyboard; a short wait first lets them through.
         QStringList arguments = {"-s", "30"};
-        switch (key) {
+        switch (sent.key) {
             case PasteKey::kCtrlV:
                 arguments << "-M"
                           << "ctrl"
@@ -48,13 +55,37 @@ public:
                           << "-m"
                           << "ctrl";
                 break;
+            case PasteKey::kCtrlAltV:
+                arguments << "-M"
+                          << "ctrl"
+                          << "-M"
+                          << "alt"
+                          << "-k"
+                          << "v"
+                          << "-m"
+                          << "alt"
+                          << "-m"
+                          << "ctrl";
+                break;
+            case PasteKey::kNone:
+            case PasteKey::kFollowWindow:
+                break;
         }
+        // done comes once wtype has ended: its keys have then reached the
+        // compositor, which gives them to the surface focused at the time.
         auto* process = new QProcess;
         process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardErrorFile(QProcess::nullDevice());
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart) process->deleteLater();
+        QObject::connect(process, &QProcess::finished, process, [process, done, sent](int code, QProcess::ExitStatus status) {
+            PasteSent result = sent;
+            if (status != QProcess::NormalExit || code != 0) result.key = PasteKey::kNone;
+            done(result);
+            process->deleteLater();
+        });
+        QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart) return;
+            done(PasteSent{});
+            process->deleteLater();
         });
         process->start("wtype", arguments);
     }
