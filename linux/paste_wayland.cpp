@@ -76,12 +76,13 @@ public:
         auto* process = new QProcess;
         process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardErrorFile(QProcess::nullDevice());
-        QObject::connect(process, &QProcess::finished, process, [process, done, sent](int code, QProcess::ExitStatus status) {
-            PasteSent result = sent;
-            if (status != QProcess::NormalExit || code != 0) result.key = PasteKey::kNone;
-            done(result);
-            process->deleteLater();
-        });
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, done, sent](int code, QProcess::ExitStatus status) {
+                             PasteSent result = sent;
+                             if (status != QProcess::NormalExit || code != 0) result.key = PasteKey::kNone;
+                             done(result);
+                             process->deleteLater();
+                         });
         QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart) return;
             done(PasteSent{});

@@ -156,8 +156,7 @@ void ClipboardWatcher::Paste(bool raiseAfter)
     const QPointer<ClipboardWatcher> alive(this);
     paste_->Send(pasteKey_, [alive, raiseAfter](const PasteSent& sent) {
         if (!alive) return;
-        const QString window =
-            sent.windowClass.empty() ? QString() : " to " + QString::fromStdString(sent.windowClass);
+        const QString window = sent.windowClass.empty() ? QString() : " to " + QString::fromStdString(sent.windowClass);
         if (sent.key == PasteKey::kNone) {
             VerboseLog("paste key not sent: no key pastes the clipboard" + window);
         } else {

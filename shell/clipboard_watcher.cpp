@@ -77,8 +77,10 @@ LRESULT OnDrawClipboard(HWND window, WPARAM wParam, LPARAM lParam)
 
     // Without a table there is nothing to translate with; without the buffer
     // (the start could not get it) nothing may be written anywhere.
-    if (DictTableExists() && TranslateBuffer) TranslateClipboard(window, focusAtChange);
-    else if (!DictTableExists()) ShowNoDictionaryHint(window, IDC_RESULT);
+    if (DictTableExists() && TranslateBuffer)
+        TranslateClipboard(window, focusAtChange);
+    else if (!DictTableExists())
+        ShowNoDictionaryHint(window, IDC_RESULT);
 
     // Used up here, on every path, and not where the pass-through is taken:
     // it is meant for the one notice after a Copy, and a notice that found

@@ -77,6 +77,17 @@ struct Watched {
     ClipboardWatcher watcher{std::unique_ptr<ClipboardBackend>(backend), std::unique_ptr<PasteSender>(paste), &view};
 };
 
+// The dictionary the tests translate with: "cat" becomes "neko".
+bool LoadCatDictionary()
+{
+    const std::filesystem::path dictionary = std::filesystem::temp_directory_path() / "qt_watcher_test.dic";
+    std::ofstream(dictionary) << "cat neko\n";
+    const bool completed =
+        LoadDictionaryFile(dictionary.string(), [](const std::string& text, bool) { ADD_FAILURE() << text; }).completed;
+    std::filesystem::remove(dictionary);
+    return completed;
+}
+
 void ExpectOptions(const Options& got, int autoActive, int replaceClip, int autoReply)
 {
     EXPECT_EQ(got.autoActive, autoActive);
@@ -96,12 +107,7 @@ TEST(ClipboardWatcher, AppliesTheInterlockAtOnce)
 
 TEST(ClipboardWatcher, EachChangeBecomesWhatTheRulesSay)
 {
-    const std::filesystem::path dictionary = std::filesystem::temp_directory_path() / "qt_watcher_test.dic";
-    std::ofstream(dictionary) << "cat neko\n";
-    ASSERT_TRUE(LoadDictionaryFile(dictionary.string(), [](const std::string& text, bool) {
-                    ADD_FAILURE() << text;
-                }).completed);
-    std::filesystem::remove(dictionary);
+    ASSERT_TRUE(LoadCatDictionary());
 
     Watched w;
     w.watcher.SetSettings(Options{1, 1, 1}, PasteKey::kCtrlV);
@@ -143,12 +149,7 @@ TEST(ClipboardWatcher, EachChangeBecomesWhatTheRulesSay)
 
 TEST(ClipboardWatcher, RaisesBeforeShowingUnlessAPasteIsToGoFirst)
 {
-    const std::filesystem::path dictionary = std::filesystem::temp_directory_path() / "qt_watcher_order_test.dic";
-    std::ofstream(dictionary) << "cat neko\n";
-    ASSERT_TRUE(LoadDictionaryFile(dictionary.string(), [](const std::string& text, bool) {
-                    ADD_FAILURE() << text;
-                }).completed);
-    std::filesystem::remove(dictionary);
+    ASSERT_TRUE(LoadCatDictionary());
 
     struct Case {
         const char* name;
