@@ -2,11 +2,13 @@
 // sender for desktops that offer nothing.
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "linux/paste_senders.h"
 
 namespace {
-constexpr int kProbeTimeoutMs = 2000;
+// How long wtype may take, to start up or to send a key.
+constexpr int kWtypeTimeoutMs = 2000;
 
 class WaylandPasteSender : public PasteSender {
 public:
@@ -89,6 +91,8 @@ public:
             process->deleteLater();
         });
         process->start("wtype", arguments);
+        // A compositor that never answers would keep the raise waiting.
+        QTimer::singleShot(kWtypeTimeoutMs, process, [process] { process->kill(); });
     }
 
 private:
@@ -101,9 +105,9 @@ private:
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
         process.start("wtype", {"-s", "1"});
-        if (!process.waitForFinished(kProbeTimeoutMs)) {
+        if (!process.waitForFinished(kWtypeTimeoutMs)) {
             process.kill();
-            process.waitForFinished(kProbeTimeoutMs);
+            process.waitForFinished(kWtypeTimeoutMs);
             return false;
         }
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
