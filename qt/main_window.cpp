@@ -364,4 +364,3 @@ void MainWindow::Raise()
     activateWindow();
 }
 
-bool MainWindow::HasKeyboardFocus() { return places_.hasKeyboardFocus(*this); }
