@@ -71,8 +71,8 @@ int main(int argc, char** argv)
 
     WindowPlaces places;
     places.settingsPath = SettingsPath();
-    // The help is the program's page of the docs, installed beside it.
-    places.helpPage = QString(DUREVO_QT_DOC_DIR) + "/linux.md";
+    // The help is the user's guide, installed with the program.
+    places.helpPage = QStringLiteral(DUREVO_QT_GUIDE);
     places.knowsPosition = !wayland;
     MainWindow window(std::move(clipboard), std::move(paste), std::move(places));
     if (watcher != nullptr) {

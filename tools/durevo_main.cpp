@@ -15,17 +15,20 @@ const char kHelp[] =
     "  translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] [--text-encoding "
     "cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n"
     "      translate a text with a dictionary, as the clipboard translator does\n"
-    "      example: durevo translate --encoding cp932 --dict samples/glossary.dic samples/sample.txt\n"
+    "      example: durevo translate --encoding cp932 --dict " DUREVO_SAMPLES "/glossary.dic " DUREVO_SAMPLES
+    "/sample.txt\n"
     "  check --dict FILE [--encoding cp932|utf-8|utf-16|auto] [--messages locale|cp932] [--format text|json] "
     "[--severity note|warning|error]\n"
     "      report what the loader makes of each line of a dictionary: duplicates,\n"
     "      long lines, delimiters, escapes, stray bytes, encodings; then a summary\n"
-    "      example: durevo check --dict samples/glossary.dic --format json\n"
+    "      example: durevo check --dict " DUREVO_SAMPLES
+    "/glossary.dic --format json\n"
     "  trace --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] [--text-encoding "
     "cp932|utf-8] [--messages locale|cp932] [INPUT]\n"
     "      translate as 'translate' does, showing each replacement: its position,\n"
     "      the pair and the dictionary line it came from\n"
-    "      example: durevo trace --encoding cp932 --dict samples/glossary.dic samples/sample.txt\n"
+    "      example: durevo trace --encoding cp932 --dict " DUREVO_SAMPLES "/glossary.dic " DUREVO_SAMPLES
+    "/sample.txt\n"
     "\n"
     "Options:\n"
     "  --help, -h     show this help\n"
