@@ -1,5 +1,5 @@
-// The write-back mark, the secret content, what a change becomes and when a
-// result is written back.
+// The write-back mark, the secret content, pause, what a change becomes and
+// when a result is written back.
 #include "clip/clip_rules.h"
 
 #include <cctype>
@@ -64,8 +64,25 @@ bool IsSecretHint(std::string_view hintValue) { return hintValue == "secret"; }
 
 void ArmPassThrough(WatchState* state) { state->passThroughOnce = true; }
 
+bool SetPaused(WatchState* state, bool paused)
+{
+    if (state->paused == paused) return false;
+    state->paused = paused;
+    return true;
+}
+
+bool TogglePaused(WatchState* state)
+{
+    state->paused = !state->paused;
+    return state->paused;
+}
+
 std::optional<ChangeFate> LeftAlone(WatchState* state, const ChangeMarks& marks)
 {
+    if (state->paused) {
+        ChangeDone(state);
+        return ChangeFate::kPaused;
+    }
     if ((marks.writeBack && !marks.reload) || marks.alreadyRead) return ChangeFate::kWriteBack;
     if (!marks.secret) return std::nullopt;
     ChangeDone(state);

@@ -1,7 +1,7 @@
 // What every clipboard program decides about each clipboard change, written
 // once and kept apart from any platform: the write-back mark, the secret
-// content, the pass-through after our own Copy, what a change becomes, and
-// whether a result is written back. Each program asks these rules between
+// content, the pass-through after our own Copy, pause, what a change
+// becomes, and whether a result is written back. Each program asks these rules between
 // taking the clipboard's text and writing it back; how it sees a change (a
 // notice of the viewer chain, an owner change on X11, a Wayland offer) is
 // its own. docs/front-ends.md lists the rules and where each program asks.
@@ -66,6 +66,7 @@ struct ChangeMarks {
 };
 
 enum class ChangeFate {
+    kPaused,       // passed on: the copy is paused, and nothing else happens
     kWriteBack,    // left alone: a write-back's notice; the pass-through stays
     kSecret,       // left alone: marked secret
     kPassThrough,  // shown as it is: the change after our own Copy
@@ -75,13 +76,28 @@ enum class ChangeFate {
 // A copy's state between changes.
 struct WatchState {
     bool passThroughOnce = false;  // set by the Copy command, used up by the next change
+    bool paused = false;           // every change is passed on untouched
 };
+
+// Pause and resume. While paused, a change is passed on and nothing else
+// happens: nothing is read, translated, shown, written back, raised or
+// pasted, and every such change uses the pass-through up, as any change
+// does, so a Copy made just before or while paused never waits to pass an
+// unrelated change through after resuming. Resuming only lets the next
+// change be handled: what was copied while paused stays as it is, and the
+// program does not read the clipboard again. Returns whether the state
+// changed (false when it already was so).
+bool SetPaused(WatchState* state, bool paused);
+// Pause when running, resume when paused; returns the new state.
+bool TogglePaused(WatchState* state);
 
 // The Copy command: the next change is shown as it is, untranslated, not
 // written back, the window not raised; whichever program causes it.
 void ArmPassThrough(WatchState* state);
 
-// Asked first, before the text is read. A write-back's notice, this copy's
+// Asked first, before the text is read. While paused, every change is
+// kPaused, decided before anything else, a write-back's notice and the
+// copy's own reading after a load too. A write-back's notice, this copy's
 // or another's, is left alone and leaves the pass-through as it was: no copy
 // translates a write-back, so two copies never take turns translating each
 // other's results. Secret content is left alone, and like every other change

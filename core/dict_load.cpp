@@ -66,11 +66,12 @@ void Report(const LoadSink* sink, const char* text, LoadSeverity severity, std::
 
 // Steps 3 to 6 of a load, once the line buffer is held and the stream open;
 // the caller closes the stream and releases the buffer.
-LoadResult ReadPieces(DictStream* stream, char* line, const char* path, const LoadSink* sink, unsigned thisLoad)
+LoadResult ReadPieces(DictStream* stream, char* line, const char* path, const LoadSink* sink, unsigned thisLoad,
+                      bool add)
 {
     // From here on the previous dictionary is gone, whatever follows.
-    if (DictTableExists()) FreeDictTable();
-    if (!AllocDictTable()) {
+    if (DictTableExists() && !add) FreeDictTable();
+    if (!DictTableExists() && !AllocDictTable()) {
         Report(sink, kMsgNoTable, kLoadError);
         return kLoadNoTable;
     }
@@ -104,7 +105,7 @@ LoadResult ReadPieces(DictStream* stream, char* line, const char* path, const Lo
 }
 
 // A load from step 1: source is null to open path through the OS seam.
-LoadResult Load(ByteSource* source, const char* path, const LoadSink* sink)
+LoadResult Load(ByteSource* source, const char* path, const LoadSink* sink, bool add)
 {
     const unsigned thisLoad = ++loadsStarted;
 
@@ -124,19 +125,28 @@ LoadResult Load(ByteSource* source, const char* path, const LoadSink* sink)
         return kLoadCannotOpen;
     }
 
-    const LoadResult result = ReadPieces(&stream, line, path, sink, thisLoad);
+    const LoadResult result = ReadPieces(&stream, line, path, sink, thisLoad, add);
     DictStreamClose(&stream);
     MemFree(line);
     return result;
 }
 }  // namespace
 
-LoadResult LoadDictionaryFromPath(const char* path, const LoadSink* sink) { return Load(nullptr, path, sink); }
+LoadResult LoadDictionaryFromPath(const char* path, const LoadSink* sink) { return Load(nullptr, path, sink, false); }
 
 LoadResult LoadDictionaryFromSource(ByteSource* source, const char* path, const LoadSink* sink)
 {
-    return Load(source, path, sink);
+    return Load(source, path, sink, false);
 }
+
+LoadResult AddDictionaryFromPath(const char* path, const LoadSink* sink) { return Load(nullptr, path, sink, true); }
+
+LoadResult AddDictionaryFromSource(ByteSource* source, const char* path, const LoadSink* sink)
+{
+    return Load(source, path, sink, true);
+}
+
+unsigned DictLoadsStarted() { return loadsStarted; }
 
 std::size_t FormatLoadCaption(const char* title, char* out)
 {

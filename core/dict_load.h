@@ -51,6 +51,18 @@ LoadResult LoadDictionaryFromPath(const char* path, const LoadSink* sink);
 // Loads the bytes of source; path is only named in the messages.
 LoadResult LoadDictionaryFromSource(ByteSource* source, const char* path, const LoadSink* sink);
 
+// The same loads into the current table, after the pairs it holds, in place
+// of a fresh one: a search string already there keeps its replacement, as a
+// later pair of one file is dropped, so the files of a list are read in
+// order and the earlier file wins. A table is made when none exists. The
+// results are those above (kLoadNoTable only when none existed).
+LoadResult AddDictionaryFromPath(const char* path, const LoadSink* sink);
+LoadResult AddDictionaryFromSource(ByteSource* source, const char* path, const LoadSink* sink);
+
+// How many loads this task has started. A caller that shows messages while
+// it loads can tell from it whether another load began meanwhile.
+unsigned DictLoadsStarted();
+
 // The most bytes of a message or a caption, with the NUL; longer ones are cut
 // there, as the system's formatting cuts them.
 constexpr std::size_t kLoadTextSize = 1024;

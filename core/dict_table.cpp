@@ -13,14 +13,22 @@
 namespace {
 // The current table: the block of its bucket heads and their index.
 CORE_TASK_LOCAL DictIndex* currentTable = nullptr;
-// Its entries and their copies: each a block of its own to the allocation
-// hook, but side by side in the pool's pieces, so that the scan finds an
-// entry's strings beside it and the release is a handful of frees.
-CORE_TASK_LOCAL MemPool entryPool = {};
+// The entries and their copies: each a block of its own to the allocation
+// hook, but side by side in a pool's pieces, so that the scan finds an
+// entry's strings beside it and the release is a handful of frees. A pool
+// is known to the memory module by its address, so a table set aside keeps
+// its pool where it is and the new table takes the other one.
+CORE_TASK_LOCAL MemPool entryPools[2] = {};
+CORE_TASK_LOCAL int currentPool = 0;
+// The table set aside, if any, and whether one (or none) is.
+CORE_TASK_LOCAL DictIndex* asideTable = nullptr;
+CORE_TASK_LOCAL bool tableAside = false;
+
+MemPool* EntryPool() { return &entryPools[currentPool]; }
 
 char* CopyString(const char* text, std::size_t length)
 {
-    char* copy = static_cast<char*>(MemPoolAlloc(&entryPool, length + 1, 1));
+    char* copy = static_cast<char*>(MemPoolAlloc(EntryPool(), length + 1, 1));
     if (copy) std::memcpy(copy, text, length + 1);
     return copy;
 }
@@ -44,14 +52,14 @@ std::uint16_t AddDictEntry(const char* search, const char* replacement)
     IndexProbe probe;
     if (IndexFind(currentTable, search, length, &probe)) return 1;
 
-    const MemPoolMark mark = MemPoolMarkNow(&entryPool);
-    DictEntry* entry = static_cast<DictEntry*>(MemPoolAlloc(&entryPool, sizeof(DictEntry), alignof(DictEntry)));
+    const MemPoolMark mark = MemPoolMarkNow(EntryPool());
+    DictEntry* entry = static_cast<DictEntry*>(MemPoolAlloc(EntryPool(), sizeof(DictEntry), alignof(DictEntry)));
     char* searchCopy = entry ? CopyString(search, length) : nullptr;
     char* replacementCopy = searchCopy ? CopyString(replacement, std::strlen(replacement)) : nullptr;
     // The index makes its room last, so the entry's own blocks are always
     // the first three requests of an addition.
     if (!replacementCopy || !IndexReserve(&currentTable)) {
-        MemPoolUndo(&entryPool, mark);
+        MemPoolUndo(EntryPool(), mark);
         return 0;
     }
     entry->search = searchCopy;
@@ -65,9 +73,42 @@ std::uint16_t AddDictEntry(const char* search, const char* replacement)
 
 void FreeDictTable()
 {
-    MemPoolRelease(&entryPool);
+    MemPoolRelease(EntryPool());
     IndexDestroy(currentTable);
     currentTable = nullptr;
+}
+
+bool SetDictTableAside()
+{
+    if (tableAside) return false;
+    asideTable = currentTable;
+    tableAside = true;
+    currentTable = nullptr;
+    currentPool = 1 - currentPool;
+    return true;
+}
+
+bool DictTableIsAside() { return tableAside; }
+
+void RestoreDictTableAside()
+{
+    if (!tableAside) return;
+    if (currentTable) FreeDictTable();
+    // Also what a failed load took from the pool before it had an index.
+    MemPoolRelease(EntryPool());
+    currentPool = 1 - currentPool;
+    currentTable = asideTable;
+    asideTable = nullptr;
+    tableAside = false;
+}
+
+void ReleaseDictTableAside()
+{
+    if (!tableAside) return;
+    MemPoolRelease(&entryPools[1 - currentPool]);
+    IndexDestroy(asideTable);
+    asideTable = nullptr;
+    tableAside = false;
 }
 
 bool DictTableExists() { return currentTable != nullptr; }

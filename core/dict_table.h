@@ -35,6 +35,21 @@ const DictEntry* DictBucketHead(std::uint16_t bucket);
 // table exists; valid until the table next changes.
 const unsigned char* DictFirstBytes();
 
+// A table set aside while a new one is built, so that a load that fails can
+// give the old one back and one that completes replaces it only then. At
+// most one table (or the absence of one) is set aside at a time; the table
+// module holds it, untouched, until it is restored or released.
+//
+// Sets the current table aside: afterwards no table exists, and a load
+// makes a fresh one. false, and nothing changes, while one is already aside.
+bool SetDictTableAside();
+// Whether a table (or the absence of one) is set aside.
+bool DictTableIsAside();
+// The current table, if any, released and the one set aside current again.
+void RestoreDictTableAside();
+// The table set aside released; the current one stays.
+void ReleaseDictTableAside();
+
 // Whether the table holds no entry at all. Only while a table exists.
 bool DictIsEmpty();
 

@@ -434,12 +434,12 @@ struct Relays {
     const LoadSink* get() const { return relay.sink ? &sink : nullptr; }
 };
 
-DictLoad LoadThroughPath(const char* path, const DictLoadSink* sink)
+DictLoad LoadThroughPath(const char* path, const DictLoadSink* sink, bool add)
 {
     DictLoad load;
     load.read = true;
     const Relays relays(sink, path);
-    load.result = LoadDictionaryFromPath(path, relays.get());
+    load.result = add ? AddDictionaryFromPath(path, relays.get()) : LoadDictionaryFromPath(path, relays.get());
     return load;
 }
 
@@ -496,9 +496,7 @@ void Refuse(const DictLoadSink* sink, const char* path, const char* why, const c
     const std::string text = std::string(path) + ": " + (sink->language == DictLanguage::kJapanese ? whyJa : why);
     sink->message(sink->context, {text, std::strlen(path), true, {}});
 }
-}  // namespace
-
-DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const char* path, const DictLoadSink* sink)
+DictLoad LoadBytes(std::string bytes, DictFileEncoding given, const char* path, const DictLoadSink* sink, bool add)
 {
     DictText t = ReadDictText(std::move(bytes), given, sink ? sink->target : DictTarget::kShiftJisText);
     DictLoad load;
@@ -516,11 +514,12 @@ DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const ch
     ByteSource source = MemoryByteSource(&memory);
     load.read = true;
     const Relays relays(sink, path);
-    load.result = LoadDictionaryFromSource(&source, path, relays.get());
+    load.result = add ? AddDictionaryFromSource(&source, path, relays.get())
+                      : LoadDictionaryFromSource(&source, path, relays.get());
     return load;
 }
 
-DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink, const DictFileRead& how)
+DictLoad LoadFile(const char* path, DictFileEncoding given, const DictLoadSink* sink, const DictFileRead& how, bool add)
 {
     const OsPathKind kind = OsPathKindOf(path);
     DictLoad refused;
@@ -536,18 +535,18 @@ DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const Dict
                    "FIFO で、辞書ファイルではありません: 読み込みません");
             return refused;
         }
-        if (ReadFifo(path, &bytes) == WholeRead::kCannotOpen) return LoadThroughPath(path, sink);
+        if (ReadFifo(path, &bytes) == WholeRead::kCannotOpen) return LoadThroughPath(path, sink, add);
         if (bytes.empty()) {
             Refuse(sink, path, "a FIFO, and nothing came from it: no program was writing to it",
                    "FIFO から何も届きませんでした: 書き込むプログラムがありません");
             return refused;
         }
-        return LoadDictionaryBytes(std::move(bytes), given, path, sink);
+        return LoadBytes(std::move(bytes), given, path, sink, add);
     }
     if (given == DictFileEncoding::kShiftJis) {
         OsFileVersion before, after;
         const bool known = OsPathVersionOf(path, &before);
-        DictLoad load = LoadThroughPath(path, sink);
+        DictLoad load = LoadThroughPath(path, sink, add);
         if (known && load.result == kLoadCompleted && (!OsPathVersionOf(path, &after) || after != before)) {
             load.changed = true;
             Refuse(sink, path, "the file changed while it was read: what was read is not used",
@@ -557,7 +556,7 @@ DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const Dict
     }
     for (int attempt = 0;; ++attempt) {
         const WholeRead read = ReadOnce(path, how, &bytes);
-        if (read == WholeRead::kCannotOpen) return LoadThroughPath(path, sink);
+        if (read == WholeRead::kCannotOpen) return LoadThroughPath(path, sink, add);
         if (read == WholeRead::kRead) break;
         if (attempt == how.retries) {
             Refuse(sink, path, "the file kept changing while it was read: the dictionary in use stays",
@@ -566,5 +565,26 @@ DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const Dict
         }
         Settle(how, attempt + 1);
     }
-    return LoadDictionaryBytes(std::move(bytes), given, path, sink);
+    return LoadBytes(std::move(bytes), given, path, sink, add);
+}
+}  // namespace
+
+DictLoad LoadDictionaryBytes(std::string bytes, DictFileEncoding given, const char* path, const DictLoadSink* sink)
+{
+    return LoadBytes(std::move(bytes), given, path, sink, false);
+}
+
+DictLoad AddDictionaryBytes(std::string bytes, DictFileEncoding given, const char* path, const DictLoadSink* sink)
+{
+    return LoadBytes(std::move(bytes), given, path, sink, true);
+}
+
+DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink, const DictFileRead& how)
+{
+    return LoadFile(path, given, sink, how, false);
+}
+
+DictLoad AddDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink, const DictFileRead& how)
+{
+    return LoadFile(path, given, sink, how, true);
 }

@@ -195,3 +195,11 @@ struct DictFileRead {
 // message says it cannot be opened.
 DictLoad LoadDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink,
                             const DictFileRead& how = {});
+
+// The same two into the current table, after the pairs it holds, as a later
+// file of a list is read (AddDictionaryFromSource, core/dict_load.h): a
+// search string already there keeps its replacement. A refused file adds
+// nothing.
+DictLoad AddDictionaryBytes(std::string bytes, DictFileEncoding given, const char* path, const DictLoadSink* sink);
+DictLoad AddDictionaryFile(const char* path, DictFileEncoding given, const DictLoadSink* sink,
+                           const DictFileRead& how = {});

@@ -159,13 +159,17 @@ ChangeMarks Reload(ChangeMarks marks)
 }
 
 // One sequence per row: the Copy command arms the pass-through (or not),
-// then changes come, each with the fate it gets and the pass-through after it.
+// then changes come, each with the fate it gets and the pass-through after
+// it; a step may pause or resume the copy before its change.
+enum class Before { kNothing, kPause, kResume, kPauseAndResume };
+
 TEST(ClipChanges, WhatEachChangeBecomesAndThePassThrough)
 {
     struct Step {
         ChangeMarks marks;
         ChangeFate fate;
         bool passThroughAfter;
+        Before before = Before::kNothing;
     };
     struct Case {
         const char* name;
@@ -197,6 +201,29 @@ TEST(ClipChanges, WhatEachChangeBecomesAndThePassThrough)
          false,
          {{Reload(WriteBack({5, 5})), ChangeFate::kTranslate, false}}},
         {"nor does it pass a secret", false, {{Reload(Secret()), ChangeFate::kSecret, false}}},
+        {"paused: every change is passed on, before anything else is asked",
+         false,
+         {{Plain(), ChangeFate::kPaused, false, Before::kPause},
+          {WriteBack({3, 1}), ChangeFate::kPaused, false},
+          {Secret(), ChangeFate::kPaused, false},
+          {AlreadyRead(), ChangeFate::kPaused, false},
+          {Reload(WriteBack({5, 5})), ChangeFate::kPaused, false}}},
+        {"a change while paused uses our Copy's pass-through up",
+         true,
+         {{Plain(), ChangeFate::kPaused, false, Before::kPause},
+          {Plain(), ChangeFate::kTranslate, false, Before::kResume}}},
+        {"so does a write-back's notice while paused",
+         true,
+         {{WriteBack({1, 1}), ChangeFate::kPaused, false, Before::kPause},
+          {Plain(), ChangeFate::kTranslate, false, Before::kResume}}},
+        {"resuming translates the next change, not what came while paused",
+         false,
+         {{Plain(), ChangeFate::kPaused, false, Before::kPause},
+          {Plain(), ChangeFate::kTranslate, false, Before::kResume},
+          {WriteBack({1, 1}), ChangeFate::kWriteBack, false}}},
+        {"pause and resume with no change between leave the pass-through waiting",
+         true,
+         {{Plain(), ChangeFate::kPassThrough, false, Before::kPauseAndResume}}},
     };
     for (const Case& c : cases) {
         WatchState state;
@@ -204,10 +231,28 @@ TEST(ClipChanges, WhatEachChangeBecomesAndThePassThrough)
         int n = 0;
         for (const Step& step : c.steps) {
             ++n;
+            if (step.before == Before::kPause || step.before == Before::kPauseAndResume) {
+                EXPECT_TRUE(SetPaused(&state, true)) << c.name << ", change " << n;
+            }
+            if (step.before == Before::kResume || step.before == Before::kPauseAndResume) {
+                EXPECT_TRUE(SetPaused(&state, false)) << c.name << ", change " << n;
+            }
             EXPECT_EQ(Change(&state, step.marks), step.fate) << c.name << ", change " << n;
             EXPECT_EQ(state.passThroughOnce, step.passThroughAfter) << c.name << ", change " << n;
         }
     }
+}
+
+TEST(ClipChanges, PauseAndResumeSayWhetherTheyChangedTheState)
+{
+    WatchState state;
+    EXPECT_FALSE(SetPaused(&state, false)) << "running already";
+    EXPECT_TRUE(SetPaused(&state, true));
+    EXPECT_FALSE(SetPaused(&state, true)) << "paused already";
+    EXPECT_FALSE(TogglePaused(&state)) << "toggled to running";
+    EXPECT_TRUE(TogglePaused(&state)) << "toggled to paused";
+    EXPECT_TRUE(state.paused);
+    EXPECT_FALSE(state.passThroughOnce) << "pausing arms nothing";
 }
 
 // A change that is not left alone but comes to nothing (no dictionary, the

@@ -160,4 +160,59 @@ TEST(DictTable, LifecycleAndRelease)
     EXPECT_FALSE(DictTableExists());
     EXPECT_EQ(MemLiveBlocks(), before) << "every entry, string and the table are released";
 }
+
+// A table set aside while a new one is built comes back whole when the new
+// one fails, and is released when it is kept; either way nothing is left over.
+TEST(DictTable, ATableSetAsideIsRestoredOrReleased)
+{
+    struct Case {
+        const char* name;
+        bool oldTable;        // a table was in use before
+        bool build;           // a new one is made while the old is aside
+        bool keep;            // the new one is kept (else the old comes back)
+        const char* abAfter;  // ab's replacement afterwards, nullptr: no table
+    };
+    const Case cases[] = {
+        {"restored after a new table was built", true, true, false, "old"},
+        {"restored when no new table was made", true, false, false, "old"},
+        {"the new one kept", true, true, true, "new"},
+        {"no table before, none after a failure", false, true, false, nullptr},
+        {"no table before, the new one kept", false, true, true, "new"},
+    };
+    if (DictTableExists()) FreeDictTable();
+    const long before = MemLiveBlocks();
+    for (const Case& c : cases) {
+        if (c.oldTable) {
+            ASSERT_EQ(AllocDictTable(), 1) << c.name;
+            ASSERT_EQ(AddDictEntry("ab", "old"), 1) << c.name;
+            ASSERT_EQ(AddDictEntry("zz", "kept"), 1) << c.name;
+        }
+        ASSERT_TRUE(SetDictTableAside()) << c.name;
+        EXPECT_FALSE(DictTableExists()) << c.name;
+        EXPECT_FALSE(SetDictTableAside()) << c.name << ": one at a time";
+        if (c.build) {
+            ASSERT_EQ(AllocDictTable(), 1) << c.name;
+            ASSERT_EQ(AddDictEntry("ab", "new"), 1) << c.name;
+            EXPECT_EQ(DictFind("zz"), nullptr) << c.name << ": the new table starts empty";
+        }
+        if (c.keep) {
+            ReleaseDictTableAside();
+        } else {
+            RestoreDictTableAside();
+        }
+        EXPECT_FALSE(DictTableIsAside()) << c.name;
+        if (c.abAfter) {
+            ASSERT_TRUE(DictTableExists()) << c.name;
+            ASSERT_NE(DictFind("ab"), nullptr) << c.name;
+            EXPECT_STREQ(DictFind("ab")->replacement, c.abAfter) << c.name;
+            EXPECT_EQ(DictFind("zz") != nullptr, c.oldTable && !c.keep) << c.name;
+            // The table in use still takes pairs into its own pool.
+            ASSERT_EQ(AddDictEntry("later", "x"), 1) << c.name;
+            FreeDictTable();
+        } else {
+            EXPECT_FALSE(DictTableExists()) << c.name;
+        }
+        EXPECT_EQ(MemLiveBlocks(), before) << c.name << ": blocks left over";
+    }
+}
 }  // namespace
