@@ -100,9 +100,16 @@ void ShowNoDictionaryHint(HWND window, int id);
 // that font has no Japanese characters, one like it that has them.
 HFONT ResultPaneFont(void);
 
-// The window a paste request goes to: whichever window has the keyboard focus
-// now, in whichever program, or none (0).
-HWND PasteTarget(void);
+// The window a paste request goes to, found in two steps around the raise:
+// PasteTargetAtChange when the notice comes, before anything has moved the
+// focus, and PasteTarget after the pane is filled, handed what the first gave.
+// The 16-bit system asks nothing at the change and takes whichever window has
+// the focus after the raise (with AutoActive on, this program's own). Win32
+// keeps the window that had the focus, in whichever program, when the change
+// came: the editor the text was copied from, also when the raise has taken the
+// focus since. Either gives none (0) where there is no such window.
+HWND PasteTargetAtChange(void);
+HWND PasteTarget(HWND atChange);
 
 // The size the file chooser is told its record has (lStructSize).
 DWORD ChooserRecordSize(void);

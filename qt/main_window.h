@@ -27,8 +27,6 @@ struct WindowPlaces {
     std::string settingsPath;   // the settings file
     QString helpPage;           // the program's help, opened by the help commands
     bool knowsPosition = true;  // the window knows where it stands (not so on Wayland)
-    // Whether window has the keyboard focus now, as the desktop says.
-    std::function<bool(const QWidget& window)> hasKeyboardFocus;
 };
 
 class MainWindow : public QMainWindow, private WatcherView {
@@ -66,7 +64,6 @@ private:
     // What the watcher shows.
     void ShowText(const QString& text) override;
     void Raise() override;
-    bool HasKeyboardFocus() override;
     void ChangeCame() override;
     void TellTooLarge() override;
     void TellLimited() override;

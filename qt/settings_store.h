@@ -22,7 +22,7 @@ struct StoredSettings {
     Options options;
     std::string dictPath;  // empty: no dictionary remembered
     std::string dictTitle;
-    PasteKey pasteKey = PasteKey::kCtrlV;
+    PasteKey pasteKey = PasteKey::kFollowWindow;
 };
 
 // Reads the file at path; screenWidth and screenHeight give the default size.

@@ -78,7 +78,12 @@ void WriteDictionary(const SettingsStore* store, const char* path, const char* t
     store->writeText(store->context, "Dictionary", "Title", title);
 }
 
-std::string DictFileKey(int n) { return n == 1 ? "FileName" : "FileName" + std::to_string(n); }
+std::string DictFileKey(int n)
+{
+    std::string key = "FileName";
+    if (n != 1) key += std::to_string(n);
+    return key;
+}
 
 std::vector<std::string> ReadMoreDictionaries(const SettingsStore* store, std::size_t pathSize)
 {
@@ -138,10 +143,10 @@ struct NamedModifier {
     std::uint8_t modifier;
 };
 constexpr NamedModifier kModifiers[] = {
-    {"Ctrl", kShortcutCtrl},   {"Control", kShortcutCtrl}, {"Alt", kShortcutAlt},     {"Shift", kShortcutShift},
+    {"Ctrl", kShortcutCtrl},   {"Control", kShortcutCtrl}, {"Alt", kShortcutAlt},    {"Shift", kShortcutShift},
     {"Super", kShortcutSuper}, {"Win", kShortcutSuper},    {"Meta", kShortcutSuper},
 };
-constexpr const char* kNamedKeys[] = {"Space", "Insert", "Delete", "Home", "End",   "PageUp",    "PageDown",
+constexpr const char* kNamedKeys[] = {"Space", "Insert", "Delete", "Home",  "End",   "PageUp",    "PageDown",
                                       "Up",    "Down",   "Left",   "Right", "Pause", "ScrollLock"};
 
 bool SameLetters(std::string_view a, std::string_view b)
@@ -177,10 +182,9 @@ std::string KeyName(std::string_view name, bool* standsAlone)
         }
         if (name[1] == '0' || number < 1 || number > 24) return "";
         *standsAlone = true;
-        // Built in place: GCC 12's -Wrestrict takes "F" + to_string() for an
-        // overlapping copy in the MinGW build.
-        std::string key = std::to_string(number);
-        key.insert(key.begin(), 'F');
+        // Appended, not "F" + ...: GCC 12 warns of an overlap that cannot happen.
+        std::string key = "F";
+        key += std::to_string(number);
         return key;
     }
     for (const char* key : kNamedKeys) {

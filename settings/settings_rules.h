@@ -1,9 +1,9 @@
 // What every front end keeps in DUREVO.INI and how it reads it: the keys and
 // their defaults, the 16 bits a number is held in, AutoReply read only
 // while ReplaceClip is on, and the desktop programs' own keys (further
-// dictionaries, pause, the tray, start at login) with the shortcut's text. The front end supplies the low-level reading and
-// writing (a SettingsStore): the profile functions on Windows, the INI engine
-// of settings/ini_file.h (settings/ini_store.h) elsewhere. No platform here.
+// dictionaries, pause, the tray, start at login) with the shortcut's text. The front end supplies the low-level reading
+// and writing (a SettingsStore): the profile functions on Windows, the INI engine of settings/ini_file.h
+// (settings/ini_store.h) elsewhere. No platform here.
 #pragma once
 
 #include <cstddef>
@@ -100,10 +100,10 @@ void WriteMoreDictionaries(const SettingsStore* store, const std::vector<std::st
 inline constexpr char kDefaultPauseKey[] = "Ctrl+Alt+P";
 
 struct DesktopSettings {
-    bool paused = false;                   // [Option] Paused: 0 runs, any other value pauses
+    bool paused = false;                      // [Option] Paused: 0 runs, any other value pauses
     std::string pauseKey = kDefaultPauseKey;  // [Option] PauseKey; see ParseShortcut
-    bool keepInTray = false;               // [Option] KeepInTray: closing the window keeps Durevo in the tray
-    bool startAtLogin = false;             // [Option] StartAtLogin
+    bool keepInTray = false;                  // [Option] KeepInTray: closing the window keeps Durevo in the tray
+    bool startAtLogin = false;                // [Option] StartAtLogin
     bool operator==(const DesktopSettings&) const = default;
 };
 

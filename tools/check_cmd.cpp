@@ -1,5 +1,6 @@
 // durevo check: what the loader makes of a dictionary file, line by line, for
 // the person who writes it.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -10,12 +11,13 @@
 
 namespace {
 const char kUsage[] =
-    "usage: durevo check --dict FILE [--encoding cp932|utf-8|utf-16|auto] [--messages locale|cp932] [--format "
+    "usage: durevo check --dict FILE [--dict FILE]... [--encoding cp932|utf-8|utf-16|auto] [--messages locale|cp932] "
+    "[--format "
     "text|json] [--severity note|warning|error]\n";
 
 const char kHelp[] =
-    "durevo check --dict FILE [--encoding cp932|utf-8|utf-16|auto] [--messages locale|cp932] [--format text|json] "
-    "[--severity note|warning|error]\n"
+    "durevo check --dict FILE [--dict FILE]... [--encoding cp932|utf-8|utf-16|auto] [--messages locale|cp932] "
+    "[--format text|json] [--severity note|warning|error]\n"
     "\n"
     "Reads the dictionary FILE with the program's own loader and reports what it\n"
     "makes of each line: the loader's warning, pairs dropped as duplicates (and\n"
@@ -28,6 +30,14 @@ const char kHelp[] =
     "0x00 bytes, a file that looks like UTF-8 or EUC-JP, a UTF-8 byte-order mark.\n"
     "Then a summary and the shape of the table the scan walks. The loader's own\n"
     "messages also go to standard error, converted for a UTF-8 terminal.\n"
+    "\n"
+    "With --dict given more than once, the files are checked in order as the\n"
+    "programs load them, into one table: each file's findings and summary, the\n"
+    "pairs of a later file that an earlier one shadows among them (its search\n"
+    "string is already in FILE:LINE of an earlier file, whose pair wins)\n"
+    "[shadowed], then the shape of the one table. In JSON: {files: [one object\n"
+    "per file, without its table], table}, and a shadowed finding names the\n"
+    "earlier file in related_file.\n"
     "\n"
     "  --encoding cp932   the file is Shift-JIS bytes, as the program reads it (default)\n"
     "  --encoding utf-8   the file is converted from UTF-8 to CP932 first, a byte-order\n"
@@ -56,14 +66,14 @@ const char kHelp[] =
     "  --severity warning only warnings and errors; the summary still counts all\n"
     "  --severity error   only errors\n"
     "\n"
-    "Kinds: loader-warning, loader-error, unreadable, duplicate, long-line,\n"
+    "Kinds: loader-warning, loader-error, unreadable, duplicate, shadowed, long-line,\n"
     "comment-tail, third-token, delimiter, split-character, escape-cut,\n"
     "empty-search, lone-lead, eof-marker, nul-byte, encoding, bom.\n"
     "\n"
     "Exit status: 0 when nothing worse than a note was found; 1 when the loader\n"
     "would warn, fail, or lose or change a pair without a word; 2 for a usage error.\n"
     "\n"
-    "Example: durevo check --dict samples/glossary.dic\n";
+    "Example: durevo check --dict " DUREVO_SAMPLES "/glossary.dic\n";
 
 // A JSON string: UTF-8 passed through, anything that is not valid UTF-8
 // replaced by U+FFFD, so the output always parses.
@@ -127,7 +137,7 @@ struct Report {
     }
 };
 
-void Text(const CheckResult& r, const std::string& path, Severity least, Report* report)
+void Text(const CheckResult& r, const std::string& path, Severity least, Report* report, bool withTable)
 {
     std::string& out = report->text;
     unsigned long hidden = 0;
@@ -145,8 +155,8 @@ void Text(const CheckResult& r, const std::string& path, Severity least, Report*
         report->Spill();
     }
     if (r.findings.size() > hidden) out += "\n";
-    out += "Summary: " + Plural(r.table.entries, "pair", "pairs") + " loaded from " + Plural(r.lines, "line", "lines") +
-           " (" + Plural(r.pieces, "piece", "pieces") + "); " + Plural(r.errors, "error", "errors") + ", " +
+    out += "Summary: " + Plural(r.pairs, "pair", "pairs") + " loaded from " + Plural(r.lines, "line", "lines") + " (" +
+           Plural(r.pieces, "piece", "pieces") + "); " + Plural(r.errors, "error", "errors") + ", " +
            Plural(r.warnings, "warning", "warnings") + ", " + Plural(r.notes, "note", "notes") + "\n";
     if (hidden) out += "  " + Plural(hidden, "finding", "findings") + " below " + SeverityName(least) + " not shown\n";
     if (!r.completed) out += "  the load did not reach the end of the file\n";
@@ -156,15 +166,17 @@ void Text(const CheckResult& r, const std::string& path, Severity least, Report*
             "0x1A checks were skipped\n";
     }
     for (const auto& [kind, count] : Kinds(r)) out += "  " + kind + ": " + std::to_string(count) + "\n";
-    out += TableShapeText(r.table);
+    if (withTable) out += TableShapeText(r.table);
 }
 
-void JsonOutput(const CheckResult& r, const std::string& path, const std::string& encoding, Severity least,
-                Report* report)
+// One file's object, without its closing brace: file, encoding, completed,
+// findings and summary; indent is that of its fields.
+void JsonFile(const CheckResult& r, const std::string& path, const std::string& encoding, Severity least,
+              const std::string& indent, Report* report)
 {
     std::string& out = report->text;
-    out = "{\n  \"file\": " + Json(path) + ",\n  \"encoding\": " + Json(encoding) +
-          ",\n  \"completed\": " + (r.completed ? "true" : "false") + ",\n  \"findings\": [";
+    out += indent + "\"file\": " + Json(path) + ",\n" + indent + "\"encoding\": " + Json(encoding) + ",\n" + indent +
+           "\"completed\": " + (r.completed ? "true" : "false") + ",\n" + indent + "\"findings\": [";
     const char* sep = "\n";
     bool listed = false;
     for (const Finding& f : r.findings) {
@@ -172,13 +184,15 @@ void JsonOutput(const CheckResult& r, const std::string& path, const std::string
         listed = true;
         out += sep;
         sep = ",\n";
-        out += "    {\"line\": " + std::to_string(f.line) + ", \"piece\": " + std::to_string(f.piece) +
+        out += indent + "  {\"line\": " + std::to_string(f.line) + ", \"piece\": " + std::to_string(f.piece) +
                ", \"severity\": " + Json(SeverityName(f.severity)) + ", \"kind\": " + Json(f.kind) +
-               ", \"message\": " + Json(f.message) + ", \"related_line\": " + std::to_string(f.relatedLine) + "}";
+               ", \"message\": " + Json(f.message) + ", \"related_line\": " + std::to_string(f.relatedLine);
+        if (!f.relatedFile.empty()) out += ", \"related_file\": " + Json(f.relatedFile);
+        out += "}";
         report->Spill();
     }
-    out += listed ? "\n  ],\n" : "],\n";
-    out += "  \"summary\": {\"pairs\": " + std::to_string(r.table.entries) + ", \"lines\": " + std::to_string(r.lines) +
+    out += listed ? "\n" + indent + "],\n" : std::string("],\n");
+    out += indent + "\"summary\": {\"pairs\": " + std::to_string(r.pairs) + ", \"lines\": " + std::to_string(r.lines) +
            ", \"pieces\": " + std::to_string(r.pieces) + ", \"errors\": " + std::to_string(r.errors) +
            ", \"warnings\": " + std::to_string(r.warnings) + ", \"notes\": " + std::to_string(r.notes) +
            ", \"kinds\": {";
@@ -187,11 +201,17 @@ void JsonOutput(const CheckResult& r, const std::string& path, const std::string
         out += sep + Json(kind) + ": " + std::to_string(count);
         sep = ", ";
     }
-    const TableShape& t = r.table;
-    out += "}},\n  \"table\": {\"buckets\": " + std::to_string(kDictBuckets) +
+    out += "}}";
+}
+
+// The table's field, and the end of the report's object.
+void JsonTable(const TableShape& t, Report* report)
+{
+    std::string& out = report->text;
+    out += ",\n  \"table\": {\"buckets\": " + std::to_string(kDictBuckets) +
            ", \"buckets_used\": " + std::to_string(t.bucketsUsed) + ", \"entries\": " + std::to_string(t.entries) +
            ", \"entries_per_bucket\": {";
-    sep = "";
+    const char* sep = "";
     for (const auto& [size, buckets] : t.bucketsBySize) {
         out += sep + Json(std::to_string(size)) + ": " + std::to_string(buckets);
         sep = ", ";
@@ -223,15 +243,41 @@ int CheckCommand(const Args& args)
     if (given != line.values.end() && !ParseSeverity(given->second, &least))
         return UsageError("check", "--severity takes note, warning or error", kUsage);
 
-    const CheckResult result = CheckDictionary(line.dict, line.encoding, line.messages);
-    const std::string name = InputName(line.dict);
+    // Several dictionaries are checked in order, each loaded into the table
+    // after the earlier ones, as the programs load them: each file's
+    // findings and summary, then the shape of the one table. The report of
+    // one file is as it always was.
+    const bool several = line.dicts.size() > 1;
+    CheckList list;
+    for (const std::string& dict : line.dicts) list.names.push_back(InputName(dict));
     Report report;
+    int status = 0;
+    TableShape table;
+    if (format == "json" && several) report.text = "{\n  \"files\": [\n";
+    for (std::size_t i = 0; i < line.dicts.size(); ++i) {
+        list.file = i;
+        const CheckResult result = CheckDictionary(line.dicts[i], line.encoding, line.messages, &list);
+        status = std::max(status, result.ExitStatus());
+        table = result.table;
+        if (format == "json" && several) {
+            report.text += "    {\n";
+            JsonFile(result, list.names[i], line.encodingName, least, "      ", &report);
+            report.text += i + 1 < line.dicts.size() ? "\n    },\n" : "\n    }\n  ]";
+        } else if (format == "json") {
+            report.text += "{\n";
+            JsonFile(result, list.names[i], line.encodingName, least, "  ", &report);
+        } else {
+            if (i > 0) report.text += "\n";
+            Text(result, list.names[i], least, &report, !several);
+        }
+        report.Spill();
+    }
     if (format == "json") {
-        JsonOutput(result, name, line.encodingName, least, &report);
-    } else {
-        Text(result, name, least, &report);
+        JsonTable(table, &report);
+    } else if (several) {
+        report.text += "\n" + TableShapeText(table);
     }
     report.Spill(0);
     if (report.failed) return 1;
-    return result.ExitStatus();
+    return status;
 }

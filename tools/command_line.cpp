@@ -39,7 +39,8 @@ std::string ReadCommandLine(const Args& args, std::initializer_list<const char*>
             if (!attached && i + 1 >= args.size()) return a + " needs a value";
             const std::string value = attached ? *attached : args[++i];
             if (a == "--dict") {
-                line->dict = value;
+                if (!line->haveDict) line->dict = value;
+                line->dicts.push_back(value);
                 line->haveDict = true;
             } else if (a == "--encoding" || a == "--dict-encoding" || text) {
                 // A dictionary alone may also be UTF-16, or left to the reader to find.
@@ -75,8 +76,12 @@ std::string ReadCommandLine(const Args& args, std::initializer_list<const char*>
     }
     // An empty path is a file that cannot be opened, which the loader reports.
     if (!line->haveDict) return "--dict FILE is required";
-    // Standard input can be read once: the dictionary and the text cannot both come from it.
-    if (operandAllowed && line->dict == kStandardInput && (!line->haveOperand || line->operand == kStandardInput))
+    // Standard input can be read once: two dictionaries, or a dictionary and
+    // the text, cannot both come from it.
+    std::size_t fromInput = 0;
+    for (const std::string& dict : line->dicts) fromInput += dict == kStandardInput;
+    if (fromInput > 1) return "--dict - reads standard input, which can be read once";
+    if (operandAllowed && fromInput && (!line->haveOperand || line->operand == kStandardInput))
         return "--dict - reads standard input: give INPUT as a file";
     return "";
 }

@@ -1,4 +1,5 @@
-// Reading the options of the dictionary subcommands: --dict FILE, the
+// Reading the options of the dictionary subcommands: --dict FILE (more than
+// once for several dictionaries, in order), the
 // encodings (--encoding sets both the dictionary's and the text's,
 // --dict-encoding and --text-encoding one each; where there is no text,
 // --encoding is the dictionary's), --messages, options of their own that take
@@ -7,14 +8,16 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/dict_source.h"
 #include "tools/subcommands.h"
 
 struct CommandLine {
-    bool help = false;      // --help or -h was given
-    bool haveDict = false;  // --dict was given, perhaps with an empty path
-    std::string dict;
+    bool help = false;                    // --help or -h was given
+    bool haveDict = false;                // --dict was given, perhaps with an empty path
+    std::string dict;                     // the first
+    std::vector<std::string> dicts;       // every --dict, in order: the earlier file wins
     Encoding encoding = Encoding::Cp932;  // the dictionary's (auto for the commands with a text)
     std::string encodingName = "cp932";
     Encoding textEncoding = Encoding::Cp932;         // the input text's and the output's (the locale's)

@@ -136,7 +136,7 @@ struct OpenLine {
 
 class Checker {
 public:
-    explicit Checker(CheckResult* result) : r_(*result) {}
+    Checker(CheckResult* result, CheckList* list) : r_(*result), list_(list) {}
 
     static void OnPiece(void* context, const PieceRecord& piece) { static_cast<Checker*>(context)->Piece(piece); }
     static void OnMessage(void* context, const LoadMessage& m) { static_cast<Checker*>(context)->LoaderMessage(m); }
@@ -172,13 +172,14 @@ public:
         r_.lines = load.lines.lines;
         r_.pieces = load.lines.pieces;
         r_.table = MeasureTable();
+        r_.pairs = r_.table.entries - entriesBefore_;
     }
 
     const StreamDigest& Digest() const { return digest_; }
 
 private:
     void Add(unsigned long line, unsigned long piece, Stage stage, Severity severity, const char* kind,
-             std::string message, unsigned long related = 0, unsigned char order = 0)
+             std::string message, unsigned long related = 0, unsigned char order = 0, std::string relatedFile = {})
     {
         Placed p{{}, stage, stage == kLongLineStage || stage == kPieceStage ? piece : 0, order};
         p.finding.line = line;
@@ -187,6 +188,7 @@ private:
         p.finding.kind = kind;
         p.finding.message = std::move(message);
         p.finding.relatedLine = related;
+        p.finding.relatedFile = std::move(relatedFile);
         placed_.push_back(std::move(p));
     }
 
@@ -427,19 +429,54 @@ private:
 
     // The pairs in order of entry: the first of an entry's pairs added it,
     // the others repeat its search string and are dropped.
+    // Of several files, an entry an earlier file made is that file's: every
+    // pair of this one for it is shadowed.
     void Repeats()
     {
         SortByEntry(&log_);
         const PairOrigin* winner = nullptr;
+        std::optional<DictPairPlace> earlier;
         for (const PairOrigin& pair : log_) {
             if (!winner || winner->entry != pair.entry) {
                 winner = &pair;
+                earlier = list_ ? list_->entries.PlaceOf(pair.entry) : std::nullopt;
+                if (earlier) {
+                    Shadowed(pair, *earlier);
+                    continue;
+                }
                 LoneLead(pair);
+                if (list_) list_->entries.places[pair.entry] = {list_->file, LineOfPiece(*lines_, pair.piece)};
+            } else if (earlier) {
+                Shadowed(pair, *earlier);
             } else {
                 Duplicate(pair, *winner);
             }
         }
         log_ = {};
+    }
+
+    // This line's own replacement, where it is not the one the table kept.
+    std::string OwnReplacement(const PairOrigin& repeat) const
+    {
+        const auto own = std::lower_bound(dropped_.begin(), dropped_.end(), repeat.piece,
+                                          [](const auto& d, unsigned long piece) { return d.first < piece; });
+        if (own == dropped_.end() || own->first != repeat.piece) return repeat.entry->replacement;
+        return own->second;
+    }
+
+    void Shadowed(const PairOrigin& pair, const DictPairPlace& kept)
+    {
+        const std::string keptReplacement = pair.entry->replacement;
+        const std::string replacement = OwnReplacement(pair);
+        const bool same = replacement == keptReplacement;
+        const std::string& keptFile = list_->names[kept.file];
+        std::string message = "the search string " + Quoted(pair.entry->search) + " is already in " + keptFile + ":" +
+                              Number(kept.line) + ", an earlier dictionary: ";
+        message += same ? "this line repeats the same pair " + Quoted(replacement) + " and changes nothing"
+                        : "its replacement " + Quoted(keptReplacement) + " wins, and this line's " +
+                              Quoted(replacement) + " is dropped";
+        Add(LineOfPiece(*lines_, pair.piece), pair.piece, kPieceStage, same ? Severity::Note : Severity::Warning,
+            "shadowed", message, kept.line, 2, keptFile);
     }
 
     void LoneLead(const PairOrigin& added)
@@ -457,10 +494,8 @@ private:
     void Duplicate(const PairOrigin& repeat, const PairOrigin& winner)
     {
         const std::string kept = winner.entry->replacement;
-        const auto own = std::lower_bound(dropped_.begin(), dropped_.end(), repeat.piece,
-                                          [](const auto& d, unsigned long piece) { return d.first < piece; });
-        const bool same = own == dropped_.end() || own->first != repeat.piece;
-        const std::string& replacement = same ? kept : own->second;
+        const std::string replacement = OwnReplacement(repeat);
+        const bool same = replacement == kept;
         const unsigned long winnerLine = LineOfPiece(*lines_, winner.piece);
         std::string message =
             "the search string " + Quoted(winner.entry->search) + " is already on line " + Number(winnerLine) + ": ";
@@ -472,6 +507,8 @@ private:
     }
 
     CheckResult& r_;
+    CheckList* list_;
+    unsigned long entriesBefore_ = MeasureTable().entries;  // of the earlier files
     std::vector<Placed> placed_;
     StreamDigest digest_;
     const PieceLines* lines_ = nullptr;
@@ -483,10 +520,10 @@ private:
 };
 }  // namespace
 
-CheckResult CheckDictionary(const std::string& path, Encoding encoding, MessageDisplay display)
+CheckResult CheckDictionary(const std::string& path, Encoding encoding, MessageDisplay display, CheckList* list)
 {
     CheckResult result;
-    Checker checker(&result);
+    Checker checker(&result, list);
     const LoadWatcher watcher{&checker, Checker::OnPiece, Checker::OnMessage};
     // The file's own bytes are read once more for the facts: before the load
     // where that takes nothing from the loader, so they and the table are
@@ -495,7 +532,7 @@ CheckResult CheckDictionary(const std::string& path, Encoding encoding, MessageD
     std::optional<FileFacts> facts;
     if (early) facts = ReadFileFacts(path, encoding);
     // Checked as the Unicode programs read it: a character Shift-JIS lacks is carried.
-    const LoadOutcome load = WatchLoad(path, encoding, display, &watcher, Encoding::Utf8);
+    const LoadOutcome load = WatchLoad(path, encoding, display, &watcher, Encoding::Utf8, list && list->file > 0);
     if (!early) facts = ReadFileFacts(path, encoding);
     if (facts && !(facts->stream == checker.Digest())) facts.reset();
     checker.Finish(load, facts);

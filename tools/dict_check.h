@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/load_report.h"
+#include "unicode/dict_list.h"
 
 enum class Severity { Note, Warning, Error };
 
@@ -23,6 +24,7 @@ struct Finding {
     std::string kind;               // a stable name: "duplicate", "long-line", ...
     std::string message;            // one line of UTF-8
     unsigned long relatedLine = 0;  // the other line a finding names, or 0
+    std::string relatedFile;        // the other file it names (a pair an earlier file shadows), or empty
 };
 
 // The table as the scan sees it.
@@ -51,6 +53,7 @@ std::string TableShapeText(const TableShape& shape);
 struct CheckResult {
     std::vector<Finding> findings;  // in order of line
     TableShape table;
+    unsigned long pairs = 0;   // entries the file added to the table
     unsigned long lines = 0;   // lines of the file the loader read
     unsigned long pieces = 0;  // the pieces it read them as
     bool completed = false;    // the load read its data to the end
@@ -64,9 +67,22 @@ struct CheckResult {
     int ExitStatus() const;
 };
 
+// Several dictionaries checked in order, as they are loaded into one table:
+// which file made each entry, so that a later file's pair for the same
+// search string is reported as shadowed, naming both files' lines.
+struct CheckList {
+    std::vector<std::string> names;  // as the findings name them
+    std::size_t file = 0;            // the file being checked
+    DictListOrigins entries;         // the entries the earlier files made, and where
+};
+
 // Loads the file with the program's loader and reports what it did. The table
-// stays loaded afterwards.
-CheckResult CheckDictionary(const std::string& path, Encoding encoding, MessageDisplay display = MessageDisplay::Utf8);
+// stays loaded afterwards. With list, the file is list->file of several: it
+// is loaded into the table after the earlier ones (unless it is the first),
+// its pairs that an earlier file holds are findings of the kind "shadowed",
+// and the entries it makes are noted in list->entries.
+CheckResult CheckDictionary(const std::string& path, Encoding encoding, MessageDisplay display = MessageDisplay::Utf8,
+                            CheckList* list = nullptr);
 
 // The shape of the current table.
 TableShape MeasureTable();

@@ -119,7 +119,7 @@ Encoding LocaleTextEncoding()
 }
 
 DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
-                                       const LoadSink* watcher, Encoding textEncoding)
+                                       const LoadSink* watcher, Encoding textEncoding, bool add)
 {
     const DictTarget target = textEncoding == Encoding::Utf8 ? DictTarget::kUnicodeText : DictTarget::kShiftJisText;
     const DictLoadSink sink{&display, ShowMessage, watcher, LocaleLanguage(), target};
@@ -128,14 +128,16 @@ DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encodin
     how.fifos = true;
     // Standard input is read here, in any encoding; when it cannot be read,
     // the loader reports "-" as a file it cannot open.
-    if (path != kStandardInput) return LoadDictionaryFile(path.c_str(), DictEncodingOf(encoding), &sink, how);
+    const auto loadFile = add ? AddDictionaryFile : LoadDictionaryFile;
+    if (path != kStandardInput) return loadFile(path.c_str(), DictEncodingOf(encoding), &sink, how);
     std::optional<std::string> bytes = ReadAll(path);
-    if (!bytes) return LoadDictionaryFile(path.c_str(), DictFileEncoding::kShiftJis, &sink);
+    if (!bytes) return loadFile(path.c_str(), DictFileEncoding::kShiftJis, &sink, {});
     // An empty file is an empty dictionary; a pipe that gave nothing is no dictionary.
     struct stat st;
     if (bytes->empty() && (fstat(0, &st) != 0 || !S_ISREG(st.st_mode))) {
         std::fputs("error: standard input: nothing came from it: no dictionary was read\n", stderr);
         return DictLoad{};
     }
-    return LoadDictionaryBytes(std::move(*bytes), DictEncodingOf(encoding), InputName(path).c_str(), &sink);
+    const auto loadBytes = add ? AddDictionaryBytes : LoadDictionaryBytes;
+    return loadBytes(std::move(*bytes), DictEncodingOf(encoding), InputName(path).c_str(), &sink);
 }

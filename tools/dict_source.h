@@ -56,6 +56,8 @@ void PrintConversionError(const std::string& what, const TextConversion& failed)
 // message too (before the message is written). The messages are in the
 // locale's language. For UTF-8 text (textEncoding) characters without a
 // Shift-JIS form are carried (unicode/dict_reader.h); for Shift-JIS text
-// they refuse the file.
+// they refuse the file. With add, the pairs go into the table already
+// loaded, after its own (a later --dict: the earlier file wins).
 DictLoad LoadDictionaryFromCommandLine(const std::string& path, Encoding encoding, MessageDisplay display,
-                                       const LoadSink* watcher = nullptr, Encoding textEncoding = Encoding::Cp932);
+                                       const LoadSink* watcher = nullptr, Encoding textEncoding = Encoding::Cp932,
+                                       bool add = false);

@@ -100,12 +100,12 @@ std::string Search(const PieceRecord& piece) { return std::string(piece.search);
 std::string Replacement(const PieceRecord& piece) { return std::string(piece.replacement); }
 
 LoadOutcome WatchLoad(const std::string& path, Encoding encoding, MessageDisplay display, const LoadWatcher* watcher,
-                      Encoding textEncoding)
+                      Encoding textEncoding, bool add)
 {
     LoadOutcome outcome;
     Watch watch{watcher, &outcome};
     const LoadSink sink{&watch, OnPiece, OnTokens, OnPair, OnMessage};
-    const DictLoad load = LoadDictionaryFromCommandLine(path, encoding, display, &sink, textEncoding);
+    const DictLoad load = LoadDictionaryFromCommandLine(path, encoding, display, &sink, textEncoding, add);
     HandOver(&watch);
     outcome.completed = load.completed();
     outcome.ran = load.read;

@@ -68,6 +68,7 @@ struct LoadOutcome {
 
 // Loads the dictionary as the durevo commands do (LoadDictionaryFromCommandLine,
 // its messages converted for a UTF-8 terminal), showing the watcher what the
-// loader did. The table stays loaded afterwards.
+// loader did. The table stays loaded afterwards. With add, the pairs go into
+// the table already loaded, after its own (a later --dict).
 LoadOutcome WatchLoad(const std::string& path, Encoding encoding, MessageDisplay display, const LoadWatcher* watcher,
-                      Encoding textEncoding = Encoding::Cp932);
+                      Encoding textEncoding = Encoding::Cp932, bool add = false);

@@ -20,8 +20,14 @@ void SortByEntry(PairLog* log)
     std::stable_sort(log->begin(), log->end(), ByEntry);
 }
 
-unsigned long AddingPiece(const PairLog& log, const DictEntry* entry)
+const PairOrigin* AddingPair(const PairLog& log, const DictEntry* entry)
 {
     const auto found = std::lower_bound(log.begin(), log.end(), PairOrigin{entry, 0}, ByEntry);
-    return found != log.end() && found->entry == entry ? found->piece : 0;
+    return found != log.end() && found->entry == entry ? &*found : nullptr;
+}
+
+unsigned long AddingPiece(const PairLog& log, const DictEntry* entry)
+{
+    const PairOrigin* pair = AddingPair(log, entry);
+    return pair ? pair->piece : 0;
 }

@@ -2,6 +2,8 @@
 // dictionary line it came from.
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/command_line.h"
 #include "tools/io.h"
@@ -15,12 +17,13 @@
 
 namespace {
 const char kUsage[] =
-    "usage: durevo trace --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] "
+    "usage: durevo trace --dict FILE [--dict FILE]... [--encoding cp932|utf-8] [--dict-encoding "
+    "cp932|utf-8|utf-16|auto] "
     "[--text-encoding cp932|utf-8] [--messages locale|cp932] [INPUT]\n";
 
 const char kHelp[] =
-    "durevo trace --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] [--text-encoding "
-    "cp932|utf-8] [--messages locale|cp932] [INPUT]\n"
+    "durevo trace --dict FILE [--dict FILE]... [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] "
+    "[--text-encoding cp932|utf-8] [--messages locale|cp932] [INPUT]\n"
     "\n"
     "Translates INPUT (a file; standard input when absent or -) as 'durevo translate'\n"
     "does and shows why the result came out as it did: for each replacement, its\n"
@@ -29,6 +32,10 @@ const char kHelp[] =
     "it differs); then the translated text. Everything is shown in UTF-8, CP932\n"
     "converted for display, and bytes that are no character as \\xHH; the loader's\n"
     "messages go to standard error, converted for the locale (see --messages).\n"
+    "\n"
+    "With --dict given more than once, the files are read in order into one\n"
+    "dictionary (the earlier file wins a search string two files hold), and each\n"
+    "replacement names its file and line: FILE:LINE.\n"
     "\n"
     "  --dict-encoding E  the dictionary is cp932, utf-8, utf-16, or auto (the\n"
     "                     default): found as durevo-qt finds it (see durevo translate --help)\n"
@@ -48,27 +55,32 @@ const char kHelp[] =
     "when the load ended early, the input could not be read or is not valid UTF-8,\n"
     "or memory ran out ('error: out of memory'); 2 for a usage error.\n"
     "\n"
-    "Example: durevo trace --dict samples/glossary.dic samples/sample.txt\n";
+    "Example: durevo trace --dict " DUREVO_SAMPLES "/glossary.dic " DUREVO_SAMPLES "/sample.txt\n";
 
-// What the trace keeps of the load: which piece gave each pair.
+// What the trace keeps of the loads: which piece of which file gave each pair.
 struct Origins {
     PairLog log;
-    LoadOutcome load;
+    std::vector<LoadOutcome> loads;  // one per dictionary, in order
+    std::vector<std::string> names;  // as the messages name them
     LongLines longLines;
 };
 
 void LogPair(Origins* origins, const PieceRecord& piece)
 {
-    if (piece.outcome == PieceOutcome::Paired) origins->log.push_back({piece.entry, piece.index});
+    if (piece.outcome == PieceOutcome::Paired)
+        origins->log.push_back({piece.entry, piece.index, origins->loads.size()});
 }
 
+// "line 6", or with several dictionaries "glossary.dic:6"; and the loader's
+// piece where a long line before has shifted it.
 std::string Source(const Origins& origins, const DictEntry* entry)
 {
-    const unsigned long piece = AddingPiece(origins.log, entry);
-    if (piece == 0) return "";
-    const unsigned long line = LineOfPiece(origins.load.lines, piece);
-    std::string where = "line " + std::to_string(line);
-    if (piece != line) where += " (piece " + std::to_string(piece) + ")";
+    const PairOrigin* pair = AddingPair(origins.log, entry);
+    if (!pair) return "";
+    const unsigned long line = LineOfPiece(origins.loads[pair->file].lines, pair->piece);
+    std::string where = origins.names.size() == 1 ? "line " + std::to_string(line)
+                                                  : origins.names[pair->file] + ":" + std::to_string(line);
+    if (pair->piece != line) where += " (piece " + std::to_string(pair->piece) + ")";
     return where;
 }
 
@@ -114,11 +126,16 @@ int TraceCommand(const Args& args)
     }
     if (!problem.empty()) return UsageError("trace", problem, kUsage);
     Origins origins;
-    origins.longLines.name = InputName(line.dict);
-    const LoadWatcher watcher{&origins, NotePiece, nullptr};
-    origins.load = WatchLoad(line.dict, line.encoding, line.messages, &watcher, line.textEncoding);
-    EndLongLines(&origins.longLines);
-    if (!LoadedWhole(origins.load)) return 1;
+    for (const std::string& dict : line.dicts) origins.names.push_back(InputName(dict));
+    // The dictionaries in order into one table: the earlier file wins.
+    for (std::size_t i = 0; i < line.dicts.size(); ++i) {
+        origins.longLines = LongLines{origins.names[i]};
+        const LoadWatcher watcher{&origins, NotePiece, nullptr};
+        LoadOutcome load = WatchLoad(line.dicts[i], line.encoding, line.messages, &watcher, line.textEncoding, i > 0);
+        EndLongLines(&origins.longLines);
+        if (!LoadedWhole(load)) return 1;
+        origins.loads.push_back(std::move(load));
+    }
     SortByEntry(&origins.log);
     TextInput text({nullptr, nullptr});
     std::string reason;

@@ -15,12 +15,13 @@
 
 namespace {
 const char kUsage[] =
-    "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] "
+    "usage: durevo translate --dict FILE [--dict FILE]... [--encoding cp932|utf-8] [--dict-encoding "
+    "cp932|utf-8|utf-16|auto] "
     "[--text-encoding cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n";
 
 const char kHelp[] =
-    "durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] [--text-encoding "
-    "cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n"
+    "durevo translate --dict FILE [--dict FILE]... [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] "
+    "[--text-encoding cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n"
     "\n"
     "Translates INPUT (a file; standard input when absent or -) with the dictionary FILE,\n"
     "exactly as the clipboard translator does, and writes the result to standard\n"
@@ -28,7 +29,10 @@ const char kHelp[] =
     "\n"
     "  --dict FILE           the dictionary file, read by the program's own loader; each\n"
     "                        message it would show goes to standard error as a line\n"
-    "                        'warning: TEXT' or 'error: TEXT'\n"
+    "                        'warning: TEXT' or 'error: TEXT'. Given more than once, the\n"
+    "                        files are read in order into one dictionary: when two hold\n"
+    "                        the same search string, the earlier file's pair is used, as\n"
+    "                        within one file the first pair is (durevo check lists them)\n"
     "  --dict-encoding auto  the default: as durevo-qt reads it: a byte-order mark\n"
     "                        decides, else a file of valid UTF-8 is UTF-8, else one of\n"
     "                        valid Shift-JIS is Shift-JIS; one that is neither is refused\n"
@@ -103,11 +107,15 @@ int TranslateCommand(const Args& args)
     const auto limitText = line.values.find("--limit");
     if (limitText != line.values.end() && !ParseLimit(limitText->second, &limit))
         return UsageError("translate", "--limit takes a number of bytes from 1 to 2147483648", kUsage);
-    LongLines longLines{InputName(line.dict)};
-    const LoadWatcher watcher{&longLines, NotePiece, nullptr};
-    const bool loaded = LoadedWhole(WatchLoad(line.dict, line.encoding, line.messages, &watcher, line.textEncoding));
-    EndLongLines(&longLines);
-    if (!loaded) return 1;
+    // The dictionaries in order into one table: the earlier file wins.
+    for (std::size_t i = 0; i < line.dicts.size(); ++i) {
+        LongLines longLines{InputName(line.dicts[i])};
+        const LoadWatcher watcher{&longLines, NotePiece, nullptr};
+        const bool loaded =
+            LoadedWhole(WatchLoad(line.dicts[i], line.encoding, line.messages, &watcher, line.textEncoding, i > 0));
+        EndLongLines(&longLines);
+        if (!loaded) return 1;
+    }
     const std::string input = line.haveOperand ? line.operand : std::string();
     TextInput text({nullptr, nullptr});
     std::string reason;

@@ -72,6 +72,13 @@ bool DictListLoad::completed() const
     return true;
 }
 
+std::string DictListTitle(std::string_view firstTitle, std::size_t files)
+{
+    std::string title(firstTitle);
+    if (files > 1) title += " (+" + std::to_string(files - 1) + ")";
+    return title;
+}
+
 DictListLoad LoadDictionaryList(const std::vector<DictListFile>& files, const DictLoadSink* sink,
                                 const DictFileRead& how, DictListOrigins* origins)
 {
@@ -88,8 +95,8 @@ DictListLoad LoadDictionaryList(const std::vector<DictListFile>& files, const Di
     unsigned expected = DictLoadsStarted();
     bool whole = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        DictLoadSink fileSink = sink ? *sink : DictLoadSink{nullptr, nullptr, nullptr, DictLanguage::kEnglish,
-                                                            DictTarget::kShiftJisText};
+        DictLoadSink fileSink =
+            sink ? *sink : DictLoadSink{nullptr, nullptr, nullptr, DictLanguage::kEnglish, DictTarget::kShiftJisText};
         Watch watch{origins, fileSink.watcher, i};
         const LoadSink watcher{&watch, OnPiece, OnTokens, OnPair, OnMessage};
         if (origins) fileSink.watcher = &watcher;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -69,3 +70,8 @@ struct DictListLoad {
 // leaves the table to it.
 DictListLoad LoadDictionaryList(const std::vector<DictListFile>& files, const DictLoadSink* sink,
                                 const DictFileRead& how = {}, DictListOrigins* origins = nullptr);
+
+// What a caption names for a list: the first file's title, and how many
+// files follow it: "glossary.dic (+2)"; the title alone for a list of one.
+// The title's bytes are kept as they are (Shift-JIS or UTF-8).
+std::string DictListTitle(std::string_view firstTitle, std::size_t files);

@@ -514,13 +514,12 @@ DictLoad LoadBytes(std::string bytes, DictFileEncoding given, const char* path, 
     ByteSource source = MemoryByteSource(&memory);
     load.read = true;
     const Relays relays(sink, path);
-    load.result =
-        add ? AddDictionaryFromSource(&source, path, relays.get()) : LoadDictionaryFromSource(&source, path, relays.get());
+    load.result = add ? AddDictionaryFromSource(&source, path, relays.get())
+                      : LoadDictionaryFromSource(&source, path, relays.get());
     return load;
 }
 
-DictLoad LoadFile(const char* path, DictFileEncoding given, const DictLoadSink* sink, const DictFileRead& how,
-                  bool add)
+DictLoad LoadFile(const char* path, DictFileEncoding given, const DictLoadSink* sink, const DictFileRead& how, bool add)
 {
     const OsPathKind kind = OsPathKindOf(path);
     DictLoad refused;

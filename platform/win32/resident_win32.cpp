@@ -96,23 +96,6 @@ Resident Self;
 
 // --- Settings ---
 
-std::uint32_t ProfileReadInt(void*, const char* section, const char* key, int defaultValue)
-{
-    return GetPrivateProfileInt(section, key, defaultValue, kSettingsFileName);
-}
-
-void ProfileReadText(void*, const char* section, const char* key, char* buffer, std::size_t size)
-{
-    GetPrivateProfileString(section, key, "", buffer, static_cast<DWORD>(size), kSettingsFileName);
-}
-
-void ProfileWriteText(void*, const char* section, const char* key, const char* text)
-{
-    WritePrivateProfileString(section, key, text, kSettingsFileName);
-}
-
-const SettingsStore kProfiles = {nullptr, ProfileReadInt, ProfileReadText, ProfileWriteText};
-
 // The settings as this copy has them, and as the file has them: each change
 // is written at once, so that a pause outlasts a crash as well as the close.
 DesktopSettings Desktop;
@@ -120,7 +103,7 @@ DesktopSettings DesktopInFile;
 
 void SaveDesktopSettings()
 {
-    WriteDesktopSettings(&kProfiles, Desktop, DesktopInFile);
+    WriteDesktopSettings(ProfileSettings(), Desktop, DesktopInFile);
     DesktopInFile = Desktop;
 }
 
@@ -157,13 +140,7 @@ UINT HotKeyModifiers(std::uint8_t modifiers)
 std::wstring DictionaryName()
 {
     if (!DictTableExists() || Self.dictTitle.empty()) return Wide(kNoDictionary);
-    std::wstring name = Wide(Self.dictTitle.c_str());
-    if (!Self.moreDicts.empty()) {
-        char more[32];
-        wsprintfA(more, kFmtCaptionMore, static_cast<int>(Self.moreDicts.size()));
-        name += Wide(more);
-    }
-    return name;
+    return Wide(DictListTitle(Self.dictTitle, 1 + Self.moreDicts.size()).c_str());
 }
 
 void ShowCaption()
@@ -567,18 +544,12 @@ void ShowLoadBox(const char* format, const std::string& list)
     MessageBox(Self.window, whole.c_str(), kProgramTitle, MB_ICONEXCLAMATION);
 }
 
-// The caption after a load: the shell's for the first file, and how many
-// more are in use.
+// The caption after a load of this file's, which the shell is not to take
+// for a load of its own.
 void SetCaption(const char* caption)
 {
-    std::string text = caption;
-    if (!Self.moreDicts.empty()) {
-        char more[32];
-        wsprintfA(more, kFmtCaptionMore, static_cast<int>(Self.moreDicts.size()));
-        text += more;
-    }
     Self.ownCaption = true;
-    SetWindowText(Self.window, text.c_str());
+    SetWindowText(Self.window, caption);
     Self.ownCaption = false;
 }
 
@@ -626,7 +597,8 @@ void LoadAllNow(bool skipFirst)
         const DictListLoad load = LoadDictionaryList(files, &sink);
         completed = load.completed();
         if (!load.files.empty()) result = load.files.back().result;
-        FormatLoadCaption(Self.dictTitle.c_str(), caption);
+        // The first file's title and how many follow.
+        FormatLoadCaption(DictListTitle(Self.dictTitle, paths.size()).c_str(), caption);
     }
     // The times are taken whatever the outcome: the same broken file is said once.
     Self.stamps = Stamps();
@@ -735,8 +707,8 @@ void OnCreate(HWND window, const CREATESTRUCTW* creation)
     if (creation && creation->lpszName) Self.caption = creation->lpszName;
     // Read before the shell joins the viewer chain, so that the notice of
     // joining already finds the program paused.
-    Desktop = DesktopInFile = ReadDesktopSettings(&kProfiles);
-    Self.moreDicts = Self.moreDictsInFile = ReadMoreDictionaries(&kProfiles, kDictPathSize);
+    Desktop = DesktopInFile = ReadDesktopSettings(ProfileSettings());
+    Self.moreDicts = Self.moreDictsInFile = ReadMoreDictionaries(ProfileSettings(), kDictPathSize);
     SetPaused(&ClipWatch, Desktop.paused);
     Self.startHidden = StartedForTray();
     AddMenuItems();
@@ -816,8 +788,8 @@ void ApplyDictionaryList(const std::vector<std::string>& paths)
     Self.moreDicts.assign(paths.begin() + 1, paths.end());
     lstrcpynA(DictPath, Self.dictPath.c_str(), static_cast<int>(kDictPathSize));
     lstrcpynA(DictTitle, Self.dictTitle.c_str(), static_cast<int>(kDictTitleSize));
-    WriteDictionary(&kProfiles, DictPath, DictTitle);
-    WriteMoreDictionaries(&kProfiles, Self.moreDicts, Self.moreDictsInFile);
+    WriteDictionary(ProfileSettings(), DictPath, DictTitle);
+    WriteMoreDictionaries(ProfileSettings(), Self.moreDicts, Self.moreDictsInFile);
     Self.moreDictsInFile = Self.moreDicts;
     WatchDictionaries();
     LoadAll(false);

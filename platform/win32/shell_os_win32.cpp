@@ -176,7 +176,7 @@ void WriteBackClipboardText(ClipboardText* clip)
     WriteBackMade();
 }
 
-HWND PasteTarget(void)
+HWND PasteTargetAtChange(void)
 {
     // GetFocus sees only this thread's focus; the focus of the program in
     // front is asked of that program's thread.
@@ -187,6 +187,10 @@ HWND PasteTarget(void)
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info)) return nullptr;
     return info.hwndFocus;
 }
+
+// The window may have gone while the pane filled; a handle of a window that
+// is no more could by now name another one.
+HWND PasteTarget(HWND atChange) { return atChange && IsWindow(atChange) ? atChange : nullptr; }
 
 bool CopyWillChangeClipboard(HWND pane)
 {

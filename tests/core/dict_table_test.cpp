@@ -167,9 +167,9 @@ TEST(DictTable, ATableSetAsideIsRestoredOrReleased)
 {
     struct Case {
         const char* name;
-        bool oldTable;  // a table was in use before
-        bool build;     // a new one is made while the old is aside
-        bool keep;      // the new one is kept (else the old comes back)
+        bool oldTable;        // a table was in use before
+        bool build;           // a new one is made while the old is aside
+        bool keep;            // the new one is kept (else the old comes back)
         const char* abAfter;  // ab's replacement afterwards, nullptr: no table
     };
     const Case cases[] = {

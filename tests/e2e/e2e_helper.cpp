@@ -406,7 +406,7 @@ int Usage()
         "       shown | settle SECONDS |\n"
         "       dialog-shot SECONDS | dialog-glyphs SECONDS |\n"
         "       choose-utf16 PATH_HEX SECONDS | short-path PATH_HEX | cp932-table |\n"
-        "       put-long HEX | pane-view | measure-hold HEX|@PATH |\n"
+        "       put-long HEX | pane-view | measure-hold HEX|@PATH | notepad-front SECONDS | notepad-text |\n"
         "       tray MOUSE_MESSAGE | popup-pick DOWNS|esc | menu-pick KEY DOWNS|esc | keys SHORTCUT | visible |\n"
         "       dict-list [sel N | click ID | post ID]...\n",
         stderr);
@@ -873,6 +873,27 @@ int wmain(int argc, wchar_t** argv)
         std::printf("%s\n", ToHex(Narrow(WindowText(edit))).c_str());
         DestroyWindow(frame);
         return text.empty() ? 1 : 0;
+    }
+    if (verb == L"notepad-front" || verb == L"notepad-text") {
+        // Wine's own Notepad, started by the test: put in front with the
+        // focus in its edit control, or its text read.
+        HWND notepad = nullptr;
+        DWORD end = GetTickCount() + seconds(2);
+        while (!(notepad = FindWindowW(L"Notepad", nullptr)) && Before(end)) Sleep(100);
+        HWND edit = notepad ? FindWindowExW(notepad, nullptr, L"Edit", nullptr) : nullptr;
+        if (!edit) return std::fputs("no Notepad with its edit control\n", stderr), 1;
+        if (verb == L"notepad-text") return std::printf("%s\n", ToHex(Narrow(WindowText(edit))).c_str()), 0;
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        auto focused = [&] {
+            return GetForegroundWindow() == notepad &&
+                   GetGUIThreadInfo(GetWindowThreadProcessId(notepad, nullptr), &info) && info.hwndFocus == edit;
+        };
+        while (!focused() && Before(end)) {
+            SetForegroundWindow(notepad);
+            Sleep(100);
+        }
+        return focused() ? 0 : (std::fputs("Notepad is not in front with the focus\n", stderr), 1);
     }
     if (verb == L"close") {
         // Closes every main window as the system menu does, and waits for them to go.

@@ -28,8 +28,11 @@ hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
 
 section "what the download holds"
 check "zip: the folder and its files" "$(unzip -Z1 "$DIST/$NAME.zip" | LC_ALL=C sort | tr '\n' ' ')" \
-    "$NAME/ $NAME/LICENSE.txt $NAME/README.txt $NAME/durevo-help-keywords.html $NAME/durevo-help-using.html $NAME/durevo-help.html $NAME/durevo.exe $NAME/glossary.dic $NAME/sample.txt "
+    "$NAME/ $NAME/LICENSE.txt $NAME/README.txt $NAME/durevo-help-keywords.html $NAME/durevo-help-using.html $NAME/durevo-help.html $NAME/durevo.exe $NAME/glossary.dic $NAME/guide.html $NAME/sample.txt "
 unzip -q "$DIST/$NAME.zip" -d "$TMP/unpacked"
+# The guide made from docs/guide.md: its title, and the version at its end.
+check "the user's guide, of this version" \
+    "$(grep -c -F -e "<title>Durevo user&#x27;s guide</title>" -e "<p>Durevo $VERSION</p>" "$TMP/unpacked/$NAME/guide.html")" 2
 check "durevo.exe carries the version" \
     "$(x86_64-w64-mingw32-windres -i "$TMP/unpacked/$NAME/durevo.exe" -O rc 2>/dev/null | sed -n 's/.*VALUE "FileVersion", "\(.*\)"/\1/p')" \
     "$VERSION"
@@ -99,7 +102,7 @@ run_value() { timeout 60 "$WINE" reg query "$RUN_KEY" /v Durevo 2>/dev/null | tr
 check "/STARTATLOGIN: the program starts at login, in the tray" "$(run_value)" '"C:\Program Files\Durevo\durevo.exe" /tray'
 PF="$C/Program Files/Durevo"
 check "installed into Program Files" "$(cd "$PF" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ')" \
-    "LICENSE.txt README.txt durevo-help-keywords.html durevo-help-using.html durevo-help.html durevo.exe glossary.dic sample.txt uninstall.exe "
+    "LICENSE.txt README.txt durevo-help-keywords.html durevo-help-using.html durevo-help.html durevo.exe glossary.dic guide.html sample.txt uninstall.exe "
 LINK=$(find "$C" -path '*Start Menu/Programs/Durevo.lnk' 2>/dev/null | head -n 1)
 check "a Start-menu entry" "$([ -n "$LINK" ] && echo yes)" yes
 KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Durevo'

@@ -7,6 +7,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 DUREVO, SOURCE = sys.argv[1], sys.argv[2]
 FIXTURES = os.path.join(SOURCE, "tests", "fixtures", "check")
@@ -28,7 +29,7 @@ _, help_text = run("check", "--help")
 help_text = help_text.decode("utf-8")
 kinds_block = help_text.split("Kinds:", 1)[1].split("\n\n", 1)[0]
 KINDS = set(k.strip() for k in kinds_block.replace("\n", " ").rstrip(".").split(","))
-check(len(KINDS) == 16, "the help lists 16 kinds: %s" % sorted(KINDS))
+check(len(KINDS) == 17, "the help lists 17 kinds: %s" % sorted(KINDS))
 
 TOP = {"file", "encoding", "completed", "findings", "summary", "table"}
 FINDING = {"line", "piece", "severity", "kind", "message", "related_line"}
@@ -169,6 +170,51 @@ with open(eof_path, "rb") as f:
                                 stderr=subprocess.PIPE)
 text = redirected.stdout.decode("utf-8")
 check("could not be read again" not in text and "[eof-marker]" in text, "a file on standard input: %r" % text)
+
+# Several dictionaries: each file's report in order, a later file's pairs
+# that an earlier one holds as "shadowed" (a warning when the replacement
+# differs, a note when it is the same), naming both files' lines; then one
+# table. JSON: {"files": [...], "table": ...}.
+with tempfile.TemporaryDirectory() as tmp:
+    first, second = os.path.join(tmp, "first.dic"), os.path.join(tmp, "second.dic")
+    with open(first, "wb") as f:
+        f.write(b"ab A\ncd C\nab A2\n")
+    with open(second, "wb") as f:
+        f.write(b"# mine\nab B\nef E\ncd C\nef E\n")
+    status, out = run("check", "--dict", first, "--dict", second)
+    text = out.decode("utf-8")
+    check(status == 1, "several: status %d" % status)
+    check(text.count("Summary:") == 2 and text.count("Table:") == 1, "several: two summaries, one table:\n" + text)
+    for want in (first + ':3: warning: the search string "ab" is already on line 1: its replacement "A" wins, '
+                 'and this line\'s "A2" is dropped [duplicate]\n',
+                 second + ':2: warning: the search string "ab" is already in ' + first + ':1, an earlier dictionary: '
+                 'its replacement "A" wins, and this line\'s "B" is dropped [shadowed]\n',
+                 second + ':4: note: the search string "cd" is already in ' + first + ':2, an earlier dictionary: '
+                 'this line repeats the same pair "C" and changes nothing [shadowed]\n',
+                 second + ':5: note: the search string "ef" is already on line 3: this line repeats the same pair '
+                 '"E" and changes nothing [duplicate]\n',
+                 "Summary: 1 pair loaded from 5 lines", "Table: 3 entries"):
+        check(want in text, "several: %r not in\n%s" % (want, text))
+    status, out = run("check", "--dict", first, "--dict", second, "--format", "json")
+    doc = json.loads(out.decode("utf-8"))
+    check(set(doc) == {"files", "table"} and doc["table"]["entries"] == 3, "several JSON: %s" % sorted(doc))
+    check([set(f) for f in doc["files"]] == [TOP - {"table"}] * 2, "several JSON: each file's fields")
+    check([f["file"] for f in doc["files"]] == [first, second], "several JSON: the files in order")
+    shadowed = [(f["line"], f["severity"], f["related_line"], f.get("related_file")) for f in doc["files"][1]["findings"]
+                if f["kind"] == "shadowed"]
+    check(shadowed == [(2, "warning", 1, first), (4, "note", 2, first)], "several JSON: %s" % shadowed)
+    check(all("related_file" not in f for d in doc["files"] for f in d["findings"] if f["kind"] != "shadowed"),
+          "related_file only on shadowed findings")
+    check([d["summary"]["pairs"] for d in doc["files"]] == [2, 1], "several JSON: the pairs each file added")
+    # Only notes: the same pair in both files is no fault.
+    with open(second, "wb") as f:
+        f.write(b"cd C\n")
+    status, _ = run("check", "--dict", first, "--dict", second, "--severity", "note")
+    check(status == 1, "the first file's duplicate still counts")
+    with open(first, "wb") as f:
+        f.write(b"cd C\n")
+    status, _ = run("check", "--dict", first, "--dict", second)
+    check(status == 0, "a shadowed same pair is a note: status %d" % status)
 
 for failure in FAILURES:
     print("FAIL:", failure)

@@ -78,6 +78,26 @@ traced = subprocess.run([DUREVO, "trace", "--dict", glossary, "--encoding", "cp9
 expect("same output as translate", traced.partition("; the output:\n")[2].rstrip("\n"),
        translated.decode("cp932").rstrip("\n"))
 
+# Several dictionaries: each replacement names its file and line; the
+# earlier file wins, and a long line in the second shifts its pieces.
+with tempfile.TemporaryDirectory() as tmp:
+    first, second = os.path.join(tmp, "first.dic"), os.path.join(tmp, "second.dic")
+    with open(first, "wb") as f:
+        f.write(b"ab X\ncd Y\n")
+    with open(second, "wb") as f:
+        f.write(b"ab W\n" + b"k " + b"v" * 1021 + b"\n" + b"ef Z\n")
+    p = subprocess.run([DUREVO, "trace", "--encoding", "cp932", "--dict", first, "--dict", second],
+                       input=b"abcdef", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    expect("several dictionaries", (p.returncode, p.stdout.decode("utf-8").replace(tmp + "/", "")), (0,
+           'byte 0: "ab" -> "X"  first.dic:1\n'
+           'byte 2: "cd" -> "Y"  first.dic:2\n'
+           'byte 4: "ef" -> "Z"  second.dic:3 (piece 4)\n'
+           "3 replacements; the output:\n"
+           "XYZ\n"))
+    p = subprocess.run([DUREVO, "trace", "--dict", first, "--dict", os.path.join(tmp, "none.dic")],
+                       input=b"ab", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    expect("a later dictionary missing", (p.returncode, p.stdout), (1, b""))
+
 # A load that does not reach the end of its data, and usage errors.
 status, _ = trace(b"", b"", "--dict", "/nonexistent/x.dic")
 expect("missing dictionary", status, 1)

@@ -27,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kUsageLine =
-    "usage: durevo translate --dict FILE [--encoding cp932|utf-8] [--dict-encoding cp932|utf-8|utf-16|auto] "
+    "usage: durevo translate --dict FILE [--dict FILE]... [--encoding cp932|utf-8] [--dict-encoding "
+    "cp932|utf-8|utf-16|auto] "
     "[--text-encoding cp932|utf-8] [--messages locale|cp932] [--limit BYTES] [INPUT]\n";
 
 // The loader's messages as a UTF-8 locale shows them.
@@ -555,5 +556,32 @@ TEST(DurevoTranslate, ShiftJisLocale)
               "warning: standard input looks like UTF-8, not Shift-JIS: give --text-encoding utf-8\n");
     ChildLocale = "ja_JP.UTF-8";
     ChildLocPath.clear();
+}
+}  // namespace
+
+namespace {
+// --dict more than once: the files in order into one dictionary, the earlier
+// winning a search string two hold; each file read as it is (here Shift-JIS
+// and UTF-8, found), each message naming its own file, and any file that
+// cannot be read the command's end.
+TEST(DurevoTranslate, SeveralDictionariesInOrder)
+{
+    ChildLocale = "C.UTF-8";
+    const std::string first = WriteWorkFile("first.dic", "ab A\ncd C\n");
+    const std::string second = WriteWorkFile("second.dic", "ab B\n \nef \xC3\x89\n");  // ef -> É, UTF-8
+    const std::string text = WriteWorkFile("several.txt", "ab cd ef");
+    const std::string noSearch = "warning: second.dic: line 2: no search string\n";
+    ExpectRun("the earlier file wins", Durevo({"translate", "--dict", first, "--dict", second, text}), 0,
+              "A C \xC3\x89", noSearch);
+    ExpectRun("in the other order", Durevo({"translate", "--dict", second, "--dict=" + first, text}), 0, "B C \xC3\x89",
+              noSearch);
+    ExpectRun("one of them from standard input", Durevo({"translate", "--dict", second, "--dict", "-", text}, first), 0,
+              "B C \xC3\x89", noSearch);
+    ExpectRun("a later file that does not open", Durevo({"translate", "--dict", first, "--dict", "missing.dic", text}),
+              1, "", "error: missing.dic: cannot open the dictionary: No such file or directory\n");
+    const Outcome twice = Durevo({"translate", "--dict", "-", "--dict", "-", text});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_NE(twice.err.find("--dict - reads standard input, which can be read once"), std::string::npos) << twice.err;
+    ChildLocale = "ja_JP.UTF-8";
 }
 }  // namespace

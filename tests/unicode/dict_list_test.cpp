@@ -14,7 +14,10 @@
 namespace {
 using E = DictFileEncoding;
 
-void Keep(void* context, const DictMessage& m) { static_cast<std::vector<std::string>*>(context)->emplace_back(m.text); }
+void Keep(void* context, const DictMessage& m)
+{
+    static_cast<std::vector<std::string>*>(context)->emplace_back(m.text);
+}
 
 std::string ReplacementOf(const char* search)
 {
@@ -33,7 +36,8 @@ void OldTable()
 struct Files {
     // Shift-JIS, with a line longer than the loader's 1,023-byte pieces
     // before its last pair: lines are the file's, not the loader's pieces.
-    std::string a = support::WriteTempFile("list_a.dic", "ab A\ncd C\n" + std::string(1500, 'L') + " long\nab A2\ngh G\n");
+    std::string a =
+        support::WriteTempFile("list_a.dic", "ab A\ncd C\n" + std::string(1500, 'L') + " long\nab A2\ngh G\n");
     // UTF-8 (found), a comment, then pairs: two an earlier file has.
     std::string b = support::WriteTempFile("list_b.dic", "# \xE8\xBE\x9E\xE6\x9B\xB8\nab B\nef E\ncd D\nef E2\n");
     std::string c = support::WriteTempFile("list_c.dic", "ef F\nij I\n");
@@ -92,6 +96,13 @@ TEST(DictList, TheEarlierFileWinsAndEachPairKnowsItsPlace)
     FreeDictTable();
 }
 
+TEST(DictList, TheCaptionNamesTheFirstFileAndHowManyMore)
+{
+    EXPECT_EQ(DictListTitle("glossary.dic", 1), "glossary.dic");
+    EXPECT_EQ(DictListTitle("glossary.dic", 3), "glossary.dic (+2)");
+    EXPECT_EQ(DictListTitle("\x8E\xAB\x8F\x91.dic", 2), "\x8E\xAB\x8F\x91.dic (+1)");
+}
+
 // Whichever file stops the list, the table in use before it stays, with all
 // its pairs, and the message says why.
 TEST(DictList, AListThatDoesNotLoadWholeKeepsTheTableInUse)
@@ -103,11 +114,21 @@ TEST(DictList, AListThatDoesNotLoadWholeKeepsTheTableInUse)
         std::size_t filesTried;
         std::string message;
     } cases[] = {
-        {"a later file that does not open", {{f.a}, {f.missing}, {f.c}}, 2,
+        {"a later file that does not open",
+         {{f.a}, {f.missing}, {f.c}},
+         2,
          f.missing + ": cannot open the dictionary: No such file or directory"},
-        {"a later file refused", {{f.a}, {f.bad}}, 2, f.bad + ": line 3: neither Shift-JIS nor UTF-8: not valid UTF-8 at byte 14"},
-        {"the first file refused", {{f.bad}, {f.a}}, 1, f.bad + ": line 3: neither Shift-JIS nor UTF-8: not valid UTF-8 at byte 14"},
-        {"a Shift-JIS file given that does not open", {{f.a}, {f.missing, E::kShiftJis}}, 2,
+        {"a later file refused",
+         {{f.a}, {f.bad}},
+         2,
+         f.bad + ": line 3: neither Shift-JIS nor UTF-8: not valid UTF-8 at byte 14"},
+        {"the first file refused",
+         {{f.bad}, {f.a}},
+         1,
+         f.bad + ": line 3: neither Shift-JIS nor UTF-8: not valid UTF-8 at byte 14"},
+        {"a Shift-JIS file given that does not open",
+         {{f.a}, {f.missing, E::kShiftJis}},
+         2,
          f.missing + ": cannot open the dictionary: No such file or directory"},
     };
     for (const auto& c : cases) {
