@@ -63,6 +63,8 @@ package_windows() {
     sed 's/$/\r/' "$ROOT/LICENSE" >"$stage/LICENSE.txt"
     rm -f "$ROOT/dist/$name.zip" "$ROOT/dist/$name-setup.exe"
     (cd "$ROOT/build-win/package" && zip -q -r -X "$ROOT/dist/$name.zip" "$name")
-    makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$ROOT/dist/$name-setup.exe" \
+    # -WX: a warning fails the build (an unknown section name is only a
+    # warning, and the installer would drop that part without a word).
+    makensis -V2 -WX -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$ROOT/dist/$name-setup.exe" \
         "$ROOT/packaging/windows/durevo.nsi" >&2
 }

@@ -114,6 +114,17 @@ HWND PasteTarget(HWND atChange);
 // The size the file chooser is told its record has (lStructSize).
 DWORD ChooserRecordSize(void);
 
+// A message to the main window that only one system's program handles,
+// offered before the shell's own handling: true when it was handled, its
+// result in *result; false, with nothing done to it, leaves it to the shell.
+// The 16-bit program has nothing of the kind: false, with no call made. On
+// Win32 this is how the program stays out of the way: pausing and resuming
+// from the Options menu, the tray icon and a shortcut; the dictionaries
+// reloaded when their files are saved, and Reload; undoing the last
+// write-back; starting at login; the caption naming the state
+// (platform/win32/resident_win32.h).
+bool PlatformWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
 // The help commands and the help engine's release at the end, with WinHelp's
 // arguments. The result is not looked at.
 void CallHelpEngine(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data);

@@ -76,6 +76,8 @@ HWND PasteTargetAtChange(void) { return 0; }
 
 HWND PasteTarget(HWND) { return GetFocus(); }
 
+bool PlatformWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT*) { return false; }
+
 // The record of the 16-bit system, which the simulated chooser checks.
 DWORD ChooserRecordSize(void) { return 72; }
 

@@ -476,6 +476,8 @@ check "and opened from it at the next start" "$(helper caption)" "$(hex 'Plimo f
 stop_durevo
 
 
+source "$HERE/resident_checks.sh"
+
 section "Help where no program is set to open .html files"
 cp "$HERE/../../packaging/windows/durevo-help.html" "$C/"
 "$WINE" reg delete 'HKEY_CLASSES_ROOT\.html' /f >/dev/null 2>&1

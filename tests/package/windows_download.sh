@@ -95,8 +95,11 @@ helper close 20 || echo "durevo.exe did not close" >&2
 
 section "the installer, silently"
 cp "$DIST/$NAME-setup.exe" "$C/setup.exe"
-timeout 180 "$WINE" 'C:\setup.exe' /S >>"$TMP/wine/wine.log" 2>&1
+timeout 180 "$WINE" 'C:\setup.exe' /S /STARTATLOGIN >>"$TMP/wine/wine.log" 2>&1
 check "the installer ends with status 0" "$?" 0
+RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+run_value() { timeout 60 "$WINE" reg query "$RUN_KEY" /v Durevo 2>/dev/null | tr -d '\r' | sed -n 's/^ *Durevo *REG_SZ *//p'; }
+check "/STARTATLOGIN: the program starts at login, in the tray" "$(run_value)" '"C:\Program Files\Durevo\durevo.exe" /tray'
 PF="$C/Program Files/Durevo"
 check "installed into Program Files" "$(cd "$PF" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ')" \
     "LICENSE.txt README.txt durevo-help-keywords.html durevo-help-using.html durevo-help.html durevo.exe glossary.dic guide.html sample.txt uninstall.exe "
@@ -125,6 +128,7 @@ check "the program's folder is gone" "$([ -e "$PF" ] && echo present || echo gon
 check "the Start-menu entry is gone" "$([ -n "$LINK" ] && [ -e "$LINK" ] && echo present || echo gone)" gone
 timeout 60 "$WINE" reg query "$KEY" >/dev/null 2>&1
 check "the entry under Apps is gone" "$?" 1
+check "the login entry is gone" "$(run_value)" ""
 check "the user's settings stay" "$([ -n "$SETTINGS" ] && [ -f "$SETTINGS" ] && echo kept)" kept
 
 [ "$failed" -eq 0 ] || helper_log_end
