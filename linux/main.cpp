@@ -13,7 +13,6 @@
 #include "linux/clipboard_x11.h"
 #include "linux/global_shortcut_x11.h"
 #include "linux/paste_senders.h"
-#include "linux/x11_selection.h"
 #include "linux/xdg_paths.h"
 #include "qt/clipboard_qt.h"
 #include "qt/main_window.h"
@@ -81,14 +80,9 @@ int main(int argc, char** argv)
 
     WindowPlaces places;
     places.settingsPath = SettingsPath();
-    // The help is the program's page of the docs, installed beside it.
-    places.helpPage = QString(DUREVO_QT_DOC_DIR) + "/linux.md";
+    // The help is the user's guide, installed with the program.
+    places.helpPage = QStringLiteral(DUREVO_QT_GUIDE);
     places.knowsPosition = !wayland;
-    // Qt learns of a focus change late, on purpose; the X server is asked.
-    places.hasKeyboardFocus = [x11](const QWidget& window) {
-        if (!x11) return window.isActiveWindow();
-        return X11InputFocus() == static_cast<std::uint64_t>(window.winId());
-    };
     places.startHidden = minimized;
     places.setStartAtLogin = [](bool on) {
         return SetAutostart(AutostartPath(), QCoreApplication::applicationFilePath().toStdString(), on);

@@ -6,6 +6,21 @@ durevo_version() {
     sed -n 's/^project(Durevo VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt"
 }
 
+# guide_html OUTPUT VERSION: the user's guide, docs/guide.md as one HTML page,
+# as the Linux build makes it (packaging/guide.cmake), with a Python that has
+# Python-Markdown (Debian's own, where another python3 comes first on the PATH).
+guide_html() {
+    local python
+    for python in python3 /usr/bin/python3; do
+        if "$python" -c 'import markdown' 2>/dev/null; then
+            "$python" "$ROOT/packaging/guide_html.py" "$ROOT/docs/guide.md" "$1" "$2"
+            return
+        fi
+    done
+    echo "package.sh: no python3 with Python-Markdown (python3-markdown) for the user's guide" >&2
+    return 1
+}
+
 # package_deb: the Debian package by CPack from a Release build for /usr,
 # into dist/, and lintian over it (errors fail; warnings are shown).
 package_deb() {
@@ -26,12 +41,13 @@ package_deb() {
 }
 
 # package_windows: the Windows download from the Windows build: a folder of
-# the program, its help, the samples, a short README and the licence, as
+# the program, its help, the user's guide, the samples, a short README and the
+# licence, as
 # dist/durevo-VERSION-win64.zip and as the installer
 # dist/durevo-VERSION-win64-setup.exe (NSIS).
 package_windows() {
     need_windows_build_packages
-    need_packages zip nsis
+    need_packages zip nsis python3-markdown
     build_windows
     local version name stage
     version=$(durevo_version)
@@ -41,11 +57,14 @@ package_windows() {
     mkdir -p "$stage"
     x86_64-w64-mingw32-strip -o "$stage/durevo.exe" "$ROOT/build-win/shell/durevo.exe"
     cp "$ROOT"/packaging/windows/durevo-help*.html "$ROOT/samples/glossary.dic" "$ROOT/samples/sample.txt" "$stage/"
+    guide_html "$stage/guide.html" "$version"
     # Text files with Windows line ends, for Notepad.
     sed "s/@VERSION@/$version/; s/\$/\r/" "$ROOT/packaging/windows/README.txt" >"$stage/README.txt"
     sed 's/$/\r/' "$ROOT/LICENSE" >"$stage/LICENSE.txt"
     rm -f "$ROOT/dist/$name.zip" "$ROOT/dist/$name-setup.exe"
     (cd "$ROOT/build-win/package" && zip -q -r -X "$ROOT/dist/$name.zip" "$name")
-    makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$ROOT/dist/$name-setup.exe" \
+    # -WX: a warning fails the build (an unknown section name is only a
+    # warning, and the installer would drop that part without a word).
+    makensis -V2 -WX -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$ROOT/dist/$name-setup.exe" \
         "$ROOT/packaging/windows/durevo.nsi" >&2
 }

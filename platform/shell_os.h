@@ -100,12 +100,30 @@ void ShowNoDictionaryHint(HWND window, int id);
 // that font has no Japanese characters, one like it that has them.
 HFONT ResultPaneFont(void);
 
-// The window a paste request goes to: whichever window has the keyboard focus
-// now, in whichever program, or none (0).
-HWND PasteTarget(void);
+// The window a paste request goes to, found in two steps around the raise:
+// PasteTargetAtChange when the notice comes, before anything has moved the
+// focus, and PasteTarget after the pane is filled, handed what the first gave.
+// The 16-bit system asks nothing at the change and takes whichever window has
+// the focus after the raise (with AutoActive on, this program's own). Win32
+// keeps the window that had the focus, in whichever program, when the change
+// came: the editor the text was copied from, also when the raise has taken the
+// focus since. Either gives none (0) where there is no such window.
+HWND PasteTargetAtChange(void);
+HWND PasteTarget(HWND atChange);
 
 // The size the file chooser is told its record has (lStructSize).
 DWORD ChooserRecordSize(void);
+
+// A message to the main window that only one system's program handles,
+// offered before the shell's own handling: true when it was handled, its
+// result in *result; false, with nothing done to it, leaves it to the shell.
+// The 16-bit program has nothing of the kind: false, with no call made. On
+// Win32 this is how the program stays out of the way: pausing and resuming
+// from the Options menu, the tray icon and a shortcut; the dictionaries
+// reloaded when their files are saved, and Reload; undoing the last
+// write-back; starting at login; the caption naming the state
+// (platform/win32/resident_win32.h).
+bool PlatformWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // The help commands and the help engine's release at the end, with WinHelp's
 // arguments. The result is not looked at.

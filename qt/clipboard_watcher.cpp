@@ -1,16 +1,13 @@
 // What each clipboard change does, as the clipboard rules decide.
 #include "qt/clipboard_watcher.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include "qt/dictionary.h"
 #include "qt/verbose_log.h"
 
 namespace {
-// How long a paste after a raise waits for the window to be active.
-constexpr int kActivationCheckMs = 10;
-constexpr int kActivationChecks = 50;
-
 // "a\nb" as one line of the verbose log.
 QString Quoted(const QString& text)
 {
@@ -157,44 +154,49 @@ void ClipboardWatcher::Translate(const ClipContent& content, bool raise, bool pa
     TranslationFacts facts;
     facts.unchanged = text == result;
     const bool writeBack = ShouldWriteBack(options_, facts);
+    // The paste key goes to the window that has the focus, which is still
+    // the one the text was copied in; a raise would take the focus, and the
+    // key with it, so with a paste to send the raise waits until it is sent.
+    const bool raiseAfterPaste = raise && paste && paste_->Available();
     view_->ShowText(QString());
-    if (raise) view_->Raise();
+    if (raise && !raiseAfterPaste) view_->Raise();
     view_->ShowText(shown);
-    const bool raised = raise;
     if (!writeBack) {
-        if (paste) Paste(raised);
+        if (paste) Paste(raiseAfterPaste);
         return;
     }
     const WriteBackMark mark = MarkFor(ThisCopy(), ++writeBacks_, result);
     VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)));
     const std::string original = content.text.toStdString();
     const bool reload = content.change.reload;
-    clipboard_->WriteBack(shown, mark, content, [this, paste, raised, mark, original, reload](bool written) {
+    clipboard_->WriteBack(shown, mark, content, [this, paste, raiseAfterPaste, mark, original, reload](bool written) {
         if (!written) {
-            // Someone copied since the text was read: theirs is newer and stays.
+            // Someone copied since the text was read: theirs is newer and
+            // stays, and nothing is pasted; the raise is still owed.
             VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)) +
                        " not made: the clipboard changed since");
+            if (raiseAfterPaste) view_->Raise();
             return;
         }
         VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)) + " made");
         NoteWriteBack(&undo_, original, reload);
         emit undoChanged();
-        if (paste) Paste(raised);
+        if (paste) Paste(raiseAfterPaste);
     });
 }
 
-void ClipboardWatcher::Paste(bool raised)
+void ClipboardWatcher::Paste(bool raiseAfter)
 {
     if (!paste_->Available()) return;
-    // After a raise the key belongs to this program's window, as the option
-    // means; the window manager activates it a little later, if at all, so
-    // the key waits for that, within a bound.
-    if (raised && !view_->HasKeyboardFocus() && activationChecks_ < kActivationChecks) {
-        ++activationChecks_;
-        QTimer::singleShot(kActivationCheckMs, this, [this] { Paste(true); });
-        return;
-    }
-    activationChecks_ = 0;
-    paste_->Send(pasteKey_);
-    VerboseLog("paste key sent");
+    const QPointer<ClipboardWatcher> alive(this);
+    paste_->Send(pasteKey_, [alive, raiseAfter](const PasteSent& sent) {
+        if (!alive) return;
+        const QString window = sent.windowClass.empty() ? QString() : " to " + QString::fromStdString(sent.windowClass);
+        if (sent.key == PasteKey::kNone) {
+            VerboseLog("paste key not sent: no key pastes the clipboard" + window);
+        } else {
+            VerboseLog(QString("paste key sent: %1").arg(PasteKeyName(sent.key)) + window);
+        }
+        if (raiseAfter) alive->view_->Raise();
+    });
 }

@@ -22,7 +22,6 @@ public:
     virtual void ShowText(const QString& text) = 0;
     // Restores and raises the window; the window manager may refuse.
     virtual void Raise() = 0;
-    virtual bool HasKeyboardFocus() = 0;
     // A change came: a notice about the one before goes.
     virtual void ChangeCame() = 0;
     // The change was too large to read, and was left alone.
@@ -77,16 +76,16 @@ private:
     void Connect();
     void OnChange(const ClipContent& content);
     void Translate(const ClipContent& content, bool raise, bool paste);
-    void Paste(bool raised);
+    // Sends the paste key, then raises the window if raiseAfter.
+    void Paste(bool raiseAfter);
     void Decided(ChangeFate fate, const ChangeMarks& marks);
 
     std::unique_ptr<ClipboardBackend> clipboard_;
     std::unique_ptr<PasteSender> paste_;
     WatcherView* view_;
     Options options_;
-    PasteKey pasteKey_ = PasteKey::kCtrlV;
+    PasteKey pasteKey_ = PasteKey::kFollowWindow;
     WatchState watch_;
     std::uint64_t writeBacks_ = 0;
-    int activationChecks_ = 0;
     UndoState undo_;
 };

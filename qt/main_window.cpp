@@ -613,7 +613,9 @@ void MainWindow::ShowAbout()
 void MainWindow::ShowHelp(int id)
 {
     const QString& page = places_.helpPage;
+    // The user's guide, in the desktop's browser.
     if (id != IDM_HELPONHELP && QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
+        VerboseLog("help opened: " + page);
         return;
     }
     QMessageBox::information(this, Utf8(kQtTitle), Utf8(Japanese() ? kHelpPageJa : kHelpPageEn).arg(page));
@@ -639,4 +641,3 @@ void MainWindow::Raise()
     activateWindow();
 }
 
-bool MainWindow::HasKeyboardFocus() { return places_.hasKeyboardFocus(*this); }

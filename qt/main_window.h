@@ -32,8 +32,6 @@ struct WindowPlaces {
     std::string settingsPath;   // the settings file
     QString helpPage;           // the program's help, opened by the help commands
     bool knowsPosition = true;  // the window knows where it stands (not so on Wayland)
-    // Whether window has the keyboard focus now, as the desktop says.
-    std::function<bool(const QWidget& window)> hasKeyboardFocus;
     // Writes (on) or removes the entry that starts the program at login;
     // the problem ("PATH: REASON"), or the empty string.
     std::function<std::string(bool on)> setStartAtLogin;
@@ -92,7 +90,6 @@ private:
     // What the watcher shows.
     void ShowText(const QString& text) override;
     void Raise() override;
-    bool HasKeyboardFocus() override;
     void ChangeCame() override;
     void TellTooLarge() override;
     void TellLimited() override;

@@ -25,7 +25,7 @@ struct StoredSettings {
     Options options;
     std::string dictPath;  // empty: no dictionary remembered
     std::string dictTitle;
-    PasteKey pasteKey = PasteKey::kCtrlV;
+    PasteKey pasteKey = PasteKey::kFollowWindow;
     // The dictionaries after the first (dictPath), in the order they are read.
     std::vector<std::string> moreDictPaths;
     // Pause, the pause key, the tray and the login entry.

@@ -18,7 +18,7 @@ need_packages() {
 
 # The packages every build needs.
 need_build_packages() {
-    need_packages build-essential cmake ninja-build python3 libgtest-dev libgmock-dev scdoc
+    need_packages build-essential cmake ninja-build python3 python3-markdown libgtest-dev libgmock-dev scdoc
 }
 
 # build_default DIR [--target TARGET] [CMAKE_ARGS...]: configures the default

@@ -7,5 +7,5 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # Japanese font, without which its menus are boxes.
 need_linux_desktop_packages() {
     need_packages qt6-base-dev qt6-wayland libxtst-dev libxcb-xfixes0-dev xvfb openbox xclip xdotool x11-utils sway \
-        wl-clipboard wtype fonts-ipafont-gothic imagemagick grim libwayland-dev weston trayer
+        wl-clipboard wtype fonts-ipafont-gothic imagemagick grim libwayland-dev weston stterm xterm trayer
 }

@@ -4,9 +4,15 @@
 # its pane and its Options menu open. Needs no display of your own.
 #
 # Usage: scripts/qt-screenshot.sh [OUTPUT.png]
+# SHOT_LANG=C.UTF-8 shows the English menus (the default is ja_JP.UTF-8);
+# with no OUTPUT that makes docs/linux-screenshot-en.png.
 set -euo pipefail
 source "$(dirname "$0")/linux-lib.sh"
-OUT=${1:-$ROOT/docs/linux-screenshot.png}
+SHOT_LANG=${SHOT_LANG:-ja_JP.UTF-8}
+case $SHOT_LANG in
+    ja*) OUT=${1:-$ROOT/docs/linux-screenshot.png} ;;
+    *) OUT=${1:-$ROOT/docs/linux-screenshot-en.png} ;;
+esac
 need_build_packages
 need_linux_desktop_packages
 build_default "$ROOT/build"
@@ -32,7 +38,7 @@ wait_until() {  # wait_until SECONDS COMMAND...
 Xvfb -displayfd 3 -screen 0 800x450x24 -nolisten tcp 3>"$TMP/display" 2>/dev/null &
 pids+=($!)
 wait_until 10 test -s "$TMP/display"
-export DISPLAY=:$(head -1 "$TMP/display") QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8 XDG_RUNTIME_DIR=$TMP
+export DISPLAY=:$(head -1 "$TMP/display") QT_QPA_PLATFORM=xcb LANG=$SHOT_LANG XDG_RUNTIME_DIR=$TMP
 unset LC_ALL
 xsetroot -solid '#3a6ea5' 2>/dev/null || true
 openbox >/dev/null 2>&1 &
@@ -52,5 +58,6 @@ sleep 1
 xdotool search --name '^Durevo - glossary.dic$' windowactivate --sync >/dev/null
 xdotool key alt+o
 sleep 0.5
-import -window root "$OUT"
+# The window (placed by the settings above) and a margin around it.
+import -window root -crop 620x320+30+20 +repage "$OUT"
 echo "wrote $OUT"

@@ -14,7 +14,7 @@ namespace {
 // Steps 3 to 8 of a notice, run only while a dictionary and the buffer exist.
 // The options are read where each step runs, not once at the start: a toggle
 // handled while this window is raised must already count.
-void TranslateClipboard(HWND window)
+void TranslateClipboard(HWND window, HWND focusAtChange)
 {
     if (!OpenClipboard(window)) return;  // another window has it open: no paste request either
 
@@ -41,10 +41,11 @@ void TranslateClipboard(HWND window)
     CloseClipboardAfterShowing(&clip);
 
     // Posted, not sent, so the target pastes after the clipboard is closed and
-    // reads what the write-back left. Looked up only now, after the raise: with
-    // AutoActive on the focus has moved to this program's own window.
+    // reads what the write-back left. The system decides whether the window
+    // that had the focus at the change counts, or the one that has it now,
+    // after the raise (platform/shell_os.h).
     if (ProgramOptions.autoReply != 0) {
-        HWND target = PasteTarget();
+        HWND target = PasteTarget(focusAtChange);
         if (target) PostMessage(target, WM_PASTE, 0, 0);
     }
 }
@@ -67,14 +68,19 @@ LRESULT OnDrawClipboard(HWND window, WPARAM wParam, LPARAM lParam)
         if (NextViewer) SendMessage(NextViewer, WM_DRAWCLIPBOARD, wParam, lParam);
         return 0;
     }
+    // Noted before the rest of the chain runs: another copy further down may
+    // raise its window, and the focus with it.
+    HWND focusAtChange = PasteTargetAtChange();
     // The rest of the chain goes first, so every later member has seen the
     // change before this window reads, and perhaps rewrites, the clipboard.
     if (NextViewer) SendMessage(NextViewer, WM_DRAWCLIPBOARD, wParam, lParam);
 
     // Without a table there is nothing to translate with; without the buffer
     // (the start could not get it) nothing may be written anywhere.
-    if (DictTableExists() && TranslateBuffer) TranslateClipboard(window);
-    else if (!DictTableExists()) ShowNoDictionaryHint(window, IDC_RESULT);
+    if (DictTableExists() && TranslateBuffer)
+        TranslateClipboard(window, focusAtChange);
+    else if (!DictTableExists())
+        ShowNoDictionaryHint(window, IDC_RESULT);
 
     // Used up here, on every path, and not where the pass-through is taken:
     // it is meant for the one notice after a Copy, and a notice that found

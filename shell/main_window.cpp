@@ -127,6 +127,8 @@ WORD CreateMainWindow(HINSTANCE instance, int showCommand)
 
 LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT result = 0;
+    if (PlatformWindowMessage(window, message, wParam, lParam, &result)) return result;
     switch (message) {
         case WM_CREATE:
             return OnCreate(window);

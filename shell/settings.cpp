@@ -37,6 +37,8 @@ void ReadPlacementSettings(int* x, int* y, int* width, int* height)
     *height = placement.height;
 }
 
+const SettingsStore* ProfileSettings(void) { return &kProfiles; }
+
 void ReadOptionSettings(void) { ProgramOptions = ReadOptions(&kProfiles); }
 
 void ReadDictionarySettings(void) { ReadDictionary(&kProfiles, DictPath, DictTitle); }

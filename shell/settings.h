@@ -23,6 +23,11 @@ void ReadPlacementSettings(int* x, int* y, int* width, int* height);
 void ReadOptionSettings(void);
 void ReadDictionarySettings(void);
 
+// The settings' store over the profile functions, for the keys that only
+// the Win32 build reads and writes (ReadDesktopSettings,
+// ReadMoreDictionaries): the simulated desktop never asks for them.
+const SettingsStore* ProfileSettings(void);
+
 // Writing, when the main window is destroyed, in this order.
 void WritePlacementSettings(HWND window);  // nothing while window is minimized
 void WriteDictionarySettings(void);        // nothing while DictPath is empty

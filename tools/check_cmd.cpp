@@ -73,7 +73,7 @@ const char kHelp[] =
     "Exit status: 0 when nothing worse than a note was found; 1 when the loader\n"
     "would warn, fail, or lose or change a pair without a word; 2 for a usage error.\n"
     "\n"
-    "Example: durevo check --dict samples/glossary.dic\n";
+    "Example: durevo check --dict " DUREVO_SAMPLES "/glossary.dic\n";
 
 // A JSON string: UTF-8 passed through, anything that is not valid UTF-8
 // replaced by U+FFFD, so the output always parses.

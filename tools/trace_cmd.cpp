@@ -55,7 +55,7 @@ const char kHelp[] =
     "when the load ended early, the input could not be read or is not valid UTF-8,\n"
     "or memory ran out ('error: out of memory'); 2 for a usage error.\n"
     "\n"
-    "Example: durevo trace --dict samples/glossary.dic samples/sample.txt\n";
+    "Example: durevo trace --dict " DUREVO_SAMPLES "/glossary.dic " DUREVO_SAMPLES "/sample.txt\n";
 
 // What the trace keeps of the loads: which piece of which file gave each pair.
 struct Origins {

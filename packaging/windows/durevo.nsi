@@ -3,12 +3,20 @@
 ; under Apps so Windows can remove it. Built by scripts/package.sh:
 ;   makensis -DVERSION=x.y.z -DSTAGE=folder -DOUTFILE=setup.exe durevo.nsi
 ; /S installs and uninstalls without a question.
+; The page of parts offers to start Durevo at login, in the tray (off unless
+; ticked; /STARTATLOGIN ticks it for a silent install): the same Run value
+; the program's own Options item writes, which the uninstaller removes.
 ; A 64-bit installer, like the program: it needs no 32-bit Windows layer (none
 ; under a 64-bit-only Wine either).
 Target amd64-unicode
 SetCompressor /SOLID lzma
 
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "Sections.nsh"
+
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Durevo"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 
 Name "Durevo ${VERSION}"
 OutFile "${OUTFILE}"
@@ -24,6 +32,7 @@ VIAddVersionKey "FileDescription" "Durevo ${VERSION} setup"
 VIAddVersionKey "CompanyName" "Durevo development group"
 VIAddVersionKey "LegalCopyright" "(C) 2026 Durevo development group, MIT licence"
 
+Page components
 Page directory
 Page instfiles
 UninstPage uninstConfirm
@@ -34,19 +43,18 @@ UninstPage instfiles
   SetRegView 64
   SetShellVarContext all
 !macroend
-Function .onInit
-  !insertmacro DurevoInit
-FunctionEnd
 Function un.onInit
   !insertmacro DurevoInit
 FunctionEnd
 
-Section "Durevo"
+Section "Durevo" SecProgram
+  SectionIn RO
   SetOutPath "$INSTDIR"
   File "${STAGE}/durevo.exe"
   File "${STAGE}/durevo-help.html"
   File "${STAGE}/durevo-help-keywords.html"
   File "${STAGE}/durevo-help-using.html"
+  File "${STAGE}/guide.html"
   File "${STAGE}/glossary.dic"
   File "${STAGE}/sample.txt"
   File "${STAGE}/README.txt"
@@ -64,6 +72,22 @@ Section "Durevo"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
+; For the user who installs: the program starts in the tray at login.
+Section /o "Start Durevo at login (in the tray)" SecLogin
+  WriteRegStr HKCU "${RUN_KEY}" "Durevo" '"$INSTDIR\durevo.exe" /tray'
+SectionEnd
+
+; After the sections, whose indexes it names.
+Function .onInit
+  !insertmacro DurevoInit
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/STARTATLOGIN" $1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${SecLogin}
+  ${EndIf}
+FunctionEnd
+
 ; The same files as installed. The user's settings (%APPDATA%\Durevo) are the
 ; user's and stay.
 Section "Uninstall"
@@ -72,6 +96,7 @@ Section "Uninstall"
   Delete "$INSTDIR\durevo-help.html"
   Delete "$INSTDIR\durevo-help-keywords.html"
   Delete "$INSTDIR\durevo-help-using.html"
+  Delete "$INSTDIR\guide.html"
   Delete "$INSTDIR\glossary.dic"
   Delete "$INSTDIR\sample.txt"
   Delete "$INSTDIR\README.txt"
@@ -79,4 +104,9 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; Only the value this program wrote: one naming another copy stays.
+  ReadRegStr $0 HKCU "${RUN_KEY}" "Durevo"
+  ${If} $0 == '"$INSTDIR\durevo.exe" /tray'
+    DeleteRegValue HKCU "${RUN_KEY}" "Durevo"
+  ${EndIf}
 SectionEnd

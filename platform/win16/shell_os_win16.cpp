@@ -72,7 +72,11 @@ void ShowNoDictionaryHint(HWND, int) {}
 
 HFONT ResultPaneFont(void) { return static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT)); }
 
-HWND PasteTarget(void) { return GetFocus(); }
+HWND PasteTargetAtChange(void) { return 0; }
+
+HWND PasteTarget(HWND) { return GetFocus(); }
+
+bool PlatformWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT*) { return false; }
 
 // The record of the 16-bit system, which the simulated chooser checks.
 DWORD ChooserRecordSize(void) { return 72; }

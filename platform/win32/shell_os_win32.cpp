@@ -6,6 +6,7 @@
 #include "platform/shell_os.h"
 
 #include "clip/clip_markers.h"
+#include "platform/win32/resident_win32.h"
 #include "platform/win32/win32_texts.h"
 
 namespace {
@@ -83,6 +84,16 @@ bool IsMarkedNotToRead()
 
 }  // namespace
 
+HGLOBAL NewWriteBackMark(UINT* format)
+{
+    const StoredMark ours = {GetCurrentProcessId(), WriteBackCount + 1};
+    HGLOBAL mark = NewBlock(&ours, sizeof ours);
+    if (!mark) return nullptr;
+    ++WriteBackCount;
+    *format = WriteBackFormat();
+    return mark;
+}
+
 HWND JoinClipboardViewers(HWND window)
 {
     // A write-back left on the clipboard from before this copy started is
@@ -91,7 +102,8 @@ HWND JoinClipboardViewers(HWND window)
     return SetClipboardViewer(window);
 }
 
-ChangeMarks NoticeMarks(HWND window)
+namespace {
+ChangeMarks NoticeMarksFound(HWND window)
 {
     ChangeMarks marks;
     // What a password manager marks is never read: not even the mark.
@@ -118,6 +130,14 @@ ChangeMarks NoticeMarks(HWND window)
     marks.writeBack = mark;
     return marks;
 }
+}  // namespace
+
+ChangeMarks NoticeMarks(HWND window)
+{
+    const ChangeMarks marks = NoticeMarksFound(window);
+    NoteNoticeForUndo(marks);
+    return marks;
+}
 
 void WriteBackClipboardText(ClipboardText* clip)
 {
@@ -129,27 +149,34 @@ void WriteBackClipboardText(ClipboardText* clip)
     // is a write-back.
     HGLOBAL wide = NewBlock(nullptr, (length + 1) * sizeof(wchar_t));
     HGLOBAL mark = nullptr;
+    UINT markFormat = 0;
     if (wide) {
         wchar_t* w = static_cast<wchar_t*>(GlobalLock(wide));
         CopyMemory(w, clip->result, length * sizeof(wchar_t));
         w[length] = 0;
         GlobalUnlock(wide);
-        const StoredMark ours = {GetCurrentProcessId(), WriteBackCount + 1};
-        mark = NewBlock(&ours, sizeof ours);
+        mark = NewWriteBackMark(&markFormat);
     }
-    if (!wide || !mark || !EmptyClipboard()) {
+    if (!wide || !mark) {
         // As when the block cannot be resized: the clipboard keeps its text.
         if (wide) GlobalFree(wide);
         if (mark) GlobalFree(mark);
         return;
     }
-    ++WriteBackCount;
+    // What the user copied, for Undo, while it is still there.
+    KeepForUndo();
+    if (!EmptyClipboard()) {
+        GlobalFree(wide);
+        GlobalFree(mark);
+        return;
+    }
     // Once set, the blocks are the clipboard's.
     SetClipboardData(CF_UNICODETEXT, wide);
-    SetClipboardData(WriteBackFormat(), mark);
+    SetClipboardData(markFormat, mark);
+    WriteBackMade();
 }
 
-HWND PasteTarget(void)
+HWND PasteTargetAtChange(void)
 {
     // GetFocus sees only this thread's focus; the focus of the program in
     // front is asked of that program's thread.
@@ -160,6 +187,10 @@ HWND PasteTarget(void)
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info)) return nullptr;
     return info.hwndFocus;
 }
+
+// The window may have gone while the pane filled; a handle of a window that
+// is no more could by now name another one.
+HWND PasteTarget(HWND atChange) { return atChange && IsWindow(atChange) ? atChange : nullptr; }
 
 bool CopyWillChangeClipboard(HWND pane)
 {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -405,7 +406,9 @@ int Usage()
         "       shown | settle SECONDS |\n"
         "       dialog-shot SECONDS | dialog-glyphs SECONDS |\n"
         "       choose-utf16 PATH_HEX SECONDS | short-path PATH_HEX | cp932-table |\n"
-        "       put-long HEX | pane-view | measure-hold HEX|@PATH\n",
+        "       put-long HEX | pane-view | measure-hold HEX|@PATH | notepad-front SECONDS | notepad-text |\n"
+        "       tray MOUSE_MESSAGE | popup-pick DOWNS|esc | menu-pick KEY DOWNS|esc | keys SHORTCUT | visible |\n"
+        "       dict-list [sel N | click ID | post ID]...\n",
         stderr);
     return 2;
 }
@@ -658,6 +661,130 @@ int wmain(int argc, wchar_t** argv)
         if (!main) return std::fputs("no main window\n", stderr), 1;
         return PostMessageW(main, WM_COMMAND, std::wcstoul(argv[2], nullptr, 10), 0) ? 0 : 1;
     }
+    if (verb == L"tray" && argc == 3) {
+        // What the tray sends the program for its icon: the mouse message
+        // (decimal) in lParam, the icon's id 1 in wParam.
+        HWND main = FindWindowExW(nullptr, nullptr, L"DurevoWClass", nullptr);
+        if (!main) return std::fputs("no main window\n", stderr), 1;
+        return PostMessageW(main, WM_APP + 1, 1, static_cast<LPARAM>(std::wcstoul(argv[2], nullptr, 10))) ? 0 : 1;
+    }
+    if ((verb == L"popup-pick" || verb == L"menu-pick") && argc >= 3) {
+        // Chooses an item of a menu by the keyboard, as a person would: for
+        // "menu-pick", the main window's menu bar menu whose access key is
+        // given first (its menu opened as Alt and the key open it), for
+        // "popup-pick" the popup menu that is open or about to open (the
+        // tray's). The item is the given count of presses of the down key
+        // from the top, separators skipped by the menu itself; "esc" closes
+        // the menu instead. Menus are kept by each process under Wine, so
+        // nothing of their items is read here: a test checks what the item
+        // does.
+        HWND main = MainWindow();
+        if (!main) return std::fputs("no main window\n", stderr), 1;
+        int at = 2;
+        if (verb == L"menu-pick") {
+            if (argc < 4) return Usage();
+            PostMessageW(main, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(std::towlower(argv[2][0])));
+            at = 3;
+        }
+        DWORD end = GetTickCount() + 10000;
+        HWND popup = nullptr;
+        while (!(popup = FindWindowExW(nullptr, nullptr, L"#32768", nullptr)) || !IsWindowVisible(popup)) {
+            if (!Before(end)) return std::fputs("no menu opened\n", stderr), 1;
+            Sleep(50);
+        }
+        const auto press = [popup](WPARAM key) {
+            PostMessageW(popup, WM_KEYDOWN, key, 0);
+            PostMessageW(popup, WM_KEYUP, key, static_cast<LPARAM>(0xC0000000u));
+        };
+        if (std::wstring(argv[at]) == L"esc") {
+            press(VK_ESCAPE);
+            press(VK_ESCAPE);
+        } else {
+            // The menu bar's menu opens with its first item selected, a
+            // popup menu with none.
+            const unsigned long downs = std::wcstoul(argv[at], nullptr, 10) - (verb == L"menu-pick" ? 1 : 0);
+            for (unsigned long i = 0; i < downs; ++i) press(VK_DOWN);
+            press(VK_RETURN);
+        }
+        // Until the menu has gone, and the choice with it.
+        while (FindWindowExW(nullptr, nullptr, L"#32768", nullptr) &&
+               IsWindowVisible(FindWindowExW(nullptr, nullptr, L"#32768", nullptr))) {
+            if (!Before(end)) return std::fputs("the menu did not close\n", stderr), 1;
+            Sleep(50);
+        }
+        return Settle(main, GetTickCount() + 10000) ? 0 : 1;
+    }
+    if (verb == L"dict-list" && argc >= 2) {
+        // The window that orders the dictionaries: waits for it, then runs
+        // the steps given ("sel N" selects item N, "click ID" presses the
+        // button with that id and waits for it to be handled, "post ID"
+        // presses it without waiting, for one that opens a dialog), then
+        // prints the list's items as hex of code page 932, one a line.
+        DWORD end = GetTickCount() + 20000;
+        HWND dialog = nullptr;
+        while (!(dialog = FindWindowExW(nullptr, nullptr, L"DurevoDictList", nullptr)) || !IsWindowVisible(dialog)) {
+            if (!Before(end)) return std::fputs("no dictionary list\n", stderr), 1;
+            Sleep(50);
+        }
+        HWND list = GetDlgItem(dialog, 1001);
+        DWORD_PTR ignored = 0;
+        for (int i = 2; i + 1 < argc; i += 2) {
+            const std::wstring step = argv[i];
+            const WPARAM n = std::wcstoul(argv[i + 1], nullptr, 10);
+            if (step == L"sel") SendMessageTimeoutW(list, LB_SETCURSEL, n, 0, SMTO_NORMAL, 10000, &ignored);
+            else if (step == L"click")
+                SendMessageTimeoutW(dialog, WM_COMMAND, MAKEWPARAM(n, BN_CLICKED), 0, SMTO_NORMAL, 10000, &ignored);
+            else if (step == L"post") PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(n, BN_CLICKED), 0);
+            else return Usage();
+        }
+        if (!IsWindow(dialog)) return 0;
+        DWORD_PTR count = 0;
+        SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, 10000, &count);
+        for (DWORD_PTR i = 0; i < count; ++i) {
+            wchar_t text[512] = {};
+            SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &ignored);
+            std::printf("%s\n", ToHex(Narrow(text)).c_str());
+        }
+        return 0;
+    }
+    if (verb == L"keys" && argc == 3) {
+        // Presses a shortcut as the keyboard would: "ctrl+alt+P", the last
+        // part a letter, a digit or F1 to F24.
+        std::vector<WORD> keys;
+        std::wstring text = argv[2];
+        for (std::size_t start = 0; start <= text.size();) {
+            std::size_t end = text.find(L'+', start);
+            if (end == std::wstring::npos) end = text.size();
+            std::wstring part = text.substr(start, end - start);
+            for (wchar_t& c : part) c = static_cast<wchar_t>(std::towupper(c));
+            if (part == L"CTRL") keys.push_back(VK_CONTROL);
+            else if (part == L"ALT") keys.push_back(VK_MENU);
+            else if (part == L"SHIFT") keys.push_back(VK_SHIFT);
+            else if (part.size() == 1) keys.push_back(part[0]);
+            else if (part[0] == L'F') keys.push_back(static_cast<WORD>(VK_F1 + std::wcstoul(part.c_str() + 1, nullptr, 10) - 1));
+            start = end + 1;
+        }
+        std::vector<INPUT> inputs;
+        for (WORD key : keys) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            inputs.push_back(input);
+        }
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = *key;
+            input.ki.dwFlags = KEYEVENTF_KEYUP;
+            inputs.push_back(input);
+        }
+        return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size() ? 0 : 1;
+    }
+    if (verb == L"visible") {
+        // Whether the main window is shown: "shown" or "hidden", "none" without one.
+        HWND main = FindWindowExW(nullptr, nullptr, L"DurevoWClass", nullptr);
+        return std::puts(!main ? "none" : IsWindowVisible(main) ? "shown" : "hidden"), 0;
+    }
     if (verb == L"box" || verb == L"dialog" || verb == L"dialog-shot" || verb == L"dialog-glyphs") {
         // Waits for a message box, prints its caption and text (for "dialog",
         // the text of every control in order), presses OK, or the button
@@ -746,6 +873,27 @@ int wmain(int argc, wchar_t** argv)
         std::printf("%s\n", ToHex(Narrow(WindowText(edit))).c_str());
         DestroyWindow(frame);
         return text.empty() ? 1 : 0;
+    }
+    if (verb == L"notepad-front" || verb == L"notepad-text") {
+        // Wine's own Notepad, started by the test: put in front with the
+        // focus in its edit control, or its text read.
+        HWND notepad = nullptr;
+        DWORD end = GetTickCount() + seconds(2);
+        while (!(notepad = FindWindowW(L"Notepad", nullptr)) && Before(end)) Sleep(100);
+        HWND edit = notepad ? FindWindowExW(notepad, nullptr, L"Edit", nullptr) : nullptr;
+        if (!edit) return std::fputs("no Notepad with its edit control\n", stderr), 1;
+        if (verb == L"notepad-text") return std::printf("%s\n", ToHex(Narrow(WindowText(edit))).c_str()), 0;
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        auto focused = [&] {
+            return GetForegroundWindow() == notepad &&
+                   GetGUIThreadInfo(GetWindowThreadProcessId(notepad, nullptr), &info) && info.hwndFocus == edit;
+        };
+        while (!focused() && Before(end)) {
+            SetForegroundWindow(notepad);
+            Sleep(100);
+        }
+        return focused() ? 0 : (std::fputs("Notepad is not in front with the focus\n", stderr), 1);
     }
     if (verb == L"close") {
         // Closes every main window as the system menu does, and waits for them to go.

@@ -312,6 +312,18 @@ helper put "$HONYAKU"
 helper wait-pane "$(hex translation)" 10
 for i in $(seq 50); do state=$(helper state); [ "$state" = "normal front" ] && break; sleep 0.2; done
 check "restored and in front" "$state" "normal front"
+
+section "AutoActive and AutoReply on: the paste reaches Notepad, where the text was copied"
+wine_start_bg notepad
+notepad=$WINE_LAST_PID
+check "Notepad in front, with the focus" "$(helper notepad-front 20 && echo yes)" yes
+helper put "$JISHO"
+for i in $(seq 50); do [ "$(helper notepad-text)" = "$(hex dictionary)" ] && break; sleep 0.2; done
+settle
+check "Notepad got the translation, once" "$(helper notepad-text)" "$(hex dictionary)"
+check "and the program's window came to the front" "$(helper state)" "normal front"
+kill "$notepad" 2>/dev/null
+wait "$notepad" 2>/dev/null
 toggle 109    # off again
 stop_durevo
 check "settings: AutoActive" "$(ini_value AutoActive)" 0
@@ -463,6 +475,8 @@ start_durevo 1
 check "and opened from it at the next start" "$(helper caption)" "$(hex 'Plimo for Windows - zoe.dic')"
 stop_durevo
 
+
+source "$HERE/resident_checks.sh"
 
 section "Help where no program is set to open .html files"
 cp "$HERE/../../packaging/windows/durevo-help.html" "$C/"

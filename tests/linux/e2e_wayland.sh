@@ -152,6 +152,20 @@ check "the dictionary kept" same "$(ini_value "$ini" Dictionary FileName)" "$glo
 check "the size written" test -n "$(ini_value "$ini" Position Width)" -a -n "$(ini_value "$ini" Position Height)"
 check "no position, which a Wayland window does not know" same "$(ini_value "$ini" Position Left)" ""
 
+echo "== bring-to-front on: the paste goes to the window the text was copied in"
+write_settings "$work/r/durevo/durevo.ini" "$glossary" 1 1 1
+run_app r
+wait_for 10 logged r "loaded:"
+pasted_before=$(pastes "$work/pastes")
+swaymsg '[title="^durevo paste target$"] focus' >/dev/null
+wait_for 5 focused_is "durevo paste target"
+copy "用語集"
+wait_for 15 test "$(pastes "$work/pastes")" -gt "$pasted_before"
+check "pasted into the paste target" same "$(pasted "$work/pastes")" glossary
+check "with Ctrl+V, before the raise" logged r "paste key sent: Ctrl+V"
+swaymsg '[title="^Durevo - glossary.dic$"] kill' >/dev/null
+wait_for 10 ended "$pid_r"
+
 two_copies
 
 window_is() {  # window_is TITLE: a window of that title is on the desktop

@@ -22,6 +22,7 @@ run_app a
 wait_for 10 visible '^Durevo - glossary.dic$'
 check "the caption names the dictionary" visible '^Durevo - glossary.dic$'
 start "$work/peer.log" "$peer" paste "$work/pastes"
+peer_pid=$last_pid
 wait_for 10 active_is "durevo paste target"
 check "the paste target has the focus" active_is "durevo paste target"
 
@@ -70,8 +71,10 @@ sent=$(count_lines "$work/a.log" "paste key sent")
 copy "翻訳"
 wait_for 5 active_is "Durevo - glossary.dic"
 check "AutoActive switched on raises the window" active_is "Durevo - glossary.dic"
-wait_for 5 logged a "paste key sent" $((sent + 1))
-check "the paste then goes to the program's own window" same "$(pastes "$work/pastes")" 3
+wait_for 5 test "$(pastes "$work/pastes")" -ge 4
+check "the paste went first, to the window the text was copied in" same "$(pasted "$work/pastes")" translation
+check "with the editor's key" logged a "paste key sent: Ctrl+V to test_peer/test_peer"
+check "and once" same "$(count_lines "$work/a.log" "paste key sent")" $((sent + 1))
 xdotool key alt+F4
 wait_for 10 ended "$pid_a"
 ini=$work/a/durevo/durevo.ini
@@ -80,6 +83,83 @@ check "the options as toggled" same "$(ini_value "$ini" Option AutoActive)$(ini_
 check "the dictionary kept" same "$(ini_value "$ini" Dictionary FileName)" "$glossary"
 check "the outer size kept exactly" same "$(ini_value "$ini" Position Width)x$(ini_value "$ini" Position Height)" 512x384
 check "the position kept" same "$(ini_value "$ini" Position Left),$(ini_value "$ini" Position Top)" 0,0
+
+stop "$copier"
+copier=
+
+echo "== the paste key follows the focused window's class; the raise comes after it"
+stop "$peer_pid"
+write_settings "$work/t/durevo/durevo.ini" "$glossary" 1 1 1
+run_app t
+wait_for 10 logged t "loaded:"
+# paste_into TITLE TEXT: TITLE's window in front with the focus, then TEXT copied.
+paste_into() {
+    xdotool search --name "^$1\$" windowactivate --sync >/dev/null
+    wait_for 5 active_is "$1"
+    copy "$2"
+}
+# A window that pastes, as terminals do, on Ctrl+Shift+V only, named as
+# GNOME's terminal names itself.
+start "$work/terminal.log" "$peer" terminal "$work/terminal-keys"
+terminal_pid=$last_pid
+wait_for 10 visible '^durevo terminal$'
+xdotool search --name '^durevo terminal$' set_window --classname gnome-terminal-server --class Gnome-terminal
+paste_into "durevo terminal" "辞書"
+wait_for 10 active_is "Durevo - glossary.dic"
+check "a terminal's class: sent Ctrl+Shift+V" logged t "paste key sent: Ctrl+Shift+V to gnome-terminal-server/Gnome-terminal"
+check "it got that key alone, and pasted the translation" \
+    same "$(cat "$work/terminal-keys")" $'KEY ctrl+shift+v\nPASTE 10\ndictionary'
+stop "$terminal_pid"
+# Real terminals: st pastes the clipboard on Ctrl+Shift+V, and what it pastes
+# reaches the program running in it; xterm has no key for it (Ctrl+V is the
+# literal next character, Shift+Insert pastes the mouse's selection), so
+# nothing is sent there.
+for term in st xterm; do
+    out=$work/$term-typed
+    : >"$out"
+    if [ $term = st ]; then
+        start "$work/$term.log" stterm -t "durevo $term" -e sh -c "stty -icanon -echo; exec cat >'$out'"
+    else
+        start "$work/$term.log" xterm -T "durevo $term" -e sh -c "stty -icanon -echo; exec cat >'$out'"
+    fi
+    term_pid=$last_pid
+    wait_for 10 visible "^durevo $term\$"
+    sent=$(count_lines "$work/t.log" "paste key ")
+    paste_into "durevo $term" "用語集"
+    wait_for 10 logged t "paste key " $((sent + 1))
+    wait_for 10 active_is "Durevo - glossary.dic"
+    check "$term: raised after the key" active_is "Durevo - glossary.dic"
+    if [ $term = st ]; then
+        check "st: sent Ctrl+Shift+V" logged t "paste key sent: Ctrl+Shift+V to st-256color/st-256color"
+        wait_for 5 test -s "$out"
+        check "st: the program in the terminal got the translation" same "$(cat "$out")" glossary
+    else
+        check "xterm: no key sent, and the log says why" \
+            logged t "paste key not sent: no key pastes the clipboard to xterm/XTerm"
+        check "xterm: nothing typed into it" same "$(cat "$out")" ""
+    fi
+    stop "$term_pid"
+done
+xdotool search --name '^Durevo - glossary.dic$' windowactivate --sync >/dev/null
+xdotool key alt+F4
+wait_for 10 ended "$pid_t"
+stop "$copier"
+copier=
+# PasteKey names the key: it is sent whatever the window's class.
+write_settings "$work/k/durevo/durevo.ini" "$glossary" 0 1 1 "PasteKey=Shift+Insert"
+run_app k
+wait_for 10 logged k "loaded:"
+start "$work/terminal2.log" "$peer" terminal "$work/terminal2-keys"
+terminal_pid=$last_pid
+wait_for 10 visible '^durevo terminal$'
+xdotool search --name '^durevo terminal$' set_window --classname gnome-terminal-server --class Gnome-terminal
+paste_into "durevo terminal" "辞書"
+wait_for 10 test -s "$work/terminal2-keys"
+check "PasteKey wins over the window's class" same "$(cat "$work/terminal2-keys")" "KEY shift+ins"
+stop "$terminal_pid"
+stop "$pid_k"
+stop "$copier"
+copier=
 
 two_copies
 

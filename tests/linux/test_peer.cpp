@@ -1,6 +1,11 @@
 // Another program on the desktop, for the end-to-end tests of durevo-qt:
 //   test_peer paste RECORD   a focused window whose every paste is appended
 //                            to RECORD as "PASTE <bytes>\n<text>\n"
+//   test_peer terminal RECORD
+//                            a focused window that, like a terminal emulator,
+//                            pastes only on Ctrl+Shift+V and appends every
+//                            key it gets to RECORD as "KEY ctrl+shift+v\n"
+//                            (its WM_CLASS is the test's to set)
 //   test_peer secret TEXT    owns the clipboard with TEXT marked secret by a
 //                            password manager, until it is stopped
 //   test_peer copy-on-key RECORD TEXT [HINT]
@@ -14,6 +19,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -58,6 +64,9 @@ class PasteTarget : public QPlainTextEdit {
 public:
     explicit PasteTarget(const QString& record) : record_(record) {}
 
+    // Pastes on Ctrl+Shift+V alone and records every key.
+    void BeTerminal() { terminal_ = true; }
+
     // Makes F2 take the clipboard with TEXT (and HINT, unless null).
     void OwnOnKey(const QString& text, const char* hint)
     {
@@ -80,6 +89,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (terminal_) return TerminalKey(event);
         if (ownOnKey_ && event->key() == Qt::Key_F2) {
             OwnClipboard(ownText_, ownHint_);
             return;
@@ -88,7 +98,28 @@ protected:
     }
 
 private:
+    // A modifier pressed alone is no key of its own; the rest are written
+    // down as "ctrl+shift+v".
+    void TerminalKey(QKeyEvent* event)
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta) return;
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        QByteArray name;
+        if (mods & Qt::ControlModifier) name += "ctrl+";
+        if (mods & Qt::AltModifier) name += "alt+";
+        if (mods & Qt::ShiftModifier) name += "shift+";
+        name += QKeySequence(key).toString().toLower().toUtf8();
+        QFile file(record_);
+        if (file.open(QIODevice::Append)) {
+            file.write("KEY " + name + "\n");
+            file.close();
+        }
+        if (name == "ctrl+shift+v") insertFromMimeData(QGuiApplication::clipboard()->mimeData());
+    }
+
     QString record_;
+    bool terminal_ = false;
     bool ownOnKey_ = false;
     QString ownText_;
     const char* ownHint_ = nullptr;
@@ -109,10 +140,11 @@ int main(int argc, char** argv)
 {
     const bool paste = argc == 3 && std::strcmp(argv[1], "paste") == 0;
     const bool secret = argc == 3 && std::strcmp(argv[1], "secret") == 0;
+    const bool terminal = argc == 3 && std::strcmp(argv[1], "terminal") == 0;
     const bool copyOnKey = (argc == 4 || argc == 5) && std::strcmp(argv[1], "copy-on-key") == 0;
-    if (!paste && !secret && !copyOnKey) {
+    if (!paste && !secret && !terminal && !copyOnKey) {
         std::fprintf(stderr,
-                     "usage: test_peer paste RECORD | test_peer secret TEXT |"
+                     "usage: test_peer paste RECORD | test_peer terminal RECORD | test_peer secret TEXT |"
                      " test_peer copy-on-key RECORD TEXT [HINT]\n");
         return 2;
     }
@@ -123,6 +155,10 @@ int main(int argc, char** argv)
     }
     PasteTarget target(QString::fromLocal8Bit(argv[2]));
     if (paste) return ShowTarget(&target, "durevo paste target");
+    if (terminal) {
+        target.BeTerminal();
+        return ShowTarget(&target, "durevo terminal");
+    }
     target.OwnOnKey(QString::fromUtf8(argv[3]), argc == 5 ? argv[4] : nullptr);
     return ShowTarget(&target, "durevo clipboard owner");
 }

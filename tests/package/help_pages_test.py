@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""The Windows help pages: every link inside them leads to a part that exists,
-each page the Help commands open is shipped, and the installer installs and
-removes the same files that the zip holds."""
+"""The Windows help pages and the user's guide: every link inside them leads
+to a part that exists, each page the Help commands open is shipped, and the
+installer installs and removes the same files that the zip holds.
+
+Usage: help_pages_test.py SOURCE_DIR GUIDE_HTML (the user's guide as the build
+made it from docs/guide.md)."""
 import html.parser
 import os
 import re
 import sys
 
-SOURCE = sys.argv[1]
+SOURCE, GUIDE = sys.argv[1], sys.argv[2]
 WINDOWS = os.path.join(SOURCE, "packaging", "windows")
 FAILURES = []
 
@@ -34,6 +37,13 @@ for name in sorted(os.listdir(WINDOWS)):
         with open(os.path.join(WINDOWS, name), encoding="utf-8") as f:
             parser.feed(f.read())
         pages[name] = parser
+# The download ships the guide beside the help pages (scripts/package.sh).
+parser = Links()
+with open(GUIDE, encoding="utf-8") as f:
+    parser.feed(f.read())
+pages["guide.html"] = parser
+if len(parser.ids) < 5:
+    FAILURES.append("the guide %s has %d parts" % (GUIDE, len(parser.ids)))
 
 for name, page in pages.items():
     for link in page.links:

@@ -28,8 +28,11 @@ hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
 
 section "what the download holds"
 check "zip: the folder and its files" "$(unzip -Z1 "$DIST/$NAME.zip" | LC_ALL=C sort | tr '\n' ' ')" \
-    "$NAME/ $NAME/LICENSE.txt $NAME/README.txt $NAME/durevo-help-keywords.html $NAME/durevo-help-using.html $NAME/durevo-help.html $NAME/durevo.exe $NAME/glossary.dic $NAME/sample.txt "
+    "$NAME/ $NAME/LICENSE.txt $NAME/README.txt $NAME/durevo-help-keywords.html $NAME/durevo-help-using.html $NAME/durevo-help.html $NAME/durevo.exe $NAME/glossary.dic $NAME/guide.html $NAME/sample.txt "
 unzip -q "$DIST/$NAME.zip" -d "$TMP/unpacked"
+# The guide made from docs/guide.md: its title, and the version at its end.
+check "the user's guide, of this version" \
+    "$(grep -c -F -e "<title>Durevo user&#x27;s guide</title>" -e "<p>Durevo $VERSION</p>" "$TMP/unpacked/$NAME/guide.html")" 2
 check "durevo.exe carries the version" \
     "$(x86_64-w64-mingw32-windres -i "$TMP/unpacked/$NAME/durevo.exe" -O rc 2>/dev/null | sed -n 's/.*VALUE "FileVersion", "\(.*\)"/\1/p')" \
     "$VERSION"
@@ -92,11 +95,14 @@ helper close 20 || echo "durevo.exe did not close" >&2
 
 section "the installer, silently"
 cp "$DIST/$NAME-setup.exe" "$C/setup.exe"
-timeout 180 "$WINE" 'C:\setup.exe' /S >>"$TMP/wine/wine.log" 2>&1
+timeout 180 "$WINE" 'C:\setup.exe' /S /STARTATLOGIN >>"$TMP/wine/wine.log" 2>&1
 check "the installer ends with status 0" "$?" 0
+RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+run_value() { timeout 60 "$WINE" reg query "$RUN_KEY" /v Durevo 2>/dev/null | tr -d '\r' | sed -n 's/^ *Durevo *REG_SZ *//p'; }
+check "/STARTATLOGIN: the program starts at login, in the tray" "$(run_value)" '"C:\Program Files\Durevo\durevo.exe" /tray'
 PF="$C/Program Files/Durevo"
 check "installed into Program Files" "$(cd "$PF" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ')" \
-    "LICENSE.txt README.txt durevo-help-keywords.html durevo-help-using.html durevo-help.html durevo.exe glossary.dic sample.txt uninstall.exe "
+    "LICENSE.txt README.txt durevo-help-keywords.html durevo-help-using.html durevo-help.html durevo.exe glossary.dic guide.html sample.txt uninstall.exe "
 LINK=$(find "$C" -path '*Start Menu/Programs/Durevo.lnk' 2>/dev/null | head -n 1)
 check "a Start-menu entry" "$([ -n "$LINK" ] && echo yes)" yes
 KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Durevo'
@@ -122,6 +128,7 @@ check "the program's folder is gone" "$([ -e "$PF" ] && echo present || echo gon
 check "the Start-menu entry is gone" "$([ -n "$LINK" ] && [ -e "$LINK" ] && echo present || echo gone)" gone
 timeout 60 "$WINE" reg query "$KEY" >/dev/null 2>&1
 check "the entry under Apps is gone" "$?" 1
+check "the login entry is gone" "$(run_value)" ""
 check "the user's settings stay" "$([ -n "$SETTINGS" ] && [ -f "$SETTINGS" ] && echo kept)" kept
 
 [ "$failed" -eq 0 ] || helper_log_end

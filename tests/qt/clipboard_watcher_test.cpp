@@ -22,6 +22,7 @@ public:
     void WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent&,
                    std::function<void(bool)> done) override
     {
+        if (refuse) return done(false);
         writes << text + " " + QString::fromStdString(FormatMark(mark));
         done(true);
     }
@@ -41,32 +42,55 @@ public:
     }
 
     QStringList writes, copies;
-};
-
-class FakePaste : public PasteSender {
-public:
-    bool Available() const override { return true; }
-    void Send(PasteKey) override { ++sent; }
-    int sent = 0;
+    bool refuse = false;  // someone copied since: no write-back is made
 };
 
 class FakeView : public WatcherView {
 public:
     void ShowText(const QString& text) override { shown << text; }
     void Raise() override { shown << "(raised)"; }
-    bool HasKeyboardFocus() override { return true; }
     void ChangeCame() override {}
     void TellTooLarge() override { shown << "(too large)"; }
     void TellLimited() override {}
     QStringList shown;
 };
 
+// Its sends go into the view's list, so the order of paste and raise shows.
+class FakePaste : public PasteSender {
+public:
+    explicit FakePaste(FakeView* view) : view_(view) {}
+    bool Available() const override { return true; }
+    void Send(PasteKey key, std::function<void(const PasteSent&)> done) override
+    {
+        ++sent;
+        view_->shown << "(paste)";
+        PasteSent what;
+        what.key = key;
+        done(what);
+    }
+    int sent = 0;
+
+private:
+    FakeView* view_;
+};
+
 struct Watched {
     FakeBackend* backend = new FakeBackend;
-    FakePaste* paste = new FakePaste;
     FakeView view;
+    FakePaste* paste = new FakePaste(&view);
     ClipboardWatcher watcher{std::unique_ptr<ClipboardBackend>(backend), std::unique_ptr<PasteSender>(paste), &view};
 };
+
+// The dictionary the tests translate with: "cat" becomes "neko".
+bool LoadCatDictionary()
+{
+    const std::filesystem::path dictionary = std::filesystem::temp_directory_path() / "qt_watcher_test.dic";
+    std::ofstream(dictionary) << "cat neko\n";
+    const bool completed =
+        LoadDictionaryFile(dictionary.string(), [](const std::string& text, bool) { ADD_FAILURE() << text; }).completed;
+    std::filesystem::remove(dictionary);
+    return completed;
+}
 
 void ExpectOptions(const Options& got, int autoActive, int replaceClip, int autoReply)
 {
@@ -87,12 +111,7 @@ TEST(ClipboardWatcher, AppliesTheInterlockAtOnce)
 
 TEST(ClipboardWatcher, EachChangeBecomesWhatTheRulesSay)
 {
-    const std::filesystem::path dictionary = std::filesystem::temp_directory_path() / "qt_watcher_test.dic";
-    std::ofstream(dictionary) << "cat neko\n";
-    ASSERT_TRUE(LoadDictionaryFile(dictionary.string(), [](const std::string& text, bool) {
-                    ADD_FAILURE() << text;
-                }).completed);
-    std::filesystem::remove(dictionary);
+    ASSERT_TRUE(LoadCatDictionary());
 
     Watched w;
     w.watcher.SetSettings(Options{1, 1, 1}, PasteKey::kCtrlV);
@@ -102,15 +121,16 @@ TEST(ClipboardWatcher, EachChangeBecomesWhatTheRulesSay)
     w.watcher.CopyFromPane("cat");
     EXPECT_EQ(w.backend->copies, QStringList{"cat"});
     w.backend->Change("cat");
-    EXPECT_EQ(w.view.shown, QStringList{"cat"});
+    EXPECT_EQ(w.view.shown, (QStringList{"cat", "(paste)"}));
     EXPECT_TRUE(w.backend->writes.isEmpty());
     EXPECT_EQ(w.paste->sent, 1);
 
-    // The next is translated: the pane emptied, the window raised, the
-    // result shown, written back with the next mark, then pasted.
+    // The next is translated: the pane emptied, the result shown, written
+    // back with the next mark, then pasted into the window that has the
+    // focus, and only then the window raised, which would take the focus.
     w.view.shown.clear();
     w.backend->Change("a cat");
-    EXPECT_EQ(w.view.shown, (QStringList{"", "(raised)", "a neko"}));
+    EXPECT_EQ(w.view.shown, (QStringList{"", "a neko", "(paste)", "(raised)"}));
     const WriteBackMark mark = MarkFor(ThisCopy(), 1, "a neko");
     EXPECT_EQ(w.backend->writes, QStringList{"a neko " + QString::fromStdString(FormatMark(mark))});
     EXPECT_EQ(w.paste->sent, 2);
@@ -127,7 +147,7 @@ TEST(ClipboardWatcher, EachChangeBecomesWhatTheRulesSay)
     w.watcher.CopyFromPane("");
     EXPECT_EQ(w.backend->copies, QStringList{"cat"});
     w.backend->Change("cat");
-    EXPECT_EQ(w.view.shown.last(), "neko");
+    EXPECT_EQ(w.view.shown.last(), "(raised)");
     EXPECT_EQ(w.backend->writes.size(), 2);
 }
 
@@ -135,15 +155,10 @@ TEST(ClipboardWatcher, EachChangeBecomesWhatTheRulesSay)
 // replaced, marked, once, and only while the clipboard still holds it.
 TEST(ClipboardWatcher, PausesAndUndoesAsTheRulesSay)
 {
-    const std::filesystem::path dictionary = std::filesystem::temp_directory_path() / "qt_watcher_undo_test.dic";
-    std::ofstream(dictionary) << "cat neko\n";
-    ASSERT_TRUE(LoadDictionaryFile(dictionary.string(), [](const std::string& text, bool) {
-                    ADD_FAILURE() << text;
-                }).completed);
-    std::filesystem::remove(dictionary);
+    ASSERT_TRUE(LoadCatDictionary());
 
     Watched w;
-    w.watcher.SetSettings(Options{1, 1, 1}, PasteKey::kCtrlV);
+    w.watcher.SetSettings(Options{1, 1, 1}, PasteKey::kFollowWindow);
     w.watcher.Start();
     int undoChanges = 0;
     QObject::connect(&w.watcher, &ClipboardWatcher::undoChanged, [&undoChanges] { ++undoChanges; });
@@ -177,7 +192,7 @@ TEST(ClipboardWatcher, PausesAndUndoesAsTheRulesSay)
     EXPECT_EQ(w.backend->writes.size(), 1);
     EXPECT_EQ(w.paste->sent, pasted);
     w.backend->Change("cat");
-    EXPECT_EQ(w.view.shown.last(), "neko");
+    EXPECT_TRUE(w.view.shown.contains("neko")) << w.view.shown.join(", ").toStdString();
     EXPECT_EQ(w.backend->writes.size(), 2);
 
     // Another program's copy after the write-back withdraws the undo.
@@ -185,6 +200,33 @@ TEST(ClipboardWatcher, PausesAndUndoesAsTheRulesSay)
     w.backend->Change("dog");
     EXPECT_FALSE(w.watcher.CanUndo());
     EXPECT_EQ(undoChanges, 4);
+}
+
+TEST(ClipboardWatcher, RaisesBeforeShowingUnlessAPasteIsToGoFirst)
+{
+    ASSERT_TRUE(LoadCatDictionary());
+
+    struct Case {
+        const char* name;
+        Options options;
+        bool refused;  // the write-back is not made: someone copied since
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"raise alone", Options{1, 0, 0}, false, {"", "(raised)", "neko"}},
+        {"raise, write-back", Options{1, 1, 0}, false, {"", "(raised)", "neko"}},
+        {"paste without raise", Options{0, 1, 1}, false, {"", "neko", "(paste)"}},
+        {"raise and paste", Options{1, 1, 1}, false, {"", "neko", "(paste)", "(raised)"}},
+        {"write-back refused: no paste, the raise still comes", Options{1, 1, 1}, true, {"", "neko", "(raised)"}},
+    };
+    for (const Case& c : cases) {
+        Watched w;
+        w.watcher.SetSettings(c.options, PasteKey::kFollowWindow);
+        w.watcher.Start();
+        w.backend->refuse = c.refused;
+        w.backend->Change("cat");
+        EXPECT_EQ(w.view.shown, c.shown) << c.name;
+    }
 }
 }  // namespace
 
