@@ -158,7 +158,7 @@ n=$(reloads)
 wait_for 5 test "$(reloads)" -gt "$n"
 focus "^Durevo - terms.dic$"
 open_menu alt+f
-xdotool key l
+xdotool key r
 wait_for 5 test "$(reloads)" -gt $((n + 1))
 check "File, Reload reloads on demand" test "$(reloads)" -gt $((n + 1))
 # A cancelled chooser leaves no dictionary remembered until the next choice;
@@ -198,12 +198,12 @@ wait_for 10 caption_is "Durevo - terms.dic [一時停止中]"
 check "Paused kept in the settings: it starts paused" caption_is "Durevo - terms.dic [一時停止中]"
 focus "^Durevo - terms.dic"
 open_menu alt+o
-xdotool key g
+xdotool key l
 wait_for 5 test -e "$autostart"
 check "Start at login writes the autostart entry" grep -qxF "Exec=\"$app\" --minimized" "$autostart"
 check "a desktop entry of its own" grep -qxF "Type=Application" "$autostart"
 open_menu alt+o
-xdotool key g
+xdotool key l
 wait_for 5 test ! -e "$autostart"
 check "and switched off removes it" test ! -e "$autostart"
 stop "$pid_l"
@@ -250,12 +250,12 @@ wait_for 5 clipboard_is "firstとglossary"
 check "both are read; the earlier file wins a search string" clipboard_is "firstとglossary"
 focus "^Durevo - first.dic"
 open_menu alt+f
-xdotool key m
-wait_for 5 visible "^辞書の一覧$"
-check "File, Dictionaries opens the dialog" visible "^辞書の一覧$"
+xdotool key d
+wait_for 5 visible "^辞書ファイルの一覧$"
+check "File, Dictionaries opens the dialog" visible "^辞書ファイルの一覧$"
 # The first file is selected: down moves it after the second.
-focus "^辞書の一覧$"
-wait_for 5 active_is "辞書の一覧"
+focus "^辞書ファイルの一覧$"
+wait_for 5 active_is "辞書ファイルの一覧"
 xdotool key alt+d
 wait_for 5 logged s "dictionaries dialog: $work/first.dic moved to 2"
 xdotool key Return
