@@ -292,3 +292,10 @@ void WaylandClipboardBackend::WriteBack(const QString& text, const WriteBackMark
 }
 
 void WaylandClipboardBackend::CopyText(const QString& text) { control_->Own(kTextTypes, text.toUtf8()); }
+
+void WaylandClipboardBackend::CopyMarked(const QString& text, const WriteBackMark& mark)
+{
+    QList<QByteArray> types{QByteArray(kWaylandMarkPrefix) + QByteArray::fromStdString(FormatMark(mark))};
+    types << kTextTypes;
+    control_->Own(types, text.toUtf8());
+}

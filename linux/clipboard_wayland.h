@@ -35,6 +35,7 @@ public:
     void WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& of,
                    std::function<void(bool)> done) override;
     void CopyText(const QString& text) override;
+    void CopyMarked(const QString& text, const WriteBackMark& mark) override;
 
     // Whether a Wayland compositor can be reached at all.
     static bool Usable();

@@ -84,4 +84,9 @@ void X11ClipboardBackend::WriteBack(const QString& text, const WriteBackMark& ma
     worker_->WriteBack(request, text.toStdString(), FormatMark(mark), of.changeId);
 }
 
-void X11ClipboardBackend::CopyText(const QString& text) { worker_->Copy(text.toStdString()); }
+void X11ClipboardBackend::CopyText(const QString& text) { worker_->Copy(text.toStdString(), std::string()); }
+
+void X11ClipboardBackend::CopyMarked(const QString& text, const WriteBackMark& mark)
+{
+    worker_->Copy(text.toStdString(), FormatMark(mark));
+}

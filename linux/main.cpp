@@ -8,8 +8,10 @@
 
 #include "durevo_version.h"
 #include "icon_png.h"
+#include "linux/autostart.h"
 #include "linux/clipboard_wayland.h"
 #include "linux/clipboard_x11.h"
+#include "linux/global_shortcut_x11.h"
 #include "linux/paste_senders.h"
 #include "linux/xdg_paths.h"
 #include "qt/clipboard_qt.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr char kUsage[] =
     "Usage: durevo-qt [--verbose]\n"
     "Translates every text copied to the clipboard with the chosen dictionary.\n"
+    "  --minimized  start in the tray (minimized where the desktop has none), as at login\n"
     "  --verbose  tell each clipboard change and what became of it on standard error\n"
     "  --version  print the version\n";
 }  // namespace
@@ -27,9 +30,12 @@ constexpr char kUsage[] =
 int main(int argc, char** argv)
 {
     bool verbose = false;
+    bool minimized = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verbose") == 0) {
             verbose = true;
+        } else if (std::strcmp(argv[i], "--minimized") == 0) {
+            minimized = true;
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("durevo-qt %s\n", DUREVO_VERSION);
             return 0;
@@ -46,6 +52,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("durevo-qt");
     QApplication::setDesktopFileName("durevo-qt");
+    // The program ends when its main window closes (it says so), not when
+    // its last visible window does: in the tray that may be a box.
+    QApplication::setQuitOnLastWindowClosed(false);
     QPixmap icon;
     icon.loadFromData(kIconPng, sizeof kIconPng, "PNG");
     QApplication::setWindowIcon(icon);
@@ -74,6 +83,12 @@ int main(int argc, char** argv)
     // The help is the user's guide, installed with the program.
     places.helpPage = QStringLiteral(DUREVO_QT_GUIDE);
     places.knowsPosition = !wayland;
+    places.startHidden = minimized;
+    places.setStartAtLogin = [](bool on) {
+        return SetAutostart(AutostartPath(), QCoreApplication::applicationFilePath().toStdString(), on);
+    };
+    // Wayland gives no client a key grab; see docs/linux.md.
+    if (x11) places.shortcut = MakeX11GlobalShortcut();
     MainWindow window(std::move(clipboard), std::move(paste), std::move(places));
     if (watcher != nullptr) {
         // A compositor without data-control refuses the watcher at once.

@@ -146,7 +146,10 @@ public:
     {
         Post(Command(Command::kWriteBack, request, std::move(text), std::move(mark), change));
     }
-    void Copy(std::string text) override { Post(Command(Command::kCopy, 0, std::move(text))); }
+    void Copy(std::string text, std::string mark) override
+    {
+        Post(Command(Command::kCopy, 0, std::move(text), std::move(mark)));
+    }
     void ReadCurrent(std::uint64_t request) override { Post(Command(Command::kReadCurrent, request)); }
 
 private:
@@ -531,7 +534,7 @@ private:
                 reports_.written(command.request, WriteBackNow(std::move(command)));
                 break;
             case Command::kCopy:
-                pendingCopies_.push_back(std::move(command.text));
+                pendingCopies_.push_back({std::move(command.text), std::move(command.mark)});
                 // The time to take the clipboard with comes back as a property
                 // change of our own window.
                 xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, atoms_.timeProbe, XCB_ATOM_STRING, 8, 0,
@@ -587,10 +590,11 @@ private:
     void TakeForCopy(xcb_timestamp_t time)
     {
         if (pendingCopies_.empty()) return;
-        std::string text = std::move(pendingCopies_.front());
+        PendingCopy copy = std::move(pendingCopies_.front());
         pendingCopies_.pop_front();
         xcb_set_selection_owner(c_, window_, atoms_.clipboard, time);
-        Hold(time, true, std::move(text), std::string());
+        const bool marked = !copy.mark.empty();
+        Hold(time, !marked, std::move(copy.text), std::move(copy.mark));
         xcb_flush(c_);
     }
 
@@ -723,7 +727,10 @@ private:
     Read read_;
     unsigned nextProperty_ = 0;
     std::deque<std::uint64_t> pendingReloads_;
-    std::deque<std::string> pendingCopies_;
+    struct PendingCopy {
+        std::string text, mark;
+    };
+    std::deque<PendingCopy> pendingCopies_;
     Held held_;
     std::deque<OwnSet> ownSets_;
     std::vector<Transfer> transfers_;

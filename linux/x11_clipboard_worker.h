@@ -46,8 +46,10 @@ public:
     // Takes the clipboard with text and the mark, if change is still the
     // latest and its owner still holds the clipboard; written follows.
     virtual void WriteBack(std::uint64_t request, std::string text, std::string mark, std::uint64_t change) = 0;
-    // Takes the clipboard with text, as any program copies.
-    virtual void Copy(std::string text) = 0;
+    // Takes the clipboard with text, as any program copies. With a mark the
+    // taking is marked as a write-back is, and its notice is ours, as a
+    // write-back's: it is not reported.
+    virtual void Copy(std::string text, std::string mark) = 0;
     // Reads what the clipboard holds now; current follows (nullopt when a
     // change came meanwhile, whose own report follows).
     virtual void ReadCurrent(std::uint64_t request) = 0;

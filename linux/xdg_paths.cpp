@@ -3,7 +3,8 @@
 
 #include <cstdlib>
 
-std::string SettingsPath()
+namespace {
+std::string ConfigFolder()
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string folder;
@@ -13,5 +14,10 @@ std::string SettingsPath()
         const char* home = std::getenv("HOME");
         folder = std::string(home != nullptr ? home : "") + "/.config";
     }
-    return folder + "/durevo/durevo.ini";
+    return folder;
 }
+}  // namespace
+
+std::string SettingsPath() { return ConfigFolder() + "/durevo/durevo.ini"; }
+
+std::string AutostartPath() { return ConfigFolder() + "/autostart/durevo-qt.desktop"; }

@@ -54,6 +54,10 @@ public:
                            std::function<void(bool written)> done) = 0;
     // Puts text on the clipboard as any program would (the Copy command).
     virtual void CopyText(const QString& text) = 0;
+    // Puts text on the clipboard with mark beside it, whatever the clipboard
+    // holds now (the undo of a write-back): no copy translates it, this one
+    // neither.
+    virtual void CopyMarked(const QString& text, const WriteBackMark& mark) = 0;
 
 signals:
     void changed(const ClipContent& content);

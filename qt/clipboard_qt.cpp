@@ -65,11 +65,16 @@ void QtClipboardBackend::ReadCurrent(std::function<void(const ClipContent&)> don
 void QtClipboardBackend::WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& /*of*/,
                                    std::function<void(bool)> done)
 {
+    CopyMarked(text, mark);
+    done(true);
+}
+
+void QtClipboardBackend::CopyMarked(const QString& text, const WriteBackMark& mark)
+{
     auto* data = new QMimeData;
     data->setText(text);
     data->setData(kX11MarkType, QByteArray::fromStdString(FormatMark(mark)));
     clipboard_->setMimeData(data, QClipboard::Clipboard);
-    done(true);
 }
 
 void QtClipboardBackend::CopyText(const QString& text) { clipboard_->setText(text, QClipboard::Clipboard); }

@@ -17,6 +17,7 @@ public:
     void WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& of,
                    std::function<void(bool)> done) override;
     void CopyText(const QString& text) override;
+    void CopyMarked(const QString& text, const WriteBackMark& mark) override;
 
 private:
     ClipContent Read() const;

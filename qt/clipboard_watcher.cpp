@@ -76,26 +76,57 @@ void ClipboardWatcher::Reread()
                        [this] { clipboard_->ReadCurrent([this](const ClipContent& content) { OnChange(content); }); });
 }
 
+void ClipboardWatcher::SetPaused(bool paused) { ::SetPaused(&watch_, paused); }
+
+bool ClipboardWatcher::paused() const { return watch_.paused; }
+
+bool ClipboardWatcher::CanUndo() const { return UndoAvailable(undo_); }
+
+void ClipboardWatcher::Undo()
+{
+    const std::optional<std::string> original = TakeUndo(&undo_);
+    if (!original) return;
+    emit undoChanged();
+    const QString text = QString::fromStdString(*original);
+    const WriteBackMark mark = MarkFor(ThisCopy(), ++writeBacks_, *original);
+    VerboseLog("undo: put back " + Quoted(text) + " marked " + QString::fromStdString(FormatMark(mark)));
+    clipboard_->CopyMarked(text, mark);
+}
+
+// What became of a change, for the undo: any change but a write-back's
+// notice means the clipboard no longer holds the rewrite.
+void ClipboardWatcher::Decided(ChangeFate fate, const ChangeMarks& marks)
+{
+    const bool could = UndoAvailable(undo_);
+    NoteChange(&undo_, fate, marks);
+    if (could != UndoAvailable(undo_)) emit undoChanged();
+}
+
 void ClipboardWatcher::OnChange(const ClipContent& content)
 {
-    if (content.tooLarge) {
-        view_->TellTooLarge();
-        VerboseLog("change: too large, left alone");
-        return;
-    }
-    view_->ChangeCame();
     const ClipChange& change = content.change;
     ChangeMarks marks;
     marks.writeBack = change.mark;
     marks.secret = change.secret;
     marks.reload = change.reload;
     if (const std::optional<ChangeFate> alone = LeftAlone(&watch_, marks)) {
-        VerboseLog(*alone == ChangeFate::kWriteBack ? "change: a write-back, left alone"
-                                                    : "change: secret, left alone");
+        Decided(*alone, marks);
+        VerboseLog(*alone == ChangeFate::kPaused      ? "change: paused, passed on"
+                   : *alone == ChangeFate::kWriteBack ? "change: a write-back, left alone"
+                                                      : "change: secret, left alone");
         return;
     }
+    if (content.tooLarge) {
+        ChangeDone(&watch_);
+        Decided(ChangeFate::kTranslate, marks);
+        view_->TellTooLarge();
+        VerboseLog("change: too large, left alone");
+        return;
+    }
+    view_->ChangeCame();
     const ChangeFate fate = TextFate(watch_);
     ChangeDone(&watch_);
+    Decided(fate, marks);
     if (!DictionaryLoaded() || !change.hasText) {
         VerboseLog("change: not handled");
         return;
@@ -136,7 +167,9 @@ void ClipboardWatcher::Translate(const ClipContent& content, bool raise, bool pa
     }
     const WriteBackMark mark = MarkFor(ThisCopy(), ++writeBacks_, result);
     VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)));
-    clipboard_->WriteBack(shown, mark, content, [this, paste, raiseAfterPaste, mark](bool written) {
+    const std::string original = content.text.toStdString();
+    const bool reload = content.change.reload;
+    clipboard_->WriteBack(shown, mark, content, [this, paste, raiseAfterPaste, mark, original, reload](bool written) {
         if (!written) {
             // Someone copied since the text was read: theirs is newer and
             // stays, and nothing is pasted; the raise is still owed.
@@ -146,6 +179,8 @@ void ClipboardWatcher::Translate(const ClipContent& content, bool raise, bool pa
             return;
         }
         VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)) + " made");
+        NoteWriteBack(&undo_, original, reload);
+        emit undoChanged();
         if (paste) Paste(raiseAfterPaste);
     });
 }

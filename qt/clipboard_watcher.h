@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "clip/clip_rules.h"
+#include "clip/undo.h"
 #include "qt/clipboard_backend.h"
 #include "qt/paste_key.h"
 
@@ -55,12 +56,29 @@ public:
     // the new dictionary, unless it is to be written back.
     void Reread();
 
+    // While paused every change is passed on and nothing else happens:
+    // nothing is translated, shown, written back, raised or pasted.
+    // Resuming does not go back to what was copied meanwhile.
+    void SetPaused(bool paused);
+    bool paused() const;
+
+    // Whether a write-back can be undone: one was made, and not undone yet.
+    bool CanUndo() const;
+    // Puts back on the clipboard the text that the last write-back replaced,
+    // marked as a write-back is, so that no copy translates it.
+    void Undo();
+
+signals:
+    // CanUndo() changed.
+    void undoChanged();
+
 private:
     void Connect();
     void OnChange(const ClipContent& content);
     void Translate(const ClipContent& content, bool raise, bool paste);
     // Sends the paste key, then raises the window if raiseAfter.
     void Paste(bool raiseAfter);
+    void Decided(ChangeFate fate, const ChangeMarks& marks);
 
     std::unique_ptr<ClipboardBackend> clipboard_;
     std::unique_ptr<PasteSender> paste_;
@@ -69,4 +87,5 @@ private:
     PasteKey pasteKey_ = PasteKey::kFollowWindow;
     WatchState watch_;
     std::uint64_t writeBacks_ = 0;
+    UndoState undo_;
 };

@@ -8,6 +8,7 @@
 
 #include "core/dict_load.h"
 #include "core/dict_table.h"
+#include "unicode/dict_list.h"
 #include "unicode/dict_reader.h"
 #include "unicode/translate_unicode.h"
 
@@ -21,19 +22,39 @@ void ShowMessage(void* context, const DictMessage& m)
     shown += m.text.substr(m.pathLength);
     (*message)(shown, m.error);
 }
+
+// The reader's messages in the desktop's language, each through message.
+DictLoadSink SinkFor(const LoaderMessage& message)
+{
+    const DictLanguage language =
+        QLocale::system().language() == QLocale::Japanese ? DictLanguage::kJapanese : DictLanguage::kEnglish;
+    return DictLoadSink{const_cast<LoaderMessage*>(&message), ShowMessage, nullptr, language, DictTarget::kUnicodeText};
+}
 }  // namespace
 
 LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& message)
 {
-    const DictLanguage language =
-        QLocale::system().language() == QLocale::Japanese ? DictLanguage::kJapanese : DictLanguage::kEnglish;
-    const DictLoadSink sink{const_cast<LoaderMessage*>(&message), ShowMessage, nullptr, language,
-                            DictTarget::kUnicodeText};
+    const DictLoadSink sink = SinkFor(message);
     const DictLoad load = LoadDictionaryFile(path.c_str(), DictFileEncoding::kFound, &sink);
     LoadOutcome outcome;
     outcome.completed = load.completed();
     outcome.utf8 = load.read && load.form == DictTextForm::kUtf8;
     outcome.form = load.form;
+    return outcome;
+}
+
+LoadOutcome LoadDictionaries(const std::vector<std::string>& files, const LoaderMessage& message)
+{
+    const DictLoadSink sink = SinkFor(message);
+    std::vector<DictListFile> list;
+    for (const std::string& file : files) list.push_back({file, DictFileEncoding::kFound});
+    const DictListLoad load = LoadDictionaryList(list, &sink);
+    LoadOutcome outcome;
+    outcome.completed = load.completed();
+    if (!load.files.empty()) {
+        outcome.utf8 = load.files[0].read && load.files[0].form == DictTextForm::kUtf8;
+        outcome.form = load.files[0].form;
+    }
     return outcome;
 }
 

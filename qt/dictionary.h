@@ -28,6 +28,13 @@ struct LoadOutcome {
 // desktop, else in English.
 LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& message);
 
+// Loads the files in order in place of the dictionary in use, through the
+// shared list reader (unicode/dict_list.h): where two hold the same search
+// string, the earlier file wins, and the new table replaces the one in use
+// only once every file has loaded whole; else the pairs in use stay.
+// The outcome's form is the first file's.
+LoadOutcome LoadDictionaries(const std::vector<std::string>& files, const LoaderMessage& message);
+
 // The messages of one load as the text of the one box that shows them: a
 // message alone as it is; several counted, then listed one a line, the
 // first kListedMessages of them and how many more there are.

@@ -2,6 +2,7 @@
 #include "qt/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
@@ -22,10 +23,14 @@
 #include <QVBoxLayout>
 
 #include "durevo_version.h"
+#include "qt/dictionaries_dialog.h"
 #include "qt/dictionary.h"
+#include "qt/dictionary_watch.h"
 #include "qt/english_texts.h"
+#include "qt/tray_icon.h"
 #include "qt/verbose_log.h"
 #include "qt_texts.h"
+#include "unicode/dict_list.h"
 
 namespace {
 // How long the window waits for the window manager to tell it its frame, so
@@ -36,6 +41,9 @@ constexpr int kFrameChecks = 20;
 bool Japanese() { return QLocale::system().language() == QLocale::Japanese; }
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// A text of the program's own in the desktop's language.
+QString Own(const char* ja, const char* en) { return Utf8(Japanese() ? ja : en); }
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<ClipboardBackend> clipboard, std::unique_ptr<PasteSender> paste,
@@ -60,6 +68,12 @@ MainWindow::MainWindow(std::unique_ptr<ClipboardBackend> clipboard, std::unique_
     layout->addWidget(pane_);
     setCentralWidget(central);
     BuildMenus();
+    dictWatch_ = new DictionaryWatch(this);
+    connect(dictWatch_, &DictionaryWatch::settled, this, [this] {
+        VerboseLog("dictionary changed on disk: reloading");
+        Load(true);
+    });
+    connect(&watcher_, &ClipboardWatcher::undoChanged, this, [this] { undo_->setEnabled(watcher_.CanUndo()); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -90,11 +104,71 @@ void MainWindow::BuildMenus()
             action->setCheckable(true);
         }
     }
+    BuildOwnCommands(popups);
     if (!watcher_.PasteAvailable()) {
         QAction* autoReply = commands_.value(IDM_AUTOREPLY);
         autoReply->setText(autoReply->text() + Utf8(ja ? kUnavailableJa : kUnavailableEn));
         autoReply->setEnabled(false);
     }
+}
+
+// The commands this program adds to the Windows program's menus: reload and
+// the dictionaries under File, undo under Edit, pause and the tray's and the
+// login's options under Options.
+void MainWindow::BuildOwnCommands(const QList<QMenu*>& popups)
+{
+    const auto add = [this](QMenu* menu, QAction* before, const QString& text, auto slot) {
+        auto* action = new QAction(text, this);
+        menu->insertAction(before, action);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    QMenu* file = popups[0];
+    QAction* afterOpen = file->actions().value(1);
+    dictionaries_ = add(file, afterOpen, Own(kDictionariesJa, kDictionariesEn), [this] { EditDictionaries(); });
+    reload_ = add(file, afterOpen, Own(kReloadJa, kReloadEn), [this] { Load(true); });
+    reload_->setShortcut(QKeySequence(Qt::Key_F5));
+    undo_ = add(popups[1], nullptr, Own(kUndoJa, kUndoEn), [this] { watcher_.Undo(); });
+    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo_->setEnabled(false);
+    QMenu* options = popups[2];
+    options->addSeparator();
+    pause_ = add(options, nullptr, Own(kPauseJa, kPauseEn), [this] { SetPaused(!watcher_.paused(), false); });
+    pause_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    keepInTray_ = add(options, nullptr, Own(kKeepInTrayJa, kKeepInTrayEn),
+                      [this] { settings_.desktop.keepInTray = keepInTray_->isChecked(); });
+    keepInTray_->setCheckable(true);
+    startAtLogin_ = add(options, nullptr, Own(kStartAtLoginJa, kStartAtLoginEn),
+                        [this] { SetStartAtLogin(startAtLogin_->isChecked()); });
+    startAtLogin_->setCheckable(true);
+    showWindow_ = new QAction(Own(kShowWindowJa, kShowWindowEn), this);
+    connect(showWindow_, &QAction::triggered, this, &MainWindow::ShowWindow);
+}
+
+// The tray's menu holds the window's own commands, so their check marks and
+// states are the same in both.
+void MainWindow::BuildTray()
+{
+    trayMenu_ = new QMenu(this);
+    trayMenu_->addAction(pause_);
+    trayMenu_->addAction(showWindow_);
+    trayMenu_->addSeparator();
+    trayMenu_->addAction(commands_.value(IDM_AUTOACTIVE));
+    trayMenu_->addAction(commands_.value(IDM_REPLACECLIP));
+    trayMenu_->addAction(commands_.value(IDM_AUTOREPLY));
+    trayMenu_->addSeparator();
+    trayMenu_->addAction(commands_.value(IDM_OPENDIC));
+    trayMenu_->addAction(reload_);
+    trayMenu_->addAction(undo_);
+    trayMenu_->addSeparator();
+    trayMenu_->addAction(commands_.value(IDM_EXIT));
+    tray_ = TrayIcon::Make(trayMenu_, windowIcon(), this);
+    if (tray_ == nullptr) {
+        // Where there is no tray, its option has nothing to keep the program in.
+        keepInTray_->setEnabled(false);
+        return;
+    }
+    connect(tray_, &TrayIcon::clicked, this, &MainWindow::ShowWindow);
 }
 
 void MainWindow::Start()
@@ -115,11 +189,23 @@ void MainWindow::Start()
     if (placement.hasPosition) move(placement.left, placement.top);
     resize(placement.width, placement.height);
     ShowChecks();
+    watcher_.SetPaused(settings_.desktop.paused);
+    keepInTray_->setChecked(settings_.desktop.keepInTray);
+    startAtLogin_->setChecked(settings_.desktop.startAtLogin);
+    BuildTray();
+    ShowState();
+    TakeShortcut();
 
     watcher_.Start();
     if (!settings_.dictPath.empty()) Load();
     ShowDictionaryHint();
-    show();
+    if (!places_.startHidden) {
+        show();
+    } else if (tray_ == nullptr) {
+        showMinimized();
+    } else {
+        VerboseLog("started in the tray");
+    }
     frameTimer_ = new QTimer(this);
     connect(frameTimer_, &QTimer::timeout, this, &MainWindow::FitFrame);
     frameTimer_->start(kFrameCheckMs);
@@ -173,6 +259,12 @@ void MainWindow::ChangeCame()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!exiting_ && settings_.desktop.keepInTray && tray_ != nullptr) {
+        hide();
+        event->ignore();
+        VerboseLog("window closed: running on in the tray");
+        return;
+    }
     std::optional<Placement> placement;
     if (!isMinimized()) {
         const QRect outer = frameGeometry();
@@ -181,6 +273,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     settings_.options = watcher_.options();
     SaveSettings(placement);
     event->accept();
+    // The program ends with its window, hidden in the tray or not.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 // Writes the settings; a file that cannot be written gets a box that offers
@@ -219,7 +313,7 @@ void MainWindow::OnCommand(int id)
             ChooseDictionary();
             break;
         case IDM_EXIT:
-            close();
+            Exit();
             break;
         case IDM_COPY:
             watcher_.CopyFromPane(pane_->textCursor().selection().toPlainText());
@@ -247,8 +341,9 @@ void MainWindow::ChooseDictionary()
     // As in the Windows program the path is emptied before the chooser opens:
     // a cancel leaves the remembered dictionary in the settings untouched.
     // The dialog starts in the folder of the dictionary in use.
-    const QString folder =
-        settings_.dictPath.empty() ? QString() : QFileInfo(QFile::decodeName(settings_.dictPath.c_str())).absolutePath();
+    const QString folder = settings_.dictPath.empty()
+                               ? QString()
+                               : QFileInfo(QFile::decodeName(settings_.dictPath.c_str())).absolutePath();
     settings_.dictPath.clear();
     VerboseLog("chooser opens in: " + folder);
     QStringList filters;
@@ -264,33 +359,128 @@ void MainWindow::ChooseDictionary()
     if (path.isEmpty()) return;
     settings_.dictPath = QFile::encodeName(path).toStdString();
     settings_.dictTitle = QFileInfo(path).fileName().toStdString();
+    // The one file chosen is the dictionary; the dialog adds more.
+    settings_.moreDictPaths.clear();
     Load();
 }
 
-void MainWindow::Load()
+void MainWindow::Load(bool reload)
 {
+    // The chooser empties the remembered path while it is open, and a cancel
+    // leaves it empty until the next choice: a reload then reads the files
+    // in use.
+    const std::vector<std::string> files = [this, reload] {
+        if (settings_.dictPath.empty()) return reload ? filesInUse_ : std::vector<std::string>();
+        std::vector<std::string> all{settings_.dictPath};
+        all.insert(all.end(), settings_.moreDictPaths.begin(), settings_.moreDictPaths.end());
+        return all;
+    }();
+    if (files.empty()) return;
     std::vector<std::string> messages;
     bool anError = false;
-    const LoadOutcome outcome = LoadDictionaryFile(settings_.dictPath, [&](const std::string& text, bool error) {
+    const LoaderMessage message = [&](const std::string& text, bool error) {
         VerboseLog(QString("message %1: %2").arg(error ? "error" : "warning", QString::fromStdString(text)));
         messages.push_back(text);
         anError = anError || error;
-    });
-    // One box for all of them, with no owner, as in the Windows program: the
-    // window goes on handling clipboard changes while the box is open.
-    if (!messages.empty()) {
+    };
+    const LoadOutcome outcome = LoadDictionaries(files, message);
+    // Watched whether or not they loaded: a file put right is then read.
+    QStringList watched;
+    for (const std::string& file : files) watched << QFile::decodeName(file.c_str());
+    dictWatch_->Watch(watched);
+    if (reload) {
+        if (!outcome.completed) {
+            VerboseLog("reload failed: the pairs loaded before stay");
+            const QString kept = Own(kReloadKeptJa, kReloadKeptEn);
+            ShowReloadMessages(
+                messages.empty() ? kept : kept + "\n" + QString::fromStdString(LoadMessagesText(messages, Japanese())),
+                true);
+            return;
+        }
+        if (!messages.empty())
+            ShowReloadMessages(QString::fromStdString(LoadMessagesText(messages, Japanese())), anError);
+    } else if (!messages.empty()) {
+        // One box for all of them, with no owner, as in the Windows program:
+        // the window goes on handling clipboard changes while the box is open.
         QMessageBox box(anError ? QMessageBox::Critical : QMessageBox::Warning, Utf8(kQtTitle),
                         QString::fromStdString(LoadMessagesText(messages, Japanese())), QMessageBox::Ok);
         box.exec();
     }
     ShowDictionaryHint();
     if (!outcome.completed) return;
-    QString caption = QString::fromStdString(LoadedCaption(settings_.dictTitle));
-    if (outcome.form != DictTextForm::kShiftJis) caption += outcome.utf8 ? " (UTF-8)" : " (UTF-16)";
-    setWindowTitle(caption);
-    VerboseLog("loaded: " + caption);
+    // The encoding is the first file's; the list's caption rule adds how
+    // many files follow it.
+    std::string title = settings_.dictTitle;
+    if (outcome.form != DictTextForm::kShiftJis) title += outcome.utf8 ? " (UTF-8)" : " (UTF-16)";
+    const QString caption = QString::fromStdString(LoadedCaption(DictListTitle(title, files.size())));
+    loadedCaption_ = caption;
+    filesInUse_ = files;
+    ShowState();
+    VerboseLog(QString(reload ? "reloaded: " : "loaded: ") + caption);
     // Once the window is up, unless the result is to be written back.
     watcher_.Reread();
+}
+
+// A reload's messages never stop the program: one box, not modal, that a
+// later reload's messages replace, and the tray's notification.
+void MainWindow::ShowReloadMessages(const QString& text, bool error)
+{
+    VerboseLog("reload told: " + QString(text).replace("\n", " | "));
+    if (reloadBox_ == nullptr) {
+        reloadBox_ = new QMessageBox(this);
+        reloadBox_->setWindowTitle(Utf8(kQtTitle));
+        reloadBox_->setStandardButtons(QMessageBox::Ok);
+        reloadBox_->setWindowModality(Qt::NonModal);
+        reloadBox_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(reloadBox_, &QObject::destroyed, this, [this] { reloadBox_ = nullptr; });
+    }
+    reloadBox_->setIcon(error ? QMessageBox::Critical : QMessageBox::Warning);
+    reloadBox_->setText(text);
+    reloadBox_->show();
+    if (tray_ != nullptr && !isVisible()) tray_->Notify(Utf8(kQtTitle), text.section('\n', 0, 0));
+}
+
+QStringList MainWindow::DictionaryFiles() const
+{
+    QStringList files;
+    if (!settings_.dictPath.empty()) files << QFile::decodeName(settings_.dictPath.c_str());
+    for (const std::string& path : settings_.moreDictPaths) files << QFile::decodeName(path.c_str());
+    return files;
+}
+
+void MainWindow::EditDictionaries()
+{
+    QStringList filters;
+    for (const auto& [label, pattern] : kChooserFilterJa) {
+        const QString linuxPattern = QString(pattern) == "*.*" ? QString("*") : QString(pattern);
+        filters << Utf8(label) + " (" + linuxPattern + ")";
+    }
+    DictionariesDialogTexts texts{Own(kDictListTitleJa, kDictListTitleEn),
+                                  Own(kDictListHelpJa, kDictListHelpEn),
+                                  Own(kDictAddJa, kDictAddEn),
+                                  Own(kDictRemoveJa, kDictRemoveEn),
+                                  Own(kDictUpJa, kDictUpEn),
+                                  Own(kDictDownJa, kDictDownEn),
+                                  Own(kChooserTitleJa, kChooserTitleEn),
+                                  Japanese() ? filters.join(";;") : Utf8(kChooserFilterEn)};
+    DictionariesDialog dialog(DictionaryFiles(), texts, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QStringList files = dialog.files();
+    VerboseLog("dictionaries: " + files.join(" | "));
+    if (files == DictionaryFiles()) return;
+    settings_.moreDictPaths.clear();
+    if (files.isEmpty()) {
+        // No file left: nothing is loaded again, and the remembered
+        // dictionary stays in the settings, as a cancelled chooser leaves it.
+        dictWatch_->Watch({});
+        filesInUse_.clear();
+        return;
+    }
+    settings_.dictPath = QFile::encodeName(files[0]).toStdString();
+    settings_.dictTitle = QFileInfo(files[0]).fileName().toStdString();
+    for (qsizetype i = 1; i < files.size(); ++i)
+        settings_.moreDictPaths.push_back(QFile::encodeName(files[i]).toStdString());
+    Load();
 }
 
 // The empty pane says how to choose a dictionary while none is loaded.
@@ -314,6 +504,91 @@ void MainWindow::ShowChecks()
     commands_.value(IDM_AUTOACTIVE)->setChecked(options.autoActive != 0);
     commands_.value(IDM_REPLACECLIP)->setChecked(options.replaceClip != 0);
     commands_.value(IDM_AUTOREPLY)->setChecked(options.autoReply != 0);
+}
+
+// --- Pause, the tray, the login entry and the shortcut ---
+
+void MainWindow::SetPaused(bool paused, bool notify)
+{
+    watcher_.SetPaused(paused);
+    settings_.desktop.paused = paused;
+    VerboseLog(paused ? "paused" : "resumed");
+    ShowState();
+    if (!notify) return;
+    const QString note = paused ? Own(kPausedNoteJa, kPausedNoteEn) : Own(kResumedNoteJa, kResumedNoteEn);
+    VerboseLog("notified: " + note);
+    if (tray_ != nullptr) {
+        tray_->Notify(Utf8(kQtTitle), note);
+    } else {
+        ShowNotice(note);
+    }
+}
+
+// The caption, the pause command and the tray icon say the state.
+void MainWindow::ShowState()
+{
+    const bool paused = watcher_.paused();
+    const QString caption = loadedCaption_.isEmpty() ? Utf8(kQtTitle) : loadedCaption_;
+    setWindowTitle(paused ? caption + Own(kPausedCaptionJa, kPausedCaptionEn) : caption);
+    pause_->setText(paused ? Own(kResumeJa, kResumeEn) : Own(kPauseJa, kPauseEn));
+    if (tray_ == nullptr) return;
+    QString dictionary = Own(kTipNoDictionaryJa, kTipNoDictionaryEn);
+    if (!loadedCaption_.isEmpty()) dictionary = loadedCaption_.mid(QString::fromStdString(LoadedCaption("")).size());
+    tray_->Show(paused, (paused ? Own(kTipPausedJa, kTipPausedEn) : Own(kTipActiveJa, kTipActiveEn)).arg(dictionary));
+}
+
+void MainWindow::SetStartAtLogin(bool on)
+{
+    const std::string problem =
+        places_.setStartAtLogin ? places_.setStartAtLogin(on) : std::string("no login entry here");
+    if (!problem.empty()) {
+        VerboseLog("login entry not set: " + QString::fromStdString(problem));
+        startAtLogin_->setChecked(!on);
+        ShowNotice(Own(kAutostartFailedJa, kAutostartFailedEn).arg(QString::fromStdString(problem)));
+        return;
+    }
+    settings_.desktop.startAtLogin = on;
+    VerboseLog(on ? "login entry written" : "login entry removed");
+}
+
+void MainWindow::TakeShortcut()
+{
+    const std::string& text = settings_.desktop.pauseKey;
+    Shortcut keys;
+    const ShortcutParse parsed = ParseShortcut(text, &keys);
+    if (parsed == ShortcutParse::kNone) return;
+    if (parsed == ShortcutParse::kInvalid) {
+        VerboseLog("shortcut not taken: " + QString::fromStdString(text) + ": not a shortcut");
+        ShowNotice(Own(kShortcutInvalidJa, kShortcutInvalidEn).arg(QString::fromStdString(text)));
+        return;
+    }
+    if (!places_.shortcut) {
+        VerboseLog("shortcut: none on this desktop");
+        return;
+    }
+    QString why;
+    const QString name = QString::fromStdString(FormatShortcut(keys));
+    if (!places_.shortcut->Take(keys, &why)) {
+        VerboseLog("shortcut not taken: " + name + ": " + why);
+        ShowNotice(Own(kShortcutRefusedJa, kShortcutRefusedEn).arg(name, why));
+        return;
+    }
+    connect(places_.shortcut.get(), &GlobalShortcut::pressed, this, [this] { SetPaused(!watcher_.paused(), true); });
+    VerboseLog("shortcut taken: " + name);
+}
+
+void MainWindow::ShowWindow()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::Exit()
+{
+    exiting_ = true;
+    // A window hidden in the tray gets its close event all the same.
+    if (!close()) exiting_ = false;
 }
 
 void MainWindow::ShowAbout()

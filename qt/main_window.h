@@ -9,17 +9,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qt/clipboard_backend.h"
 #include "qt/clipboard_watcher.h"
+#include "qt/global_shortcut.h"
 #include "qt/paste_key.h"
 #include "qt/settings_store.h"
 
+class DictionaryWatch;
 class QAction;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QPlainTextEdit;
 class QTimer;
+class TrayIcon;
 
 // What the platform tells the window: where its files are, and what the
 // desktop lets it know.
@@ -27,6 +32,14 @@ struct WindowPlaces {
     std::string settingsPath;   // the settings file
     QString helpPage;           // the program's help, opened by the help commands
     bool knowsPosition = true;  // the window knows where it stands (not so on Wayland)
+    // Writes (on) or removes the entry that starts the program at login;
+    // the problem ("PATH: REASON"), or the empty string.
+    std::function<std::string(bool on)> setStartAtLogin;
+    // The key that pauses and resumes from anywhere; null where the desktop
+    // offers none.
+    std::unique_ptr<GlobalShortcut> shortcut;
+    // Start in the tray, or minimized where there is none (at login).
+    bool startHidden = false;
 };
 
 class MainWindow : public QMainWindow, private WatcherView {
@@ -48,10 +61,23 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildOwnCommands(const QList<QMenu*>& popups);
+    void BuildTray();
     QAction* AddCommand(QMenu* menu, int id, const QString& text);
     void OnCommand(int id);
     void ChooseDictionary();
-    void Load();
+    // Loads the dictionaries; a reload (on a change of a file, or on demand)
+    // keeps the pairs in use when it fails and says why without a modal box.
+    void Load(bool reload = false);
+    void ShowReloadMessages(const QString& text, bool error);
+    void EditDictionaries();
+    QStringList DictionaryFiles() const;
+    void SetPaused(bool paused, bool notify);
+    void SetStartAtLogin(bool on);
+    void TakeShortcut();
+    void ShowState();
+    void ShowWindow();
+    void Exit();
     void Toggle(OptionId which);
     void ShowChecks();
     void ShowAbout();
@@ -79,4 +105,19 @@ private:
     bool noticeTold_ = false;  // the notice bar tells of the last change
 
     StoredSettings settings_;
+
+    QAction* pause_ = nullptr;
+    QAction* reload_ = nullptr;
+    QAction* dictionaries_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* keepInTray_ = nullptr;
+    QAction* startAtLogin_ = nullptr;
+    QAction* showWindow_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    TrayIcon* tray_ = nullptr;
+    DictionaryWatch* dictWatch_ = nullptr;
+    QMessageBox* reloadBox_ = nullptr;     // the one box of a reload's messages, while open
+    QString loadedCaption_;                // the caption of the last completed load; empty before one
+    std::vector<std::string> filesInUse_;  // the files of the last completed load
+    bool exiting_ = false;                 // Exit chosen: the window closes even with a tray
 };

@@ -93,6 +93,10 @@ StoredSettings ReadSettings(const std::string& path, int screenWidth, int screen
     settings.dictPath = ReadText(store, "Dictionary", "FileName");
     settings.dictTitle = ReadText(store, "Dictionary", "Title");
     settings.pasteKey = ParsePasteKey(ReadText(store, "Option", "PasteKey"));
+    settings.moreDictPaths = ReadMoreDictionaries(&store, kLinuxPathSize);
+    settings.moreDictPathsRead = settings.moreDictPaths;
+    settings.desktop = ReadDesktopSettings(&store);
+    settings.desktopRead = settings.desktop;
     return settings;
 }
 
@@ -117,6 +121,8 @@ std::string WriteSettings(const std::string& path, const std::optional<Placement
         }
     }
     WriteDictionary(&store, settings.dictPath.c_str(), settings.dictTitle.c_str());
+    WriteMoreDictionaries(&store, settings.moreDictPaths, settings.moreDictPathsRead);
     WriteOptions(&store, settings.options);
+    WriteDesktopSettings(&store, settings.desktop, settings.desktopRead);
     return writes.problem;
 }

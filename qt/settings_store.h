@@ -1,14 +1,17 @@
 // The program's settings file, wherever the platform keeps it (on Linux
 // $XDG_CONFIG_HOME/durevo/durevo.ini, linux/xdg_paths.h): the sections, keys
 // and reading rules of the Windows program's DUREVO.INI (docs/settings.md),
-// and one key of this program's own, PasteKey.
+// the desktop programs' keys (further dictionaries, pause, the pause key,
+// the tray, start at login), and one key of this program's own, PasteKey.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "clip/options.h"
 #include "qt/paste_key.h"
+#include "settings/settings_rules.h"
 
 struct Placement {
     int left = 0, top = 0, width = 0, height = 0;  // outer edges, as the keys hold them
@@ -23,6 +26,14 @@ struct StoredSettings {
     std::string dictPath;  // empty: no dictionary remembered
     std::string dictTitle;
     PasteKey pasteKey = PasteKey::kFollowWindow;
+    // The dictionaries after the first (dictPath), in the order they are read.
+    std::vector<std::string> moreDictPaths;
+    // Pause, the pause key, the tray and the login entry.
+    DesktopSettings desktop;
+    // As the file held them at start: a key is written only when its value
+    // changed since.
+    std::vector<std::string> moreDictPathsRead;
+    DesktopSettings desktopRead;
 };
 
 // Reads the file at path; screenWidth and screenHeight give the default size.

@@ -294,6 +294,33 @@ check "the next copy is translated" clipboard_is "xy"
 check "the program is still running" kill -0 "$pid_g"
 stop "$pid_g"
 
+echo "== a dictionary reloaded when saved, undo, and no pause key"
+printf '辞書 dictionary\n' | iconv -f utf-8 -t cp932 >"$work/live.dic"
+write_settings "$work/u/durevo/durevo.ini" "$work/live.dic" 0 1 0
+run_app u
+wait_for 10 logged u "loaded:"
+check "Wayland gives no pause key (docs/linux.md)" logged u "shortcut: none on this desktop"
+copy "辞書"
+wait_for 10 clipboard_is "dictionary"
+printf '辞書 RELOADED\n' | iconv -f utf-8 -t cp932 >"$work/live.new"
+mv "$work/live.new" "$work/live.dic"
+wait_for 10 logged u "reloaded:"
+check "a save by rename reloads the dictionary" logged u "reloaded: Durevo - live.dic"
+copy "辞書は"
+wait_for 10 clipboard_is "RELOADEDは"
+check "with its new pairs" clipboard_is "RELOADEDは"
+undone=$(translations u)
+notices=$(count_lines "$work/u.log" "change: a write-back, left alone")
+swaymsg '[title="^Durevo - live.dic$"] focus' >/dev/null
+wait_for 5 focused_is "Durevo - live.dic"
+wtype -s 300 -M ctrl -k z -m ctrl
+wait_for 10 clipboard_is "辞書は"
+check "Ctrl+Z puts back the text copied before the write-back" clipboard_is "辞書は"
+wait_for 5 logged u "change: a write-back, left alone" $((notices + 1))
+check "its notice is a write-back's: not translated again" same "$(translations u)" "$undone"
+check "and the clipboard keeps it" clipboard_is "辞書は"
+stop "$pid_u"
+
 echo "== where the clipboard cannot be watched the window says so"
 mkdir -p "$work/bin"
 ln -s "$(command -v sh)" "$work/bin/sh"

@@ -27,6 +27,10 @@ public:
         done(true);
     }
     void CopyText(const QString& text) override { copies << text; }
+    void CopyMarked(const QString& text, const WriteBackMark& mark) override
+    {
+        copies << text + " " + QString::fromStdString(FormatMark(mark));
+    }
 
     void Change(const QString& text, std::optional<WriteBackMark> mark = std::nullopt)
     {
@@ -145,6 +149,57 @@ TEST(ClipboardWatcher, EachChangeBecomesWhatTheRulesSay)
     w.backend->Change("cat");
     EXPECT_EQ(w.view.shown.last(), "(raised)");
     EXPECT_EQ(w.backend->writes.size(), 2);
+}
+
+// Pause passes every change on; undo puts back what the last write-back
+// replaced, marked, once, and only while the clipboard still holds it.
+TEST(ClipboardWatcher, PausesAndUndoesAsTheRulesSay)
+{
+    ASSERT_TRUE(LoadCatDictionary());
+
+    Watched w;
+    w.watcher.SetSettings(Options{1, 1, 1}, PasteKey::kFollowWindow);
+    w.watcher.Start();
+    int undoChanges = 0;
+    QObject::connect(&w.watcher, &ClipboardWatcher::undoChanged, [&undoChanges] { ++undoChanges; });
+
+    w.backend->Change("a cat");
+    ASSERT_EQ(w.backend->writes.size(), 1);
+    EXPECT_TRUE(w.watcher.CanUndo());
+    // Its own notice keeps the undo.
+    w.backend->Change("a neko", MarkFor(ThisCopy(), 1, "a neko"));
+    EXPECT_TRUE(w.watcher.CanUndo());
+    w.watcher.Undo();
+    const WriteBackMark undoMark = MarkFor(ThisCopy(), 2, "a cat");
+    EXPECT_EQ(w.backend->copies, QStringList{"a cat " + QString::fromStdString(FormatMark(undoMark))});
+    EXPECT_FALSE(w.watcher.CanUndo());
+    w.watcher.Undo();
+    EXPECT_EQ(w.backend->copies.size(), 1) << "undo is offered once";
+    // The text put back comes back marked: nothing is made of it.
+    w.view.shown.clear();
+    w.backend->Change("a cat", undoMark);
+    EXPECT_TRUE(w.view.shown.isEmpty());
+    EXPECT_EQ(w.backend->writes.size(), 1);
+
+    // Paused: nothing shown, raised, written back or pasted; resuming reads
+    // nothing again.
+    const int pasted = w.paste->sent;
+    w.watcher.SetPaused(true);
+    EXPECT_TRUE(w.watcher.paused());
+    w.backend->Change("cat");
+    w.watcher.SetPaused(false);
+    EXPECT_TRUE(w.view.shown.isEmpty());
+    EXPECT_EQ(w.backend->writes.size(), 1);
+    EXPECT_EQ(w.paste->sent, pasted);
+    w.backend->Change("cat");
+    EXPECT_TRUE(w.view.shown.contains("neko")) << w.view.shown.join(", ").toStdString();
+    EXPECT_EQ(w.backend->writes.size(), 2);
+
+    // Another program's copy after the write-back withdraws the undo.
+    EXPECT_TRUE(w.watcher.CanUndo());
+    w.backend->Change("dog");
+    EXPECT_FALSE(w.watcher.CanUndo());
+    EXPECT_EQ(undoChanges, 4);
 }
 
 TEST(ClipboardWatcher, RaisesBeforeShowingUnlessAPasteIsToGoFirst)

@@ -1,0 +1,10 @@
+// The login entry of the desktop's autostart folder (the XDG autostart
+// specification): a desktop entry that starts durevo-qt in the tray.
+#pragma once
+
+#include <string>
+
+// Writes the entry at path, starting program (its absolute path) with
+// --minimized, or removes it. Returns the problem, "PATH: REASON", or the
+// empty string; removing an entry that is not there is no problem.
+std::string SetAutostart(const std::string& path, const std::string& program, bool on);

@@ -1,0 +1,155 @@
+// The root window's key grab through xcb, read by the window's event loop.
+#include "linux/global_shortcut_x11.h"
+
+#include <xcb/xcb.h>
+
+#include <QSocketNotifier>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+// The X keysym of a key named as the settings name it (settings_rules.h);
+// 0 for a name it does not know.
+std::uint32_t Keysym(const std::string& key)
+{
+    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return 0x61 + static_cast<std::uint32_t>(key[0] - 'A');
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return 0x30 + static_cast<std::uint32_t>(key[0] - '0');
+    if (key.size() >= 2 && key[0] == 'F' && key.find_first_not_of("0123456789", 1) == std::string::npos) {
+        const int n = std::atoi(key.c_str() + 1);
+        if (n >= 1 && n <= 24) return 0xffbe + static_cast<std::uint32_t>(n - 1);
+    }
+    static const struct {
+        const char* name;
+        std::uint32_t keysym;
+    } kNamed[] = {{"Space", 0x20},    {"Insert", 0xff63},   {"Delete", 0xffff},    {"Home", 0xff50}, {"End", 0xff57},
+                  {"PageUp", 0xff55}, {"PageDown", 0xff56}, {"Up", 0xff52},        {"Down", 0xff54}, {"Left", 0xff51},
+                  {"Right", 0xff53},  {"Pause", 0xff13},    {"ScrollLock", 0xff14}};
+    for (const auto& named : kNamed) {
+        if (key == named.name) return named.keysym;
+    }
+    return 0;
+}
+
+class X11GlobalShortcut final : public GlobalShortcut {
+public:
+    X11GlobalShortcut(xcb_connection_t* c, xcb_window_t root) : c_(c), root_(root)
+    {
+        notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c_), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadEvents(); });
+    }
+    ~X11GlobalShortcut() override
+    {
+        Release();
+        xcb_disconnect(c_);
+    }
+
+    bool Take(const Shortcut& keys, QString* why) override
+    {
+        Release();
+        const std::uint32_t keysym = Keysym(keys.key);
+        if (keysym == 0) {
+            *why = "the key cannot be grabbed here";
+            return false;
+        }
+        const xcb_keycode_t keycode = Keycode(keysym);
+        if (keycode == 0) {
+            *why = "no key of this keyboard gives it";
+            return false;
+        }
+        std::uint16_t modifiers = 0;
+        if (keys.modifiers & kShortcutShift) modifiers |= XCB_MOD_MASK_SHIFT;
+        if (keys.modifiers & kShortcutCtrl) modifiers |= XCB_MOD_MASK_CONTROL;
+        if (keys.modifiers & kShortcutAlt) modifiers |= XCB_MOD_MASK_1;
+        if (keys.modifiers & kShortcutSuper) modifiers |= XCB_MOD_MASK_4;
+        // The grab names the modifiers exactly: Caps Lock and Num Lock on
+        // must not hide the key, so each of their four states is grabbed.
+        const std::uint16_t lockStates[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+        for (const std::uint16_t locks : lockStates) {
+            const xcb_void_cookie_t cookie =
+                xcb_grab_key_checked(c_, 1, root_, static_cast<std::uint16_t>(modifiers | locks), keycode,
+                                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+            if (xcb_generic_error_t* error = xcb_request_check(c_, cookie)) {
+                std::free(error);
+                Release();
+                *why = "another program has this key";
+                return false;
+            }
+            grabbed_.push_back(static_cast<std::uint16_t>(modifiers | locks));
+        }
+        keycode_ = keycode;
+        xcb_flush(c_);
+        return true;
+    }
+
+private:
+    xcb_keycode_t Keycode(std::uint32_t keysym)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(c_);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+            c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr);
+        if (reply == nullptr) return 0;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+        xcb_keycode_t found = 0;
+        for (int i = 0; i < count && found == 0; ++i) {
+            for (int j = 0; j < reply->keysyms_per_keycode; ++j) {
+                if (syms[i * reply->keysyms_per_keycode + j] == keysym) {
+                    found = static_cast<xcb_keycode_t>(setup->min_keycode + i);
+                    break;
+                }
+            }
+        }
+        std::free(reply);
+        return found;
+    }
+
+    void Release()
+    {
+        for (const std::uint16_t modifiers : grabbed_) xcb_ungrab_key(c_, keycode_, root_, modifiers);
+        grabbed_.clear();
+        keycode_ = 0;
+        xcb_flush(c_);
+    }
+
+    void ReadEvents()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+            const std::uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_KEY_PRESS) {
+                const auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
+                // A held key repeats as a release and a press of the same
+                // time: one toggle for one press.
+                if (press->detail == keycode_ && press->time != lastRelease_) emit pressed();
+            } else if (type == XCB_KEY_RELEASE) {
+                lastRelease_ = reinterpret_cast<xcb_key_release_event_t*>(event)->time;
+            }
+            std::free(event);
+        }
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    QSocketNotifier* notifier_;
+    xcb_keycode_t keycode_ = 0;
+    std::vector<std::uint16_t> grabbed_;
+    xcb_timestamp_t lastRelease_ = 0;
+};
+}  // namespace
+
+std::unique_ptr<GlobalShortcut> MakeX11GlobalShortcut()
+{
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c) != 0) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    if (screens.rem == 0) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    return std::make_unique<X11GlobalShortcut>(c, screens.data->root);
+}
