@@ -248,7 +248,8 @@ struct Utf8Stream {
                    StreamResult* result)
     {
         const UnicodeStepSink stepSink{steps, Record};
-        if (TranslateUtf8Text(text, out, limitNow, r, steps ? &stepSink : nullptr)) return true;
+        // The window's text was checked whole when it was read.
+        if (TranslateValidUtf8Text(text, out, limitNow, r, steps ? &stepSink : nullptr)) return true;
         result->end = StreamEnd::kNoMemory;
         return false;
     }

@@ -543,6 +543,16 @@ bool TranslateUtf8Text(std::string_view input, std::string* output, std::size_t 
         r.errorOffset = invalid;
         return false;
     }
+    return TranslateValidUtf8Text(input, output, limit, &r, sink);
+}
+
+bool TranslateValidUtf8Text(std::string_view input, std::string* output, std::size_t limit,
+                            UnicodeTranslation* result, const UnicodeStepSink* sink)
+{
+    UnicodeTranslation local;
+    UnicodeTranslation& r = result ? *result : local;
+    r = UnicodeTranslation{};
+    output->clear();
     return IntoString<Utf8Input, Utf8String>({input.data(), input.size()}, output, limit, sink, &r);
 }
 
