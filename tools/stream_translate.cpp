@@ -258,6 +258,7 @@ struct Utf8Stream {
     {
         StreamResult result;
         std::string out, tailOut;
+        Steps steps;
         std::size_t least = 0;
         for (;;) {
             // A pipe that holds just what the limit needs is never waited on for more.
@@ -282,7 +283,7 @@ struct Utf8Stream {
             }
             const std::string_view text(buffer.data(), end);
             UnicodeTranslation r;
-            Steps steps;
+            steps.list.clear();  // its block kept from window to window
             if (!Translate(text, LimitLeft(), &out, &r, &steps, &result)) return result;
             if (last) {
                 Put(out, out.size(), r, steps, end, &result);

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/memory.h"
+#include "core/sjis.h"
 #include "marks.h"
 #include "unicode/carried.h"
 #include "unicode/cp932.h"
@@ -80,6 +81,8 @@ struct Utf16Input {
         }
         return {u, 1, u >= 0xD800 && u <= 0xDFFF};
     }
+    // The units of a character in a run: one, as a run holds only the BMP.
+    static std::size_t RunUnitsAt(std::size_t) { return 1; }
     // The bytes of a run's Shift-JIS form, at most two per unit.
     static std::size_t RunBound(std::size_t units) { return 2 * units; }
 };
@@ -98,6 +101,12 @@ struct Utf8Input {
         if (lead < 0xE0) return {(lead & 0x1Fu) << 6 | (unit(1) & 0x3Fu), 2, false};
         if (lead < 0xF0) return {(lead & 0x0Fu) << 12 | (unit(1) & 0x3Fu) << 6 | (unit(2) & 0x3Fu), 3, false};
         return {(lead & 0x07u) << 18 | (unit(1) & 0x3Fu) << 12 | (unit(2) & 0x3Fu) << 6 | (unit(3) & 0x3Fu), 4, false};
+    }
+    // The units of a character in a run, from its lead byte.
+    std::size_t RunUnitsAt(std::size_t i) const
+    {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
     }
     // A character's Shift-JIS form is never longer than its UTF-8 form.
     static std::size_t RunBound(std::size_t units) { return units; }
@@ -458,12 +467,13 @@ private:
     {
         if (runStart != mapped_.runStart) mapped_ = {runStart, 0, 0};
         Mapped& m = mapped_;
+        // The run's own bytes give each character's form length: a form of
+        // two bytes begins with a lead byte, one of one byte never is one.
         while (m.bytes < offset) {
-            const Char c = in_.At(m.runStart + m.units);
-            const std::size_t n = FormLength(c.codePoint);
+            const std::size_t n = sjis::IsLeadByte(static_cast<unsigned char>(run_[m.bytes])) ? 2 : 1;
             if (m.bytes + n > offset) break;
             m.bytes += n;
-            m.units += c.units;
+            m.units += in_.RunUnitsAt(m.runStart + m.units);
         }
         if (roundUp && m.bytes < offset) return m.units + in_.At(m.runStart + m.units).units;
         return m.units;
