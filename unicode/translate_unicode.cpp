@@ -470,6 +470,12 @@ private:
         // The run's own bytes give each character's form length: a form of
         // two bytes begins with a lead byte, one of one byte never is one.
         while (m.bytes < offset) {
+            // Bytes below 0x80 are characters of one unit each, eight at a time.
+            if (offset - m.bytes >= 8 && !(Word(run_ + m.bytes) & kHighBits)) {
+                m.bytes += 8;
+                m.units += 8;
+                continue;
+            }
             const std::size_t n = sjis::IsLeadByte(static_cast<unsigned char>(run_[m.bytes])) ? 2 : 1;
             if (m.bytes + n > offset) break;
             m.bytes += n;
