@@ -1,7 +1,8 @@
 // Fuzz target: the Unicode translation over an arbitrary dictionary and UTF-16
 // text (unpaired surrogates and all), with a limit from 1 up: the block is
 // never overrun, no character without a Shift-JIS form is lost, changed or
-// moved, and an empty table gives the text back exactly.
+// moved, an empty table gives the text back exactly, and the same text in
+// UTF-8 gives the same result.
 //
 // Input: two bytes of limit, then NUL-separated pieces: search, replacement,
 // ..., and last the text as UTF-16 units, low byte first.
@@ -16,6 +17,7 @@
 #include "unicode/carried.h"
 #include "unicode/cp932.h"
 #include "unicode/translate_unicode.h"
+#include "unicode/utf8.h"
 
 namespace {
 // The units of text that belong to no character with a Shift-JIS form (U+FFFD
@@ -43,6 +45,42 @@ std::u16string Bounded(const std::u16string& text, std::size_t capacity, std::si
     FUZZ_CHECK(r.counted + 1 <= limit, "the count within the limit");
     FUZZ_CHECK(r.consumed <= text.size(), "consumed");
     return std::u16string(block.get(), r.written);
+}
+// text in UTF-8, or false when it holds an unpaired surrogate.
+bool ToUtf8(const std::u16string& text, std::string* out)
+{
+    out->clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return false;
+        }
+        char bytes[kUtf8MaxSequence];
+        out->append(bytes, Utf8Encode(c, bytes));
+    }
+    return true;
+}
+
+// The same text in UTF-8 (when it has no unpaired surrogate) gives the same
+// characters as in UTF-16, whole and with the limit: the two inputs take
+// different paths through the runs, the copies and the walk to input units.
+void ExpectSameInUtf8(const std::u16string& text, const std::u16string& whole, std::size_t limit)
+{
+    std::string text8, wanted;
+    if (!ToUtf8(text, &text8)) return;
+    FUZZ_CHECK(ToUtf8(whole, &wanted), "an unpaired surrogate in the result");
+    std::string out;
+    UnicodeTranslation r8;
+    FUZZ_CHECK(TranslateUtf8Text(text8, &out, 0, &r8), "no memory in UTF-8");
+    FUZZ_CHECK(out == wanted, "UTF-8 and UTF-16 differ");
+    std::u16string cut16;
+    UnicodeTranslation r16;
+    FUZZ_CHECK(TranslateUtf16Text(text, &cut16, limit, &r16), "no memory");
+    FUZZ_CHECK(ToUtf8(cut16, &wanted), "an unpaired surrogate in the result");
+    FUZZ_CHECK(TranslateUtf8Text(text8, &out, limit, &r8), "no memory in UTF-8");
+    FUZZ_CHECK(out == wanted && r8.counted == r16.counted, "UTF-8 and UTF-16 differ at the limit");
 }
 }  // namespace
 
@@ -89,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char16_t u : shown) at += at < own.size() && own[at] == u;
         FUZZ_CHECK(at == own.size(), "a character without a Shift-JIS form lost or moved");
     }
+    ExpectSameInUtf8(text, whole, limit);
     const std::u16string bounded = Bounded(text, limit, limit);
     // Cut at the limit, the result begins as the whole one does (unless the
     // cut left a lead byte without its trail byte, which shows as U+FFFD).

@@ -248,7 +248,8 @@ struct Utf8Stream {
                    StreamResult* result)
     {
         const UnicodeStepSink stepSink{steps, Record};
-        if (TranslateUtf8Text(text, out, limitNow, r, steps ? &stepSink : nullptr)) return true;
+        // The window's text was checked whole when it was read.
+        if (TranslateValidUtf8Text(text, out, limitNow, r, steps ? &stepSink : nullptr)) return true;
         result->end = StreamEnd::kNoMemory;
         return false;
     }
@@ -257,6 +258,7 @@ struct Utf8Stream {
     {
         StreamResult result;
         std::string out, tailOut;
+        Steps steps;
         std::size_t least = 0;
         for (;;) {
             // A pipe that holds just what the limit needs is never waited on for more.
@@ -281,7 +283,7 @@ struct Utf8Stream {
             }
             const std::string_view text(buffer.data(), end);
             UnicodeTranslation r;
-            Steps steps;
+            steps.list.clear();  // its block kept from window to window
             if (!Translate(text, LimitLeft(), &out, &r, &steps, &result)) return result;
             if (last) {
                 Put(out, out.size(), r, steps, end, &result);

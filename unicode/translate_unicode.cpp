@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/memory.h"
+#include "core/sjis.h"
 #include "marks.h"
 #include "unicode/carried.h"
 #include "unicode/cp932.h"
@@ -44,6 +45,16 @@ bool AttachesToPrevious(char32_t codePoint)
 
 namespace {
 
+// Eight bytes at a time: their high bits, and whether one of them is 0.
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+std::uint64_t Word(const char* bytes)
+{
+    std::uint64_t w;
+    std::memcpy(&w, bytes, sizeof w);
+    return w;
+}
+bool HasZeroByte(std::uint64_t w) { return ((w - 0x0101010101010101u) & ~w & kHighBits) != 0; }
+
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr std::size_t kNoRoom = static_cast<std::size_t>(-1);
@@ -70,6 +81,8 @@ struct Utf16Input {
         }
         return {u, 1, u >= 0xD800 && u <= 0xDFFF};
     }
+    // The units of a character in a run: one, as a run holds only the BMP.
+    static std::size_t RunUnitsAt(std::size_t) { return 1; }
     // The bytes of a run's Shift-JIS form, at most two per unit.
     static std::size_t RunBound(std::size_t units) { return 2 * units; }
 };
@@ -79,10 +92,21 @@ struct Utf8Input {
     using Unit = char;
     const char* text;
     std::size_t length;
+    // The checks of Utf8Decode are done: only the value is taken apart.
     Char At(std::size_t i) const
     {
-        const Utf8Decoded d = Utf8Decode(text + i, length - i);
-        return {d.codePoint, d.length, false};
+        const auto unit = [this, i](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+        const unsigned char lead = unit(0);
+        if (lead < 0x80) return {lead, 1, false};
+        if (lead < 0xE0) return {(lead & 0x1Fu) << 6 | (unit(1) & 0x3Fu), 2, false};
+        if (lead < 0xF0) return {(lead & 0x0Fu) << 12 | (unit(1) & 0x3Fu) << 6 | (unit(2) & 0x3Fu), 3, false};
+        return {(lead & 0x07u) << 18 | (unit(1) & 0x3Fu) << 12 | (unit(2) & 0x3Fu) << 6 | (unit(3) & 0x3Fu), 4, false};
+    }
+    // The units of a character in a run, from its lead byte.
+    std::size_t RunUnitsAt(std::size_t i) const
+    {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
     }
     // A character's Shift-JIS form is never longer than its UTF-8 form.
     static std::size_t RunBound(std::size_t units) { return units; }
@@ -197,6 +221,7 @@ public:
             if (b < 0x80) {
                 // Bytes below 0x80 are the characters of the same value.
                 std::size_t end = at + 1;
+                while (count - end >= 8 && !(Word(bytes + end) & kHighBits)) end += 8;
                 while (end < count && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
                 output_->CopyAscii(bytes + at, end - at);
                 at = end;
@@ -212,6 +237,8 @@ public:
             at += d.length;
         }
     }
+    // Whether the last byte fed is a lead byte waiting for its partner.
+    bool Pending() const { return pending_; }
     // The run ends: a lead byte still waiting has no partner.
     void Flush()
     {
@@ -275,11 +302,7 @@ public:
             for (Char r = c;;) {
                 bytes += Encode(r.codePoint, run_ + bytes);
                 at += r.units;
-                // The quick step: a character below 0x80 (NUL aside) is its
-                // own byte, and one that another such character follows has
-                // nothing attached.
-                while (at + 1 < in_.length && IsAscii(in_.text[at]) && in_.text[at] != 0 && IsAscii(in_.text[at + 1]))
-                    run_[bytes++] = static_cast<char>(in_.text[at++]);
+                QuickAscii(&at, &bytes);
                 if (at == in_.length) break;
                 r = CharAt(at);
                 if (!InRun(r, at, false)) break;  // the joiner is never in a run
@@ -332,7 +355,34 @@ private:
     {
         if (c.lone || c.codePoint == 0 || afterJoiner || FormLength(c.codePoint) == 0) return false;
         const std::size_t next = at + c.units;
-        return next >= in_.length || !AttachesToPrevious(CharAt(next).codePoint);
+        return next >= in_.length || !Attaches(CharAt(next).codePoint);
+    }
+
+    // The runs' quick step: a character below 0x80 (NUL aside) is its own
+    // byte, and one that another such character follows has nothing
+    // attached. Eight at a time while eight and the one after them are such.
+    void QuickAscii(std::size_t* at, std::size_t* bytes)
+    {
+        std::size_t i = *at, n = *bytes;
+        if constexpr (std::is_same_v<typename Input::Unit, char>) {
+            while (in_.length - i > 8) {
+                const std::uint64_t w = Word(in_.text + i);
+                if ((w & kHighBits) || HasZeroByte(w) || !IsAscii(in_.text[i + 8])) break;
+                std::memcpy(run_ + n, in_.text + i, 8);
+                i += 8;
+                n += 8;
+            }
+        }
+        while (i + 1 < in_.length && IsAscii(in_.text[i]) && in_.text[i] != 0 && IsAscii(in_.text[i + 1]))
+            run_[n++] = static_cast<char>(in_.text[i++]);
+        *at = i;
+        *bytes = n;
+    }
+
+    // AttachesToPrevious with the BMP's bits at hand.
+    bool Attaches(char32_t c) const
+    {
+        return c <= 0xFFFF ? (marks_[c >> 5] >> (c & 31)) & 1 : AttachesToPrevious(c);
     }
 
     static bool IsAscii(typename Input::Unit unit)
@@ -373,6 +423,7 @@ private:
             run_, room_ - produced_,
             [](void* context, std::size_t at, const ScanStep& step, const char* written, std::size_t count) {
                 Visit* v = static_cast<Visit*>(context);
+                if (!step.entry && v->self->CopyInput(v->runStart, at, count, v->decoder)) return;
                 v->decoder.Feed(written, count);
                 if (step.entry) v->self->ReportReplacement(v->runStart, at, step);
             },
@@ -380,6 +431,22 @@ private:
         visit.decoder.Flush();
         produced_ += r.written;
         return r.consumed;
+    }
+
+    // A step that copies writes the forms of the run's own characters, and a
+    // form converts back to exactly its character: when the step begins and
+    // ends where characters do and no lead byte waits, its output is the
+    // input's units as they are, copied in one piece instead of decoded.
+    // Where a replacement ended inside a character the bytes are decoded.
+    bool CopyInput(std::size_t runStart, std::size_t at, std::size_t count, const Decoder<Output>& decoder)
+    {
+        if (decoder.Pending()) return false;
+        const std::size_t from = InputUnitsOf(runStart, at, false);
+        if (mapped_.bytes != at) return false;
+        const std::size_t to = InputUnitsOf(runStart, at + count, false);
+        if (mapped_.bytes != at + count) return false;
+        out_->Copy(in_.text + runStart + from, to - from);
+        return true;
     }
 
     void ReportReplacement(std::size_t runStart, std::size_t at, const ScanStep& step)
@@ -400,12 +467,19 @@ private:
     {
         if (runStart != mapped_.runStart) mapped_ = {runStart, 0, 0};
         Mapped& m = mapped_;
+        // The run's own bytes give each character's form length: a form of
+        // two bytes begins with a lead byte, one of one byte never is one.
         while (m.bytes < offset) {
-            const Char c = in_.At(m.runStart + m.units);
-            const std::size_t n = FormLength(c.codePoint);
+            // Bytes below 0x80 are characters of one unit each, eight at a time.
+            if (offset - m.bytes >= 8 && !(Word(run_ + m.bytes) & kHighBits)) {
+                m.bytes += 8;
+                m.units += 8;
+                continue;
+            }
+            const std::size_t n = sjis::IsLeadByte(static_cast<unsigned char>(run_[m.bytes])) ? 2 : 1;
             if (m.bytes + n > offset) break;
             m.bytes += n;
-            m.units += c.units;
+            m.units += in_.RunUnitsAt(m.runStart + m.units);
         }
         if (roundUp && m.bytes < offset) return m.units + in_.At(m.runStart + m.units).units;
         return m.units;
@@ -427,6 +501,7 @@ private:
     std::size_t produced_ = 0;
     char* run_ = nullptr;
     const std::uint16_t* forms_ = Cp932BmpForms();
+    const std::uint32_t* marks_ = BmpMarks();
     std::size_t cachedAt_ = kNoRoom;
     Char cached_{0, 0, false};
     // How far InputUnitsOf has walked the current run: whole characters
@@ -484,6 +559,16 @@ bool TranslateUtf8Text(std::string_view input, std::string* output, std::size_t 
         r.errorOffset = invalid;
         return false;
     }
+    return TranslateValidUtf8Text(input, output, limit, &r, sink);
+}
+
+bool TranslateValidUtf8Text(std::string_view input, std::string* output, std::size_t limit,
+                            UnicodeTranslation* result, const UnicodeStepSink* sink)
+{
+    UnicodeTranslation local;
+    UnicodeTranslation& r = result ? *result : local;
+    r = UnicodeTranslation{};
+    output->clear();
     return IntoString<Utf8Input, Utf8String>({input.data(), input.size()}, output, limit, sink, &r);
 }
 

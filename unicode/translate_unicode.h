@@ -87,6 +87,12 @@ UnicodeTranslation TranslateUtf16Bounded(const char16_t* input, std::size_t leng
 bool TranslateUtf8Text(std::string_view input, std::string* output, std::size_t limit,
                        UnicodeTranslation* result = nullptr, const UnicodeStepSink* sink = nullptr);
 
+// TranslateUtf8Text of input that its caller has found valid UTF-8 whole
+// (Utf8FirstInvalid gave its length), which is not looked at again. false
+// only when memory ran out.
+bool TranslateValidUtf8Text(std::string_view input, std::string* output, std::size_t limit,
+                            UnicodeTranslation* result = nullptr, const UnicodeStepSink* sink = nullptr);
+
 // UTF-16 in and out; unpaired surrogates are kept. false when memory ran out.
 bool TranslateUtf16Text(std::u16string_view input, std::u16string* output, std::size_t limit,
                         UnicodeTranslation* result = nullptr, const UnicodeStepSink* sink = nullptr);

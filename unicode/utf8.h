@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 // The length of the sequence that lead begins: 1 to 4, or 0 for a byte that
 // begins none (a continuation byte, 0xC0, 0xC1, 0xF5 to 0xFF). A lead byte
@@ -89,7 +92,30 @@ constexpr std::size_t Utf8Encode(char32_t codePoint, char* out)
 constexpr std::size_t Utf8FirstInvalid(const char* text, std::size_t length)
 {
     std::size_t at = 0;
+    const auto unit = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     while (at < length) {
+        // The common cases first: a byte below 0x80, and three bytes led by
+        // 0xE1 to 0xEC, 0xEE or 0xEF, which are valid with any two
+        // continuation bytes (no overlong form, no surrogate).
+        const unsigned char lead = unit(at);
+        if (lead < 0x80) {
+            ++at;
+            if (!std::is_constant_evaluated()) {
+                // Eight bytes at a time while none is 0x80 or above.
+                std::uint64_t word;
+                while (length - at >= sizeof word) {
+                    std::memcpy(&word, text + at, sizeof word);
+                    if (word & 0x8080808080808080u) break;
+                    at += sizeof word;
+                }
+            }
+            continue;
+        }
+        if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && length - at >= 3 && (unit(at + 1) & 0xC0) == 0x80 &&
+            (unit(at + 2) & 0xC0) == 0x80) {
+            at += 3;
+            continue;
+        }
         const std::size_t n = Utf8Decode(text + at, length - at).length;
         if (n == 0) return at;
         at += n;

@@ -382,6 +382,7 @@ TEST(TranslateUnicode, DifferentialAgainstTheScanRunByRun)
             std::string search, replacement;
             for (int k = 1 + static_cast<int>(random() % 3); k > 0; --k) search += pick(kExact);
             for (int k = static_cast<int>(random() % 3); k > 0; --k) replacement += pick(kExact);
+            if (p % 4 == 0) replacement += "a gloss of some length";  // copied eight bytes at a time
             pairs.emplace_back(search, replacement);
         }
         FreshTable table(SjisPairs(pairs));
@@ -397,6 +398,9 @@ TEST(TranslateUnicode, DifferentialAgainstTheScanRunByRun)
             bool anyKept = false;
             const std::string wanted = Reference(chars, &anyKept);
             ASSERT_EQ(Utf8Result(input), wanted) << input;
+            std::string unchecked;
+            ASSERT_TRUE(TranslateValidUtf8Text(input, &unchecked, 0));
+            ASSERT_EQ(unchecked, wanted) << input;
             // Each replacement is reported where its characters stand in the
             // input, in order, however many a run holds.
             struct Reported {
@@ -422,6 +426,73 @@ TEST(TranslateUnicode, DifferentialAgainstTheScanRunByRun)
                 ASSERT_EQ(Sjis(Utf8Result(input, kTranslateBufferSize)), std::string(buffer.data()));
             }
         }
+    }
+}
+
+// Runs of characters below 0x80 go into a run eight at a time while the one
+// after the eight is below 0x80 too: a mark, a joiner, a NUL or a kept
+// character at every offset after runs of every length up to 24, against the
+// plain reading.
+TEST(TranslateUnicode, LongRunsBelow0x80AgainstThePlainReading)
+{
+    FreshTable table(SjisPairs({{"ab", "X"}, {"hi", "long replacement"}, {"p", ""}, {"日本", "Japan"}}));
+    const char* const breaks[] = {"\xCC\x81", "\xE2\x80\x8D", "😀", "日本", "é", "ｱ"};
+    const std::string ascii = "abcdefghijklmnopqrstuvwx";
+    for (const char* b : breaks) {
+        for (std::size_t n = 0; n <= ascii.size(); ++n) {
+            for (std::size_t tail = 0; tail <= 9; tail += 3) {
+                std::vector<std::string> chars;
+                for (std::size_t i = 0; i < n; ++i) chars.push_back(ascii.substr(i, 1));
+                chars.push_back(b);
+                for (std::size_t i = 0; i < tail; ++i) chars.push_back(ascii.substr(i, 1));
+                std::string input;
+                for (const std::string& c : chars) input += c;
+                bool anyKept = false;
+                const std::string wanted = Reference(chars, &anyKept);
+                ASSERT_EQ(Utf8Result(input), wanted) << input;
+                ExpectSameInUtf16(input, wanted, 0, input.c_str());
+            }
+        }
+    }
+    // A NUL is kept wherever it falls among them, and ends no run early.
+    for (std::size_t at = 0; at <= 20; ++at) {
+        std::string input = "abcdefghijabcdefghijab";
+        input.insert(at, 1, '\0');
+        const std::string expected = Utf8Result(input.substr(0, at)) + '\0' + Utf8Result(input.substr(at + 1));
+        ASSERT_EQ(Utf8Result(input), expected) << at;
+    }
+}
+
+// A replacement can end inside a character of the text (its search string
+// ends with a lead byte) or with a lead byte that the next step's byte
+// completes: the steps after it are decoded from the scan's bytes, not taken
+// from the input's characters.
+TEST(TranslateUnicode, StepsAfterAReplacementThatCutsACharacter)
+{
+    // 日 is 0x93 0xFA, 本 is 0x96 0x7B, Ａ is 0x82 0x60.
+    FreshTable table({{"a\x93", "<"}, {"x", "\x82"}, {"b", "q\x96"}});
+    const struct {
+        const char* input;
+        const char* wanted;
+    } cases[] = {
+        // The replacement takes 日's lead byte; its trail byte 0xFA is a lead
+        // byte too, and takes the next byte as its trail: 0xFA 0x96 (U+5759,
+        // an IBM extension kanji), then 0x7B, "{"; 0xFA 0x63 (U+6631), then
+        // "d"; at the end it has no partner.
+        {"a日本", "<\xE5\x9D\x99{"},
+        {"a日cd", "<\xE6\x98\xB1" "d"},
+        {"a日", "<\xEF\xBF\xBD"},
+        // A lead byte the replacement ends with takes the next character's
+        // first byte: 0x82 0x60, "Ａ"; 0x96 0x7B, "本"; 0x96 0x63 (U+81A8).
+        {"x`ac", "Ａac"},
+        {"b{c", "q本c"},
+        {"b{日本", "q本日本"},
+        {"bcd日本", "q\xE8\x86\xA8" "d日本"},
+        {"x`abc", "Ａaq\xE8\x86\xA8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8Result(c.input), c.wanted) << c.input;
+        ExpectSameInUtf16(c.input, c.wanted, 0, c.input);
     }
 }
 

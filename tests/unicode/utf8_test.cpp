@@ -127,4 +127,33 @@ TEST(Utf8, FirstInvalidOffset)
     for (const auto& c : cases) EXPECT_EQ(Utf8FirstInvalid(c.text.data(), c.text.size()), c.offset) << c.text;
 }
 
+// Utf8FirstInvalid takes bytes below 0x80 eight at a time and the common
+// three-byte sequences without Utf8Decode: against Utf8Decode one sequence at
+// a time, on texts that mix long runs below 0x80, every lead byte from 0xE0 to
+// 0xEF with and without its continuation bytes, and sequences cut by the end.
+TEST(Utf8, FirstInvalidAgreesWithDecodingOneSequenceAtATime)
+{
+    const auto slow = [](const std::string& t) {
+        std::size_t at = 0;
+        while (at < t.size()) {
+            const std::size_t n = Utf8Decode(t.data() + at, t.size() - at).length;
+            if (n == 0) return at;
+            at += n;
+        }
+        return t.size();
+    };
+    const std::string pieces[] = {"a", "abcdefgh", "abcdefghijklmnopq", std::string(1, '\0'), "\xE6\x97\xA5",
+                                  "\xE0\xA0\x80", "\xE0\x9F\xBF", "\xED\x9F\xBF", "\xED\xA0\x80",
+                                  "\xEF\xBF\xBF", "\xE1\x80", "\xEC\x41\x80", "\xEE\x80\x41", "\xC3\xA9",
+                                  "\xF0\x9F\x98\x80", "\x80", "\xFF"};
+    std::uint32_t seed = 5;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (int n = static_cast<int>(next() % 8); n > 0; --n) text += pieces[next() % std::size(pieces)];
+        if (next() % 4 == 0 && !text.empty()) text.pop_back();  // a sequence cut by the end
+        ASSERT_EQ(Utf8FirstInvalid(text.data(), text.size()), slow(text)) << round;
+    }
+}
+
 }  // namespace
