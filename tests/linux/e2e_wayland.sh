@@ -321,6 +321,33 @@ check "its notice is a write-back's: not translated again" same "$(translations 
 check "and the clipboard keeps it" clipboard_is "辞書は"
 stop "$pid_u"
 
+echo "== the loader's warnings in one box, and a UTF-8 dictionary"
+# titled NAME: how many windows sway shows with exactly that title.
+titled() { swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    here = 1 if node.get("name") == sys.argv[1] and node.get("visible") else 0
+    return here + sum(walk(child) for child in node.get("nodes", []) + node.get("floating_nodes", []))
+print(walk(json.load(sys.stdin)))' "$1"; }
+titled_is() { [ "$(titled "$1")" = "$2" ]; }
+warning=$root/tests/linux/fixtures/warning_utf8.dic
+write_settings "$work/w/durevo/durevo.ini" "$warning" 0 1 0
+run_app w
+wait_for 10 titled_is "Durevo" 1
+check "the warning box comes before the window" titled_is "Durevo" 1
+check "the box has the loader's text" logged w "message warning: $warning 4: 検索文字列が存在しません"
+check "and the reader's" logged w "message warning: $warning: 6 行目: 検索文字列の U+00E9 は Shift-JIS にない文字で"
+# The box is closed as a person closes it with its close button; a key
+# could reach it before it has the keyboard.
+swaymsg '[title="^Durevo$"] kill' >/dev/null
+wait_for 10 titled_is "Durevo - warning_utf8.dic (UTF-8)" 1
+check "the caption names the UTF-8 dictionary" titled_is "Durevo - warning_utf8.dic (UTF-8)" 1
+check "one box for both messages: closed once, none is left" titled_is "Durevo" 0
+copy "カフェ"
+wait_for 10 clipboard_is "café€"
+check "a replacement with characters Shift-JIS lacks is written back exactly" clipboard_is "café€"
+stop "$pid_w"
+
 echo "== where the clipboard cannot be watched the window says so"
 mkdir -p "$work/bin"
 ln -s "$(command -v sh)" "$work/bin/sh"
