@@ -152,13 +152,21 @@ check "the dictionary kept" same "$(ini_value "$ini" Dictionary FileName)" "$glo
 check "the size written" test -n "$(ini_value "$ini" Position Width)" -a -n "$(ini_value "$ini" Position Height)"
 check "no position, which a Wayland window does not know" same "$(ini_value "$ini" Position Left)" ""
 
+# peer_has_keyboard: the paste target's last focus change gave it the keyboard.
+peer_has_keyboard() { [ "$(grep -E '^focus (in|out)$' "$work/peer.log" | tail -1)" = "focus in" ]; }
 echo "== bring-to-front on: the paste goes to the window the text was copied in"
 write_settings "$work/r/durevo/durevo.ini" "$glossary" 1 1 1
 run_app r
 wait_for 10 logged r "loaded:"
+# The window maps after the load and sway focuses it then: only after that
+# is the focus given back to the target, or the window would take it again.
+wait_for 10 focused_is "Durevo - glossary.dic"
 pasted_before=$(pastes "$work/pastes")
 swaymsg '[title="^durevo paste target$"] focus' >/dev/null
 wait_for 5 focused_is "durevo paste target"
+# sway's tree says where the focus is going; the paste key is sent only
+# once the target itself has the keyboard.
+wait_for 10 peer_has_keyboard
 copy "用語集"
 wait_for 15 test "$(pastes "$work/pastes")" -gt "$pasted_before"
 check "pasted into the paste target" same "$(pasted "$work/pastes")" glossary

@@ -1,6 +1,8 @@
 // Another program on the desktop, for the end-to-end tests of durevo-qt:
 //   test_peer paste RECORD   a focused window whose every paste is appended
-//                            to RECORD as "PASTE <bytes>\n<text>\n"
+//                            to RECORD as "PASTE <bytes>\n<text>\n"; it
+//                            prints "focus in" and "focus out" as its
+//                            keyboard focus comes and goes
 //   test_peer terminal RECORD
 //                            a focused window that, like a terminal emulator,
 //                            pastes only on Ctrl+Shift+V and appends every
@@ -85,6 +87,21 @@ protected:
             file.close();
         }
         insertPlainText(QString::fromUtf8(text));
+    }
+
+    // Each focus change is printed, "focus in" or "focus out", so that a
+    // test sends its keys only once this window has the keyboard.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        std::puts("focus in");
+        std::fflush(stdout);
+        QPlainTextEdit::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        std::puts("focus out");
+        std::fflush(stdout);
+        QPlainTextEdit::focusOutEvent(event);
     }
 
     void keyPressEvent(QKeyEvent* event) override
