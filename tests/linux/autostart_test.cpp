@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 std::string Read(const std::filesystem::path& path)
@@ -19,7 +22,9 @@ std::string Read(const std::filesystem::path& path)
 
 TEST(Autostart, WritesTheEntryAndRemovesIt)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "durevo_autostart_test";
+    // A folder of its own for each process, so two runs never share it.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("durevo_autostart_test." + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     const std::string path = (folder / "autostart" / "durevo-qt.desktop").string();
     struct Row {

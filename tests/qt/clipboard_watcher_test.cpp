@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "qt/dictionary.h"
 
@@ -84,7 +85,10 @@ struct Watched {
 // The dictionary the tests translate with: "cat" becomes "neko".
 bool LoadCatDictionary()
 {
-    const std::filesystem::path dictionary = std::filesystem::temp_directory_path() / "qt_watcher_test.dic";
+    // A file of its own for each process: the tests run side by side, and
+    // so may two builds' runs.
+    const std::filesystem::path dictionary =
+        std::filesystem::temp_directory_path() / ("qt_watcher_test." + std::to_string(getpid()) + ".dic");
     std::ofstream(dictionary) << "cat neko\n";
     const bool completed =
         LoadDictionaryFile(dictionary.string(), [](const std::string& text, bool) { ADD_FAILURE() << text; }).completed;
