@@ -12,7 +12,7 @@
 namespace {
 std::string Problem(const std::string& path, int error) { return path + ": " + std::strerror(error); }
 
-// An Exec argument as the desktop entry specification quotes it: inside
+// An Exec argument quoted as desktop entries quote it: inside
 // double quotes, with ", `, $ and \ escaped by a backslash (and the
 // backslash doubled again, since the value is a string of its own), and %
 // doubled, as a field code would begin with it.

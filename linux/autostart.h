@@ -1,5 +1,6 @@
-// The login entry of the desktop's autostart folder (the XDG autostart
-// specification): a desktop entry that starts durevo-qt in the tray.
+// The login entry in the desktop's autostart folder
+// ($XDG_CONFIG_HOME/autostart): a desktop entry that starts durevo-qt in the
+// tray.
 #pragma once
 
 #include <string>
