@@ -169,8 +169,8 @@ bool StartsAtLogin();
 void ShowMenuStates()
 {
     HMENU options = SubMenu(kOptionsMenu);
+    // The item names what it will do, as durevo-qt's does: no check mark.
     SetItemText(options, IDM_PAUSE, Desktop.paused ? kMenuResume : kMenuPause);
-    Check(options, IDM_PAUSE, Desktop.paused);
     Check(options, IDM_KEEPINTRAY, Desktop.keepInTray);
     Check(options, IDM_STARTATLOGIN, StartsAtLogin());
     EnableMenuItem(SubMenu(kEditMenu), IDM_UNDO, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
@@ -306,7 +306,6 @@ void ShowTrayMenu()
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
     Append(menu, IDM_PAUSE, Desktop.paused ? kMenuResume : kMenuPause);
-    Check(menu, IDM_PAUSE, Desktop.paused);
     Append(menu, IDM_SHOWWINDOW, kMenuShowWindow);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     Append(menu, IDM_AUTOACTIVE, kMenuAutoActive);
