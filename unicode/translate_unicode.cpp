@@ -513,11 +513,14 @@ private:
 
 std::size_t RoomOf(std::size_t limit) { return limit == 0 ? kNoRoom : limit - 1; }
 
-// The translation into a string of the output's kind; when memory runs out,
-// the string is empty and the result says so.
+// The translation into a string of the output's kind, which it empties
+// first, as it resets the result; when memory runs out, the string is empty
+// and the result says so.
 template <class Input, class Output, class String>
 bool IntoString(const Input& in, String* output, std::size_t limit, const UnicodeStepSink* sink, UnicodeTranslation* r)
 {
+    *r = UnicodeTranslation{};
+    output->clear();
     Output out{output};
     Translator<Input, Output> translator(in, &out, RoomOf(limit), sink, r);
     if (translator.Run()) return true;
@@ -549,35 +552,29 @@ UnicodeTranslation TranslateUtf16Bounded(const char16_t* input, std::size_t leng
 bool TranslateUtf8Text(std::string_view input, std::string* output, std::size_t limit, UnicodeTranslation* result,
                        const UnicodeStepSink* sink)
 {
+    const std::size_t invalid = Utf8FirstInvalid(input.data(), input.size());
+    if (invalid == input.size()) return TranslateValidUtf8Text(input, output, limit, result, sink);
     UnicodeTranslation local;
     UnicodeTranslation& r = result ? *result : local;
     r = UnicodeTranslation{};
+    r.status = kUnicodeInvalidUtf8;
+    r.errorOffset = invalid;
     output->clear();
-    const std::size_t invalid = Utf8FirstInvalid(input.data(), input.size());
-    if (invalid != input.size()) {
-        r.status = kUnicodeInvalidUtf8;
-        r.errorOffset = invalid;
-        return false;
-    }
-    return TranslateValidUtf8Text(input, output, limit, &r, sink);
+    return false;
 }
 
 bool TranslateValidUtf8Text(std::string_view input, std::string* output, std::size_t limit,
                             UnicodeTranslation* result, const UnicodeStepSink* sink)
 {
     UnicodeTranslation local;
-    UnicodeTranslation& r = result ? *result : local;
-    r = UnicodeTranslation{};
-    output->clear();
-    return IntoString<Utf8Input, Utf8String>({input.data(), input.size()}, output, limit, sink, &r);
+    return IntoString<Utf8Input, Utf8String>({input.data(), input.size()}, output, limit, sink,
+                                             result ? result : &local);
 }
 
 bool TranslateUtf16Text(std::u16string_view input, std::u16string* output, std::size_t limit,
                         UnicodeTranslation* result, const UnicodeStepSink* sink)
 {
     UnicodeTranslation local;
-    UnicodeTranslation& r = result ? *result : local;
-    r = UnicodeTranslation{};
-    output->clear();
-    return IntoString<Utf16Input, Utf16String>({input.data(), input.size()}, output, limit, sink, &r);
+    return IntoString<Utf16Input, Utf16String>({input.data(), input.size()}, output, limit, sink,
+                                               result ? result : &local);
 }
