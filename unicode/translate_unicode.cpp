@@ -327,29 +327,10 @@ public:
 private:
     // A character goes into a run when it has an exact form and nothing ties
     // it to its neighbours: no joiner before it, no mark or joiner after it.
-    // Cp932Length and Cp932Encode, read from the table here: this loop asks
+    // Cp932Length and Cp932Encode with the table at hand: this loop asks
     // for every character.
-    std::size_t FormLength(char32_t c) const
-    {
-        if (c < 0x80) return 1;
-        const std::uint16_t form = c > 0xFFFF ? 0 : forms_[c];
-        return form == 0 ? 0 : form > 0xFF ? 2 : 1;
-    }
-    std::size_t Encode(char32_t c, char* out) const
-    {
-        if (c < 0x80) {
-            out[0] = static_cast<char>(c);
-            return 1;
-        }
-        const std::uint16_t form = forms_[c];  // c is in a run: within the BMP, with a form
-        if (form <= 0xFF) {
-            out[0] = static_cast<char>(form);
-            return 1;
-        }
-        out[0] = static_cast<char>(form >> 8);
-        out[1] = static_cast<char>(form & 0xFF);
-        return 2;
-    }
+    std::size_t FormLength(char32_t c) const { return Cp932LengthWith(forms_, c); }
+    std::size_t Encode(char32_t c, char* out) const { return Cp932EncodeWith(forms_, c, out); }
 
     bool InRun(const Char& c, std::size_t at, bool afterJoiner)
     {
