@@ -15,6 +15,7 @@
 #include "core/byte_source.h"
 #include "core/core_texts.h"
 #include "core/os_file.h"
+#include "core/sjis.h"
 #include "unicode/carried.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
@@ -151,8 +152,7 @@ std::size_t FirstInvalidShiftJis(const char* data, std::size_t size)
         const unsigned char b = p[at];
         if (b <= 0x80 || (b >= 0xA1 && b <= 0xDF)) {
             ++at;
-        } else if (at + 1 < size && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) &&
-                   ((p[at + 1] >= 0x40 && p[at + 1] <= 0x7E) || (p[at + 1] >= 0x80 && p[at + 1] <= 0xFC))) {
+        } else if (at + 1 < size && sjis::IsDoubleByteAt(p + at)) {
             at += 2;
         } else {
             return at;
