@@ -1,10 +1,10 @@
 // What every clipboard program decides about each clipboard change, written
 // once and kept apart from any platform: the write-back mark, the secret
-// content, the pass-through after our own Copy, pause, what a change
-// becomes, and whether a result is written back. Each program asks these rules between
+// content, the pass-through after our own Copy, pause, what a change becomes,
+// and whether a result is written back. Each program asks these rules between
 // taking the clipboard's text and writing it back; how it sees a change (a
-// notice of the viewer chain, an owner change on X11, a Wayland offer) is
-// its own. docs/front-ends.md lists the rules and where each program asks.
+// notice of the viewer chain, an owner change on X11, a Wayland offer) is its
+// own. docs/front-ends.md lists the rules and where each program asks.
 #pragma once
 
 #include <cstdint>

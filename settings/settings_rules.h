@@ -1,8 +1,9 @@
 // What every front end keeps in DUREVO.INI and how it reads it: the keys and
-// their defaults, the 16 bits a number is held in, AutoReply read only
-// while ReplaceClip is on, and the desktop programs' own keys (further
-// dictionaries, pause, the tray, start at login) with the shortcut's text. The front end supplies the low-level reading
-// and writing (a SettingsStore): the profile functions on Windows, the INI engine of settings/ini_file.h
+// their defaults, the 16 bits a number is held in, AutoReply read only while
+// ReplaceClip is on, and the desktop programs' own keys (further dictionaries,
+// pause, the tray, start at login) with the shortcut's text. The front end
+// supplies the low-level reading and writing (a SettingsStore): the profile
+// functions on Windows, the INI engine of settings/ini_file.h
 // (settings/ini_store.h) elsewhere. No platform here.
 #pragma once
 

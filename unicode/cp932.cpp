@@ -23,9 +23,6 @@ const std::uint16_t* EncodeTable()
     return table;
 }
 
-// The bytes of codePoint (at least 0x80), 0 for none.
-std::uint16_t EncodedBytes(char32_t codePoint) { return codePoint > 0xFFFF ? 0 : EncodeTable()[codePoint]; }
-
 }  // namespace
 
 const std::uint16_t* Cp932BmpForms() { return EncodeTable(); }
@@ -36,30 +33,9 @@ Cp932DecodeTables Cp932Tables()
     return {kCp932Single, kCp932Double};
 }
 
-std::size_t Cp932Length(char32_t codePoint)
-{
-    if (codePoint < 0x80) return 1;
-    const std::uint16_t bytes = EncodedBytes(codePoint);
-    if (bytes == 0) return 0;
-    return bytes > 0xFF ? 2 : 1;
-}
+std::size_t Cp932Length(char32_t codePoint) { return Cp932LengthWith(EncodeTable(), codePoint); }
 
-std::size_t Cp932Encode(char32_t codePoint, char* out)
-{
-    if (codePoint < 0x80) {
-        out[0] = static_cast<char>(codePoint);
-        return 1;
-    }
-    const std::uint16_t bytes = EncodedBytes(codePoint);
-    if (bytes == 0) return 0;
-    if (bytes <= 0xFF) {
-        out[0] = static_cast<char>(bytes);
-        return 1;
-    }
-    out[0] = static_cast<char>(bytes >> 8);
-    out[1] = static_cast<char>(bytes & 0xFF);
-    return 2;
-}
+std::size_t Cp932Encode(char32_t codePoint, char* out) { return Cp932EncodeWith(EncodeTable(), codePoint, out); }
 
 Cp932Decoded Cp932Decode(const char* bytes, std::size_t available)
 {

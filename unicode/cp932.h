@@ -28,6 +28,38 @@ std::size_t Cp932Length(char32_t codePoint);
 // where each character is its own byte, it holds 0 (U+0000) and the bytes.
 const std::uint16_t* Cp932BmpForms();
 
+// The form forms (Cp932BmpForms()) give codePoint: 0 for none.
+inline std::uint16_t Cp932FormWith(const std::uint16_t* forms, char32_t codePoint)
+{
+    return codePoint > 0xFFFF ? 0 : forms[codePoint];
+}
+
+// Cp932Length and Cp932Encode through the forms already at hand, inline for
+// a loop that encodes every character.
+inline std::size_t Cp932LengthWith(const std::uint16_t* forms, char32_t codePoint)
+{
+    if (codePoint < 0x80) return 1;
+    const std::uint16_t form = Cp932FormWith(forms, codePoint);
+    return form == 0 ? 0 : form > 0xFF ? 2 : 1;
+}
+
+inline std::size_t Cp932EncodeWith(const std::uint16_t* forms, char32_t codePoint, char* out)
+{
+    if (codePoint < 0x80) {
+        out[0] = static_cast<char>(codePoint);
+        return 1;
+    }
+    const std::uint16_t form = Cp932FormWith(forms, codePoint);
+    if (form == 0) return 0;
+    if (form <= 0xFF) {
+        out[0] = static_cast<char>(form);
+        return 1;
+    }
+    out[0] = static_cast<char>(form >> 8);
+    out[1] = static_cast<char>(form & 0xFF);
+    return 2;
+}
+
 // What Cp932Decode reads: the character of each single byte, and of each
 // pair at (lead index) * kCp932PairTrails + (trail index), where a lead byte
 // 0x81 to 0x9F has the index lead - 0x81 and 0xE0 to 0xFC lead - 0xC1, and a

@@ -2,7 +2,9 @@
 // a search string that two files hold, as within one file the first pair
 // wins. Each pair is known by its file and line, for a trace of a
 // translation and for the pairs that an earlier file shadows. The Win32
-// build, durevo-qt and the durevo command all load a list through here.
+// build and durevo-qt load a list through here; the durevo command, which
+// stops at the first file that does not load, adds its files one after
+// another itself (AddDictionaryFile), with the same rule.
 #pragma once
 
 #include <cstddef>

@@ -15,6 +15,7 @@
 #include "core/byte_source.h"
 #include "core/core_texts.h"
 #include "core/os_file.h"
+#include "core/sjis.h"
 #include "unicode/carried.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
@@ -151,8 +152,7 @@ std::size_t FirstInvalidShiftJis(const char* data, std::size_t size)
         const unsigned char b = p[at];
         if (b <= 0x80 || (b >= 0xA1 && b <= 0xDF)) {
             ++at;
-        } else if (at + 1 < size && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) &&
-                   ((p[at + 1] >= 0x40 && p[at + 1] <= 0x7E) || (p[at + 1] >= 0x80 && p[at + 1] <= 0xFC))) {
+        } else if (at + 1 < size && sjis::IsDoubleByteAt(p + at)) {
             at += 2;
         } else {
             return at;
@@ -445,6 +445,19 @@ DictLoad LoadThroughPath(const char* path, const DictLoadSink* sink, bool add)
 
 enum class WholeRead { kRead, kCannotOpen, kChanged };
 
+// Appends the rest of the open file to bytes, telling how's afterRead hook
+// (how may be null) after each read; false on a read error.
+bool ReadRest(OsFile* file, std::string* bytes, const DictFileRead* how)
+{
+    char chunk[65536];
+    long n;
+    while ((n = OsFileRead(file, chunk, sizeof chunk)) > 0) {
+        bytes->append(chunk, static_cast<std::size_t>(n));
+        if (how && how->afterRead) how->afterRead(how->context, bytes->size());
+    }
+    return n == 0;
+}
+
 // The file's bytes, and whether they are one version of it: the open file's
 // version before and after the reads, and the version the path names after
 // them, all the same.
@@ -455,16 +468,11 @@ WholeRead ReadOnce(const char* path, const DictFileRead& how, std::string* bytes
     OsFileVersion before, after, named;
     const bool known = OsFileVersionOf(file, &before);
     bytes->clear();
-    char chunk[65536];
-    long n;
-    while ((n = OsFileRead(file, chunk, sizeof chunk)) > 0) {
-        bytes->append(chunk, static_cast<std::size_t>(n));
-        if (how.afterRead) how.afterRead(how.context, bytes->size());
-    }
+    const bool read = ReadRest(file, bytes, &how);
     const bool same = known && OsFileVersionOf(file, &after) && after == before && OsPathVersionOf(path, &named) &&
                       named == before && before.size == bytes->size();
     OsFileClose(file);
-    if (n < 0) return WholeRead::kCannotOpen;
+    if (!read) return WholeRead::kCannotOpen;
     return same ? WholeRead::kRead : WholeRead::kChanged;
 }
 
@@ -473,11 +481,9 @@ WholeRead ReadFifo(const char* path, std::string* bytes)
 {
     OsFile* file = OsFileOpenRead(path);
     if (!file) return WholeRead::kCannotOpen;
-    char chunk[65536];
-    long n;
-    while ((n = OsFileRead(file, chunk, sizeof chunk)) > 0) bytes->append(chunk, static_cast<std::size_t>(n));
+    const bool read = ReadRest(file, bytes, nullptr);
     OsFileClose(file);
-    return n < 0 ? WholeRead::kCannotOpen : WholeRead::kRead;
+    return read ? WholeRead::kRead : WholeRead::kCannotOpen;
 }
 
 // An editor saves in a moment: a few tenths of a second let it finish.

@@ -327,29 +327,10 @@ public:
 private:
     // A character goes into a run when it has an exact form and nothing ties
     // it to its neighbours: no joiner before it, no mark or joiner after it.
-    // Cp932Length and Cp932Encode, read from the table here: this loop asks
+    // Cp932Length and Cp932Encode with the table at hand: this loop asks
     // for every character.
-    std::size_t FormLength(char32_t c) const
-    {
-        if (c < 0x80) return 1;
-        const std::uint16_t form = c > 0xFFFF ? 0 : forms_[c];
-        return form == 0 ? 0 : form > 0xFF ? 2 : 1;
-    }
-    std::size_t Encode(char32_t c, char* out) const
-    {
-        if (c < 0x80) {
-            out[0] = static_cast<char>(c);
-            return 1;
-        }
-        const std::uint16_t form = forms_[c];  // c is in a run: within the BMP, with a form
-        if (form <= 0xFF) {
-            out[0] = static_cast<char>(form);
-            return 1;
-        }
-        out[0] = static_cast<char>(form >> 8);
-        out[1] = static_cast<char>(form & 0xFF);
-        return 2;
-    }
+    std::size_t FormLength(char32_t c) const { return Cp932LengthWith(forms_, c); }
+    std::size_t Encode(char32_t c, char* out) const { return Cp932EncodeWith(forms_, c, out); }
 
     bool InRun(const Char& c, std::size_t at, bool afterJoiner)
     {
@@ -513,11 +494,14 @@ private:
 
 std::size_t RoomOf(std::size_t limit) { return limit == 0 ? kNoRoom : limit - 1; }
 
-// The translation into a string of the output's kind; when memory runs out,
-// the string is empty and the result says so.
+// The translation into a string of the output's kind, which it empties
+// first, as it resets the result; when memory runs out, the string is empty
+// and the result says so.
 template <class Input, class Output, class String>
 bool IntoString(const Input& in, String* output, std::size_t limit, const UnicodeStepSink* sink, UnicodeTranslation* r)
 {
+    *r = UnicodeTranslation{};
+    output->clear();
     Output out{output};
     Translator<Input, Output> translator(in, &out, RoomOf(limit), sink, r);
     if (translator.Run()) return true;
@@ -549,35 +533,29 @@ UnicodeTranslation TranslateUtf16Bounded(const char16_t* input, std::size_t leng
 bool TranslateUtf8Text(std::string_view input, std::string* output, std::size_t limit, UnicodeTranslation* result,
                        const UnicodeStepSink* sink)
 {
+    const std::size_t invalid = Utf8FirstInvalid(input.data(), input.size());
+    if (invalid == input.size()) return TranslateValidUtf8Text(input, output, limit, result, sink);
     UnicodeTranslation local;
     UnicodeTranslation& r = result ? *result : local;
     r = UnicodeTranslation{};
+    r.status = kUnicodeInvalidUtf8;
+    r.errorOffset = invalid;
     output->clear();
-    const std::size_t invalid = Utf8FirstInvalid(input.data(), input.size());
-    if (invalid != input.size()) {
-        r.status = kUnicodeInvalidUtf8;
-        r.errorOffset = invalid;
-        return false;
-    }
-    return TranslateValidUtf8Text(input, output, limit, &r, sink);
+    return false;
 }
 
 bool TranslateValidUtf8Text(std::string_view input, std::string* output, std::size_t limit,
                             UnicodeTranslation* result, const UnicodeStepSink* sink)
 {
     UnicodeTranslation local;
-    UnicodeTranslation& r = result ? *result : local;
-    r = UnicodeTranslation{};
-    output->clear();
-    return IntoString<Utf8Input, Utf8String>({input.data(), input.size()}, output, limit, sink, &r);
+    return IntoString<Utf8Input, Utf8String>({input.data(), input.size()}, output, limit, sink,
+                                             result ? result : &local);
 }
 
 bool TranslateUtf16Text(std::u16string_view input, std::u16string* output, std::size_t limit,
                         UnicodeTranslation* result, const UnicodeStepSink* sink)
 {
     UnicodeTranslation local;
-    UnicodeTranslation& r = result ? *result : local;
-    r = UnicodeTranslation{};
-    output->clear();
-    return IntoString<Utf16Input, Utf16String>({input.data(), input.size()}, output, limit, sink, &r);
+    return IntoString<Utf16Input, Utf16String>({input.data(), input.size()}, output, limit, sink,
+                                               result ? result : &local);
 }
