@@ -42,7 +42,7 @@ ClipContent ContentOf(const QList<QByteArray>& types, const QByteArray& textType
                       const QByteArray& data, const QByteArray& hint)
 {
     ClipContent content;
-    content.change.secret = hint == "secret";
+    content.change.secret = IsSecretHint(hint.toStdString());
     if (textType.isEmpty()) return content;
     if (!complete) {
         content.tooLarge = true;
