@@ -2,12 +2,13 @@
 #include "linux/autostart.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "qt/settings_store.h"
 
 namespace {
 std::string Problem(const std::string& path, int error) { return path + ": " + std::strerror(error); }
@@ -31,13 +32,6 @@ std::string Quoted(const std::string& argument)
     }
     return quoted + "\"";
 }
-
-void MakeFolders(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        mkdir(path.substr(0, slash).c_str(), 0700);
-    }
-}
 }  // namespace
 
 std::string SetAutostart(const std::string& path, const std::string& program, bool on)
@@ -46,7 +40,7 @@ std::string SetAutostart(const std::string& path, const std::string& program, bo
         if (unlink(path.c_str()) != 0 && errno != ENOENT) return Problem(path, errno);
         return "";
     }
-    MakeFolders(path);
+    MakeParentFolders(path);
     const std::string entry =
         "[Desktop Entry]\n"
         "Type=Application\n"

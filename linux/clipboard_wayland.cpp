@@ -20,6 +20,14 @@ constexpr qint64 kWriteBackSettleMs = 100;
 // as wl-copy does for text.
 const QList<QByteArray> kTextTypes = {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "TEXT", "STRING"};
 
+// The types a text marked with mark is offered under: first the type whose
+// name carries the mark, then the text types.
+QList<QByteArray> MarkedTypes(const WriteBackMark& mark)
+{
+    return QList<QByteArray>{QByteArray(kWaylandMarkPrefix) + QByteArray::fromStdString(FormatMark(mark))}
+           << kTextTypes;
+}
+
 // The type a change's text is read under, from the types its offer lists:
 // UTF-8 text first, then any text type, and when nothing else is offered,
 // application/octet-stream (wl-copy offers a text it cannot tell from binary
@@ -42,7 +50,7 @@ ClipContent ContentOf(const QList<QByteArray>& types, const QByteArray& textType
                       const QByteArray& data, const QByteArray& hint)
 {
     ClipContent content;
-    content.change.secret = hint == "secret";
+    content.change.secret = IsSecretHint(hint.toStdString());
     if (textType.isEmpty()) return content;
     if (!complete) {
         content.tooLarge = true;
@@ -257,7 +265,7 @@ void WaylandClipboardBackend::ReadCurrent(std::function<void(const ClipContent&)
 void WaylandClipboardBackend::WriteBack(const QString& text, const WriteBackMark& mark, const ClipContent& of,
                                         std::function<void(bool)> done)
 {
-    const QByteArray markType = QByteArray(kWaylandMarkPrefix) + QByteArray::fromStdString(FormatMark(mark));
+    const QList<QByteArray> types = MarkedTypes(mark);
     const QByteArray data = text.toUtf8();
     // The compositor has no write that depends on what the clipboard holds.
     // So the write waits until the change is kWriteBackSettleMs old, then the
@@ -273,20 +281,18 @@ void WaylandClipboardBackend::WriteBack(const QString& text, const WriteBackMark
         return;
     }
     const qint64 wait = std::max<qint64>(0, kWriteBackSettleMs - control_->SelectionAge());
-    QTimer::singleShot(static_cast<int>(wait), this, [this, change, markType, data, done] {
-        control_->Sync([this, change, markType, data, done] {
+    QTimer::singleShot(static_cast<int>(wait), this, [this, change, types, data, done] {
+        control_->Sync([this, change, types, data, done] {
             if (control_->Selection() != change) {
                 done(false);
                 return;
             }
-            QList<QByteArray> types{markType};
-            types << kTextTypes;
             const std::uint64_t source = control_->Own(types, data);
             if (source == 0) {
                 done(false);
                 return;
             }
-            inFlight_[source] = WriteBackInFlight{markType, false, done};
+            inFlight_[source] = WriteBackInFlight{types.front(), false, done};
         });
     });
 }
@@ -295,7 +301,5 @@ void WaylandClipboardBackend::CopyText(const QString& text) { control_->Own(kTex
 
 void WaylandClipboardBackend::CopyMarked(const QString& text, const WriteBackMark& mark)
 {
-    QList<QByteArray> types{QByteArray(kWaylandMarkPrefix) + QByteArray::fromStdString(FormatMark(mark))};
-    types << kTextTypes;
-    control_->Own(types, text.toUtf8());
+    control_->Own(MarkedTypes(mark), text.toUtf8());
 }

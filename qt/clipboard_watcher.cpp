@@ -167,9 +167,8 @@ void ClipboardWatcher::Translate(const ClipContent& content, bool raise, bool pa
     }
     const WriteBackMark mark = MarkFor(ThisCopy(), ++writeBacks_, result);
     VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)));
-    const std::string original = content.text.toStdString();
     const bool reload = content.change.reload;
-    clipboard_->WriteBack(shown, mark, content, [this, paste, raiseAfterPaste, mark, original, reload](bool written) {
+    clipboard_->WriteBack(shown, mark, content, [this, paste, raiseAfterPaste, mark, text, reload](bool written) {
         if (!written) {
             // Someone copied since the text was read: theirs is newer and
             // stays, and nothing is pasted; the raise is still owed.
@@ -179,7 +178,7 @@ void ClipboardWatcher::Translate(const ClipContent& content, bool raise, bool pa
             return;
         }
         VerboseLog("write-back " + QString::fromStdString(FormatMark(mark)) + " made");
-        NoteWriteBack(&undo_, original, reload);
+        NoteWriteBack(&undo_, text, reload);
         emit undoChanged();
         if (paste) Paste(raiseAfterPaste);
     });

@@ -32,17 +32,6 @@ DictLoadSink SinkFor(const LoaderMessage& message)
 }
 }  // namespace
 
-LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& message)
-{
-    const DictLoadSink sink = SinkFor(message);
-    const DictLoad load = LoadDictionaryFile(path.c_str(), DictFileEncoding::kFound, &sink);
-    LoadOutcome outcome;
-    outcome.completed = load.completed();
-    outcome.utf8 = load.read && load.form == DictTextForm::kUtf8;
-    outcome.form = load.form;
-    return outcome;
-}
-
 LoadOutcome LoadDictionaries(const std::vector<std::string>& files, const LoaderMessage& message)
 {
     const DictLoadSink sink = SinkFor(message);

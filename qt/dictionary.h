@@ -19,20 +19,17 @@ struct LoadOutcome {
     DictTextForm form = DictTextForm::kShiftJis;  // what the file was read as
 };
 
-// Loads the file at path (the file system's bytes) in place of the
-// dictionary in use, reporting through message, with the dictionary reader
-// (unicode/dict_reader.h), its encoding found as the reader finds it: a
-// byte-order mark decides, else valid UTF-8 is UTF-8, else Shift-JIS. A file
-// that cannot be converted is refused with a message naming its line, never
-// loaded as garbage. The reader's own messages are in Japanese on a Japanese
-// desktop, else in English.
-LoadOutcome LoadDictionaryFile(const std::string& path, const LoaderMessage& message);
-
-// Loads the files in order in place of the dictionary in use, through the
-// shared list reader (unicode/dict_list.h): where two hold the same search
-// string, the earlier file wins, and the new table replaces the one in use
-// only once every file has loaded whole; else the pairs in use stay.
-// The outcome's form is the first file's.
+// Loads the files (paths as the file system's bytes) in order in place of
+// the dictionary in use, reporting through message, through the shared list
+// reader (unicode/dict_list.h): where two hold the same search string, the
+// earlier file wins, and the new table replaces the one in use only once
+// every file has loaded whole; else the pairs in use stay. Each file is read
+// by the dictionary reader (unicode/dict_reader.h), its encoding found as the
+// reader finds it: a byte-order mark decides, else valid UTF-8 is UTF-8,
+// else Shift-JIS. A file that cannot be converted is refused with a message
+// naming its line, never loaded as garbage. The reader's own messages are in
+// Japanese on a Japanese desktop, else in English. The outcome's form is the
+// first file's.
 LoadOutcome LoadDictionaries(const std::vector<std::string>& files, const LoaderMessage& message);
 
 // The messages of one load as the text of the one box that shows them: a

@@ -44,6 +44,20 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 // A text of the program's own in the desktop's language.
 QString Own(const char* ja, const char* en) { return Utf8(Japanese() ? ja : en); }
+
+// The file types of the open dialogs, as the Windows program's chooser lists
+// them on a Japanese desktop.
+QString ChooserFilter()
+{
+    if (!Japanese()) return Utf8(kChooserFilterEn);
+    QStringList filters;
+    for (const auto& [label, pattern] : kChooserFilterJa) {
+        // "*.*" would want a dot in the name on Linux; every file is meant.
+        const QString linuxPattern = QString(pattern) == "*.*" ? QString("*") : QString(pattern);
+        filters << Utf8(label) + " (" + linuxPattern + ")";
+    }
+    return filters.join(";;");
+}
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<ClipboardBackend> clipboard, std::unique_ptr<PasteSender> paste,
@@ -231,27 +245,27 @@ void MainWindow::ReplaceClipboard(std::unique_ptr<ClipboardBackend> clipboard)
 void MainWindow::TellLimited()
 {
     limited_ = true;
-    ShowNotice(Utf8(Japanese() ? kLimitedJa : kLimitedEn));
+    ShowNotice(Own(kLimitedJa, kLimitedEn));
 }
 
 // The notice bar tells one thing at a time: that changes are seen only with
 // the focus, for good, or that the last copy was left alone, until the next.
 void MainWindow::ShowNotice(const QString& text)
 {
-    noticeTold_ = !limited_ || text != Utf8(Japanese() ? kLimitedJa : kLimitedEn);
+    noticeTold_ = !limited_ || text != Own(kLimitedJa, kLimitedEn);
     notice_->setText(text);
     notice_->show();
     VerboseLog("told: " + text);
 }
 
-void MainWindow::TellTooLarge() { ShowNotice(Utf8(Japanese() ? kTooLargeJa : kTooLargeEn)); }
+void MainWindow::TellTooLarge() { ShowNotice(Own(kTooLargeJa, kTooLargeEn)); }
 
 void MainWindow::ChangeCame()
 {
     if (!noticeTold_) return;
     noticeTold_ = false;
     if (limited_) {
-        notice_->setText(Utf8(Japanese() ? kLimitedJa : kLimitedEn));
+        notice_->setText(Own(kLimitedJa, kLimitedEn));
         return;
     }
     notice_->hide();
@@ -346,21 +360,23 @@ void MainWindow::ChooseDictionary()
                                : QFileInfo(QFile::decodeName(settings_.dictPath.c_str())).absolutePath();
     settings_.dictPath.clear();
     VerboseLog("chooser opens in: " + folder);
-    QStringList filters;
-    for (const auto& [label, pattern] : kChooserFilterJa) {
-        // "*.*" would want a dot in the name on Linux; every file is meant.
-        const QString linuxPattern = QString(pattern) == "*.*" ? QString("*") : QString(pattern);
-        filters << Utf8(label) + " (" + linuxPattern + ")";
-    }
-    const QString filter = Japanese() ? filters.join(";;") : Utf8(kChooserFilterEn);
-    const QString title = Utf8(Japanese() ? kChooserTitleJa : kChooserTitleEn);
+    const QString title = Own(kChooserTitleJa, kChooserTitleEn);
     const QString path =
-        QFileDialog::getOpenFileName(this, title, folder, filter, nullptr, QFileDialog::HideNameFilterDetails);
+        QFileDialog::getOpenFileName(this, title, folder, ChooserFilter(), nullptr, QFileDialog::HideNameFilterDetails);
     if (path.isEmpty()) return;
-    settings_.dictPath = QFile::encodeName(path).toStdString();
-    settings_.dictTitle = QFileInfo(path).fileName().toStdString();
     // The one file chosen is the dictionary; the dialog adds more.
+    UseDictionaries({path});
+}
+
+// The first file names the dictionary in the settings and the caption; the
+// others follow it.
+void MainWindow::UseDictionaries(const QStringList& files)
+{
+    settings_.dictPath = QFile::encodeName(files[0]).toStdString();
+    settings_.dictTitle = QFileInfo(files[0]).fileName().toStdString();
     settings_.moreDictPaths.clear();
+    for (qsizetype i = 1; i < files.size(); ++i)
+        settings_.moreDictPaths.push_back(QFile::encodeName(files[i]).toStdString());
     Load();
 }
 
@@ -450,11 +466,6 @@ QStringList MainWindow::DictionaryFiles() const
 
 void MainWindow::EditDictionaries()
 {
-    QStringList filters;
-    for (const auto& [label, pattern] : kChooserFilterJa) {
-        const QString linuxPattern = QString(pattern) == "*.*" ? QString("*") : QString(pattern);
-        filters << Utf8(label) + " (" + linuxPattern + ")";
-    }
     DictionariesDialogTexts texts{Own(kDictListTitleJa, kDictListTitleEn),
                                   Own(kDictListHelpJa, kDictListHelpEn),
                                   Own(kDictAddJa, kDictAddEn),
@@ -462,31 +473,27 @@ void MainWindow::EditDictionaries()
                                   Own(kDictUpJa, kDictUpEn),
                                   Own(kDictDownJa, kDictDownEn),
                                   Own(kChooserTitleJa, kChooserTitleEn),
-                                  Japanese() ? filters.join(";;") : Utf8(kChooserFilterEn)};
+                                  ChooserFilter()};
     DictionariesDialog dialog(DictionaryFiles(), texts, this);
     if (dialog.exec() != QDialog::Accepted) return;
     const QStringList files = dialog.files();
     VerboseLog("dictionaries: " + files.join(" | "));
     if (files == DictionaryFiles()) return;
-    settings_.moreDictPaths.clear();
     if (files.isEmpty()) {
         // No file left: nothing is loaded again, and the remembered
         // dictionary stays in the settings, as a cancelled chooser leaves it.
+        settings_.moreDictPaths.clear();
         dictWatch_->Watch({});
         filesInUse_.clear();
         return;
     }
-    settings_.dictPath = QFile::encodeName(files[0]).toStdString();
-    settings_.dictTitle = QFileInfo(files[0]).fileName().toStdString();
-    for (qsizetype i = 1; i < files.size(); ++i)
-        settings_.moreDictPaths.push_back(QFile::encodeName(files[i]).toStdString());
-    Load();
+    UseDictionaries(files);
 }
 
 // The empty pane says how to choose a dictionary while none is loaded.
 void MainWindow::ShowDictionaryHint()
 {
-    const QString hint = DictionaryLoaded() ? QString() : Utf8(Japanese() ? kNoDictionaryJa : kNoDictionaryEn);
+    const QString hint = DictionaryLoaded() ? QString() : Own(kNoDictionaryJa, kNoDictionaryEn);
     if (hint == pane_->placeholderText()) return;
     pane_->setPlaceholderText(hint);
     if (!hint.isEmpty()) VerboseLog("pane hint: " + hint);
@@ -618,7 +625,7 @@ void MainWindow::ShowHelp(int id)
         VerboseLog("help opened: " + page);
         return;
     }
-    QMessageBox::information(this, Utf8(kQtTitle), Utf8(Japanese() ? kHelpPageJa : kHelpPageEn).arg(page));
+    QMessageBox::information(this, Utf8(kQtTitle), Own(kHelpPageJa, kHelpPageEn).arg(page));
 }
 
 // --- What the watcher shows ---
@@ -632,12 +639,6 @@ void MainWindow::ShowText(const QString& text)
     }
 }
 
-void MainWindow::Raise()
-{
-    // The window manager may refuse a program in the background the focus;
-    // nothing more is tried than asking.
-    showNormal();
-    raise();
-    activateWindow();
-}
-
+// The window manager may refuse a program in the background the focus;
+// nothing more is tried than asking.
+void MainWindow::Raise() { ShowWindow(); }

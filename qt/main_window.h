@@ -66,6 +66,8 @@ private:
     QAction* AddCommand(QMenu* menu, int id, const QString& text);
     void OnCommand(int id);
     void ChooseDictionary();
+    // Makes files (at least one) the dictionaries, and loads them.
+    void UseDictionaries(const QStringList& files);
     // Loads the dictionaries; a reload (on a change of a file, or on demand)
     // keeps the pairs in use when it fails and says why without a modal box.
     void Load(bool reload = false);

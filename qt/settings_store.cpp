@@ -27,15 +27,6 @@ std::string ReadText(const SettingsStore& store, const char* section, const char
     return text;
 }
 
-// Makes each missing folder of path's directory, for the user alone.
-void MakeParentFolders(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
-    }
-}
-
 // Why the file at path cannot be read, or the empty string: it can, or it
 // is not there at all.
 std::string ReadProblem(const std::string& path)
@@ -81,6 +72,14 @@ void WriteKey(void* context, const char* section, const char* key, const char* t
                                     : std::strerror(error));
 }
 }  // namespace
+
+void MakeParentFolders(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+    }
+}
 
 StoredSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight, std::string* problem)
 {

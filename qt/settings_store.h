@@ -50,3 +50,9 @@ StoredSettings ReadSettings(const std::string& path, int screenWidth, int screen
 // written (the file is then as it was before that key), or the empty string.
 std::string WriteSettings(const std::string& path, const std::optional<Placement>& placement,
                           const StoredSettings& settings);
+
+// Makes each missing folder of path's directory, for the user alone: the
+// settings file's, and those of the other files the program writes for its
+// user (the login entry). A folder that cannot be made is left to the
+// file's own write to report.
+void MakeParentFolders(const std::string& path);

@@ -256,7 +256,7 @@ TEST(DictReaders, AllThreeReadEveryFileAlike)
         // durevo-qt, starting with no dictionary.
         if (DictTableExists()) FreeDictTable();
         std::vector<Message> shown;
-        const LoadOutcome qt = LoadDictionaryFile(path, [&](const std::string& text, bool error) {
+        const LoadOutcome qt = LoadDictionaries({path}, [&](const std::string& text, bool error) {
             shown.push_back({error, Replaced(text, path)});
         });
         EXPECT_EQ(qt.completed, row.completed) << "durevo-qt";
@@ -334,9 +334,9 @@ TEST(DictReaders, AFifoNeverHoldsTheWindow)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::vector<Message> shown;
     const auto keep = [&](const std::string& text, bool error) { shown.push_back({error, Replaced(text, fifo)}); };
-    ASSERT_TRUE(LoadDictionaryFile(Path(kRows[0]), keep).completed);
+    ASSERT_TRUE(LoadDictionaries({Path(kRows[0])}, keep).completed);
     shown.clear();
-    const LoadOutcome qt = LoadDictionaryFile(fifo, keep);
+    const LoadOutcome qt = LoadDictionaries({fifo}, keep);
     EXPECT_FALSE(qt.completed);
     EXPECT_EQ(shown, (std::vector<Message>{{true, "F: a FIFO, not a dictionary file: it is not read"}}));
     std::string translated;
@@ -361,7 +361,7 @@ TEST(DictReaders, OneBoxListsTheLoadsMessages)
     const fs::path path = fs::temp_directory_path() / ("durevo-readers-box-" + std::to_string(getpid()) + ".dic");
     std::ofstream(path, std::ios::binary) << file;
     std::vector<std::string> messages;
-    EXPECT_TRUE(LoadDictionaryFile(path.string(), [&](const std::string& text, bool) {
+    EXPECT_TRUE(LoadDictionaries({path.string()}, [&](const std::string& text, bool) {
                     messages.push_back(Replaced(text, path.string()));
                 }).completed);
     ASSERT_EQ(messages.size(), 32u);

@@ -91,7 +91,7 @@ bool LoadCatDictionary()
         std::filesystem::temp_directory_path() / ("qt_watcher_test." + std::to_string(getpid()) + ".dic");
     std::ofstream(dictionary) << "cat neko\n";
     const bool completed =
-        LoadDictionaryFile(dictionary.string(), [](const std::string& text, bool) { ADD_FAILURE() << text; }).completed;
+        LoadDictionaries({dictionary.string()}, [](const std::string& text, bool) { ADD_FAILURE() << text; }).completed;
     std::filesystem::remove(dictionary);
     return completed;
 }
