@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-// A text of the program (code page 932) as UTF-16, for the wide calls.
+// A text of the program (code page 932) as UTF-16, for the wide calls of the
+// Win32 edge (the help's boxes too).
 std::wstring ProgramTextWide(const char* text);
 
 // The commands the Win32 program adds to the menus and the tray's menu, past
