@@ -181,6 +181,13 @@ void Append(HMENU menu, UINT id, const char* text)
     AppendMenuW(menu, MF_STRING, id, Wide(text).c_str());
 }
 
+// An item of the shell's menu, with the text the resource script gives it.
+void AppendAsInMainMenu(HMENU menu, UINT id)
+{
+    wchar_t text[256];
+    if (GetMenuStringW(GetMenu(Self.window), id, text, 256, MF_BYCOMMAND) > 0) AppendMenuW(menu, MF_STRING, id, text);
+}
+
 void AddMenuItems()
 {
     HMENU file = SubMenu(kFileMenu);
@@ -309,14 +316,14 @@ void ShowTrayMenu()
     Check(menu, IDM_PAUSE, Desktop.paused);
     Append(menu, IDM_SHOWWINDOW, kMenuShowWindow);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    Append(menu, IDM_AUTOACTIVE, kMenuAutoActive);
+    AppendAsInMainMenu(menu, IDM_AUTOACTIVE);
     Check(menu, IDM_AUTOACTIVE, ProgramOptions.autoActive != 0);
-    Append(menu, IDM_REPLACECLIP, kMenuReplaceClip);
+    AppendAsInMainMenu(menu, IDM_REPLACECLIP);
     Check(menu, IDM_REPLACECLIP, ProgramOptions.replaceClip != 0);
-    Append(menu, IDM_AUTOREPLY, kMenuAutoReply);
+    AppendAsInMainMenu(menu, IDM_AUTOREPLY);
     Check(menu, IDM_AUTOREPLY, ProgramOptions.autoReply != 0);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    Append(menu, IDM_OPENDIC, kMenuOpenDictionary);
+    AppendAsInMainMenu(menu, IDM_OPENDIC);
     Append(menu, IDM_RELOAD, kMenuReload);
     Append(menu, IDM_UNDO, kMenuUndo);
     EnableMenuItem(menu, IDM_UNDO, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
