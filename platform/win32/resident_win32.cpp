@@ -11,7 +11,7 @@
 #include "core/dict_table.h"
 #include "core/program_texts.h"
 #include "platform/load_os.h"
-#include "unicode/cp932.h"
+#include "platform/win32/load_os_win32.h"
 #include "unicode/dict_list.h"
 #include "platform/shell_os.h"
 #include "platform/win32/resident_win32.h"
@@ -525,19 +525,13 @@ void GatherLine(Gathered* gathered, const std::string& line)
 
 void Gather(void* context, const char* text, LoadSeverity, std::size_t) { GatherLine(static_cast<Gathered*>(context), text); }
 
-// The list's messages as the program's boxes have them: the loader's bytes
-// as they are, the reader's converted to code page 932 after the path.
+// The list's messages as the program's boxes have them.
 void GatherListMessage(void* context, const DictMessage& m)
 {
     auto* gathered = static_cast<Gathered*>(context);
     const std::string_view path = m.text.substr(0, m.pathLength);
     if (!gathered->skipPath.empty() && path == gathered->skipPath) return;
-    if (!m.loaderText.empty()) {
-        GatherLine(gathered, std::string(m.loaderText.data()));
-        return;
-    }
-    const TextConversion converted = ConvertUtf8ToCp932(m.text.substr(m.pathLength));
-    GatherLine(gathered, std::string(path) + (converted.ok() ? converted.text : ""));
+    GatherLine(gathered, DictMessageForBox(m));
 }
 
 void ShowLoadBox(const char* format, const std::string& list)
