@@ -11,15 +11,15 @@
 #include "core/dict_table.h"
 #include "core/program_texts.h"
 #include "platform/load_os.h"
-#include "platform/win32/load_os_win32.h"
-#include "unicode/dict_list.h"
 #include "platform/shell_os.h"
+#include "platform/win32/load_os_win32.h"
 #include "platform/win32/resident_win32.h"
 #include "platform/win32/win32_texts.h"
+#include "settings/settings_rules.h"
 #include "shell/options.h"
 #include "shell/resource.h"
 #include "shell/settings.h"
-#include "settings/settings_rules.h"
+#include "unicode/dict_list.h"
 
 // After <windows.h>, which platform.h brings.
 #include <shellapi.h>
@@ -116,9 +116,9 @@ UINT VirtualKey(const std::string& name)
     static const struct {
         const char* name;
         UINT key;
-    } kNamed[] = {{"Space", VK_SPACE},   {"Insert", VK_INSERT}, {"Delete", VK_DELETE},     {"Home", VK_HOME},
-                  {"End", VK_END},       {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},     {"Up", VK_UP},
-                  {"Down", VK_DOWN},     {"Left", VK_LEFT},     {"Right", VK_RIGHT},       {"Pause", VK_PAUSE},
+    } kNamed[] = {{"Space", VK_SPACE},      {"Insert", VK_INSERT}, {"Delete", VK_DELETE}, {"Home", VK_HOME},
+                  {"End", VK_END},          {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT}, {"Up", VK_UP},
+                  {"Down", VK_DOWN},        {"Left", VK_LEFT},     {"Right", VK_RIGHT},   {"Pause", VK_PAUSE},
                   {"ScrollLock", VK_SCROLL}};
     for (const auto& named : kNamed)
         if (name == named.name) return named.key;
@@ -176,10 +176,7 @@ void ShowMenuStates()
     EnableMenuItem(SubMenu(kEditMenu), IDM_UNDO, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
 }
 
-void Append(HMENU menu, UINT id, const char* text)
-{
-    AppendMenuW(menu, MF_STRING, id, Wide(text).c_str());
-}
+void Append(HMENU menu, UINT id, const char* text) { AppendMenuW(menu, MF_STRING, id, Wide(text).c_str()); }
 
 // An item of the shell's menu, with the text the resource script gives it.
 void AppendAsInMainMenu(HMENU menu, UINT id)
@@ -265,8 +262,8 @@ void FillTrayData(NOTIFYICONDATAW* data)
 
 std::wstring TrayTip()
 {
-    std::wstring tip = Wide(kProgramTitle) + L" - " + Wide(Desktop.paused ? kStatePaused : kStateRunning) + L" - " +
-                       DictionaryName();
+    std::wstring tip =
+        Wide(kProgramTitle) + L" - " + Wide(Desktop.paused ? kStatePaused : kStateRunning) + L" - " + DictionaryName();
     if (tip.size() > 127) tip.resize(127);
     return tip;
 }
@@ -497,7 +494,8 @@ void WatchDictionaries()
         if (seen) continue;
         folders.push_back(folder);
         HANDLE change = FindFirstChangeNotificationW(
-            folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE);
+            folder.c_str(), FALSE,
+            FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE);
         if (change != INVALID_HANDLE_VALUE) watch->handles.push_back(change);
     }
     Self.watchThread = watch->handles.size() > 1 ? CreateThread(nullptr, 0, WatchFolders, watch, 0, nullptr) : nullptr;
@@ -523,7 +521,10 @@ void GatherLine(Gathered* gathered, const std::string& line)
     gathered->text += line;
 }
 
-void Gather(void* context, const char* text, LoadSeverity, std::size_t) { GatherLine(static_cast<Gathered*>(context), text); }
+void Gather(void* context, const char* text, LoadSeverity, std::size_t)
+{
+    GatherLine(static_cast<Gathered*>(context), text);
+}
 
 // The list's messages as the program's boxes have them.
 void GatherListMessage(void* context, const DictMessage& m)
@@ -540,8 +541,8 @@ void ShowLoadBox(const char* format, const std::string& list)
     const std::string f = format;
     const std::size_t first = f.find("%s");
     const std::size_t second = f.find("%s", first + 2);
-    const std::string whole = f.substr(0, first) + Self.dictPath + f.substr(first + 2, second - first - 2) + list +
-                              f.substr(second + 2);
+    const std::string whole =
+        f.substr(0, first) + Self.dictPath + f.substr(first + 2, second - first - 2) + list + f.substr(second + 2);
     MessageBox(Self.window, whole.c_str(), kProgramTitle, MB_ICONEXCLAMATION);
 }
 
@@ -673,11 +674,11 @@ void RegisterShortcut()
     const ShortcutParse parse = ParseShortcut(Desktop.pauseKey, &shortcut);
     if (parse == ShortcutParse::kNone) return;
     const UINT key = parse == ShortcutParse::kShortcut ? VirtualKey(shortcut.key) : 0;
-    const char* problem = key == 0 ? kFmtShortcutInvalid
-                          : RegisterHotKey(Self.window, kPauseHotKeyId, HotKeyModifiers(shortcut.modifiers) | MOD_NOREPEAT,
-                                           key)
-                              ? nullptr
-                              : kFmtShortcutTaken;
+    const char* problem =
+        key == 0 ? kFmtShortcutInvalid
+        : RegisterHotKey(Self.window, kPauseHotKeyId, HotKeyModifiers(shortcut.modifiers) | MOD_NOREPEAT, key)
+            ? nullptr
+            : kFmtShortcutTaken;
     if (!problem) return;
     // A second copy of the program finds the shortcut held by the first,
     // which it then pauses: nothing to say.

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "clip/undo.h"
+#include "core/program_texts.h"
 #include "platform/platform.h"
 #include "platform/win32/resident_win32.h"
 #include "platform/win32/win32_texts.h"
-#include "core/program_texts.h"
 #include "shell/options.h"
 
 namespace {

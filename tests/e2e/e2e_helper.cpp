@@ -406,7 +406,8 @@ int Usage()
 {
     std::fputs(
         "usage: e2e_helper put|put-unicode HEX | acp | clip | clip-unicode | pane | panes | caption |\n"
-        "       wait-pane HEX SECONDS | select-pane | deselect-pane | minimize | state | command ID | box|dialog SECONDS |\n"
+        "       wait-pane HEX SECONDS | select-pane | deselect-pane | minimize | state | command ID | box|dialog "
+        "SECONDS |\n"
         "       choose PATH_HEX SECONDS | editor HEX SECONDS | close SECONDS |\n"
         "       put-utf16 HEX [FORMAT...] | clip-utf16 | pane-utf16 | wait-pane-utf16 HEX SECONDS |\n"
         "       caption-asked | has-format NAME | listen SECONDS | listen-stop | pane-shot [HASH SECONDS] |\n"
@@ -729,11 +730,14 @@ int wmain(int argc, wchar_t** argv)
         for (int i = 2; i + 1 < argc; i += 2) {
             const std::wstring step = argv[i];
             const WPARAM n = std::wcstoul(argv[i + 1], nullptr, 10);
-            if (step == L"sel") SendMessageTimeoutW(list, LB_SETCURSEL, n, 0, SMTO_NORMAL, 10000, &ignored);
+            if (step == L"sel")
+                SendMessageTimeoutW(list, LB_SETCURSEL, n, 0, SMTO_NORMAL, 10000, &ignored);
             else if (step == L"click")
                 SendMessageTimeoutW(dialog, WM_COMMAND, MAKEWPARAM(n, BN_CLICKED), 0, SMTO_NORMAL, 10000, &ignored);
-            else if (step == L"post") PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(n, BN_CLICKED), 0);
-            else return Usage();
+            else if (step == L"post")
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(n, BN_CLICKED), 0);
+            else
+                return Usage();
         }
         if (!IsWindow(dialog)) return 0;
         DWORD_PTR count = 0;
@@ -755,11 +759,16 @@ int wmain(int argc, wchar_t** argv)
             if (end == std::wstring::npos) end = text.size();
             std::wstring part = text.substr(start, end - start);
             for (wchar_t& c : part) c = static_cast<wchar_t>(std::towupper(c));
-            if (part == L"CTRL") keys.push_back(VK_CONTROL);
-            else if (part == L"ALT") keys.push_back(VK_MENU);
-            else if (part == L"SHIFT") keys.push_back(VK_SHIFT);
-            else if (part.size() == 1) keys.push_back(part[0]);
-            else if (part[0] == L'F') keys.push_back(static_cast<WORD>(VK_F1 + std::wcstoul(part.c_str() + 1, nullptr, 10) - 1));
+            if (part == L"CTRL")
+                keys.push_back(VK_CONTROL);
+            else if (part == L"ALT")
+                keys.push_back(VK_MENU);
+            else if (part == L"SHIFT")
+                keys.push_back(VK_SHIFT);
+            else if (part.size() == 1)
+                keys.push_back(part[0]);
+            else if (part[0] == L'F')
+                keys.push_back(static_cast<WORD>(VK_F1 + std::wcstoul(part.c_str() + 1, nullptr, 10) - 1));
             start = end + 1;
         }
         std::vector<INPUT> inputs;
