@@ -385,6 +385,15 @@ std::string SystemReason(LONG code)
     return narrow;
 }
 
+// A warning whose format names insert twice: in its Japanese line and in
+// its English one.
+void ShowWarning(HWND owner, const char* format, const std::string& insert)
+{
+    std::vector<char> text(std::strlen(format) + 2 * insert.size() + 1);
+    wsprintfA(text.data(), format, insert.c_str(), insert.c_str());
+    MessageBox(owner, text.data(), kProgramTitle, MB_ICONEXCLAMATION);
+}
+
 void SetStartAtLogin(bool on)
 {
     HKEY key;
@@ -400,12 +409,7 @@ void SetStartAtLogin(bool on)
         }
         RegCloseKey(key);
     }
-    if (done != ERROR_SUCCESS) {
-        const std::string reason = SystemReason(done);
-        std::vector<char> text(std::strlen(kFmtLoginEntryFailed) + 2 * reason.size() + 1);
-        wsprintfA(text.data(), kFmtLoginEntryFailed, reason.c_str(), reason.c_str());
-        MessageBox(Self.window, text.data(), kProgramTitle, MB_ICONEXCLAMATION);
-    }
+    if (done != ERROR_SUCCESS) ShowWarning(Self.window, kFmtLoginEntryFailed, SystemReason(done));
     Desktop.startAtLogin = StartsAtLogin();
     SaveDesktopSettings();
     ShowMenuStates();
@@ -683,9 +687,7 @@ void RegisterShortcut()
     // A second copy of the program finds the shortcut held by the first,
     // which it then pauses: nothing to say.
     if (problem == kFmtShortcutTaken && AnotherCopyRuns()) return;
-    std::vector<char> text(std::strlen(problem) + 2 * Desktop.pauseKey.size() + 1);
-    wsprintfA(text.data(), problem, Desktop.pauseKey.c_str(), Desktop.pauseKey.c_str());
-    MessageBox(nullptr, text.data(), kProgramTitle, MB_ICONEXCLAMATION);
+    ShowWarning(nullptr, problem, Desktop.pauseKey);
 }
 
 // --- The window's life ---
