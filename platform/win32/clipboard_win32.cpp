@@ -53,9 +53,9 @@ struct PaneFill {
     WNDPROC original = nullptr;  // the edit control's own procedure
     char16_t* text = nullptr;    // the whole text, the program's copy; null when no fill is under way
     std::size_t length = 0;
-    std::size_t at = 0;          // units appended so far
-    LRESULT limit = 0;           // the control's limit before the fill
-    WPARAM generation = 0;       // a posted piece of an older fill is ignored
+    std::size_t at = 0;     // units appended so far
+    LRESULT limit = 0;      // the control's limit before the fill
+    WPARAM generation = 0;  // a posted piece of an older fill is ignored
 };
 PaneFill Fill;
 
@@ -248,7 +248,10 @@ TranslationFacts ClipboardTranslationFacts(const ClipboardText* clip)
     return facts;
 }
 
-void ShowClipboardText(HWND window, int id, const ClipboardText* clip) { SetPaneText(GetDlgItem(window, id), clip->text); }
+void ShowClipboardText(HWND window, int id, const ClipboardText* clip)
+{
+    SetPaneText(GetDlgItem(window, id), clip->text);
+}
 
 void ShowTranslation(HWND window, int id, const ClipboardText* clip)
 {

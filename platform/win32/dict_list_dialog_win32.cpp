@@ -96,9 +96,9 @@ void Finish()
 
 HWND Button(HWND parent, int id, const char* text, int x, int y, int width)
 {
-    HWND button = CreateWindowExW(0, L"BUTTON", ProgramTextWide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                  x, y, width, 26, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  GetModuleHandleW(nullptr), nullptr);
+    HWND button = CreateWindowExW(
+        0, L"BUTTON", ProgramTextWide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, x, y, width,
+        26, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     return button;
 }
 
@@ -172,8 +172,8 @@ bool EditDictionaryList(HWND owner, std::vector<std::string>* paths)
     Open = &dialog;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     dialog.list = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
-                                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY, 10, 10, 420,
-                                  230, dialog.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDictListBox)),
+                                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY, 10, 10,
+                                  420, 230, dialog.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDictListBox)),
                                   GetModuleHandleW(nullptr), nullptr);
     SendMessageW(dialog.list, LB_SETHORIZONTALEXTENT, 1200, 0);
     Button(dialog.window, kDictListAdd, kDictListAddText, 440, 10, 110);

@@ -11,19 +11,10 @@
 #include <string>
 
 #include "core/program_texts.h"
+#include "platform/win32/resident_win32.h"
 #include "platform/win32/win32_texts.h"
 
 namespace {
-// One of the program's texts (code page 932) as the wide calls take it.
-std::wstring Wide(const char* text)
-{
-    const int count = MultiByteToWideChar(932, 0, text, -1, nullptr, 0);
-    if (count <= 1) return L"";
-    std::wstring wide(static_cast<std::size_t>(count), L'\0');
-    MultiByteToWideChar(932, 0, text, -1, wide.data(), count);
-    wide.resize(static_cast<std::size_t>(count) - 1);  // without the NUL
-    return wide;
-}
 
 // The running program's folder, with its trailing backslash; empty when the
 // system cannot say.
@@ -66,7 +57,7 @@ std::wstring CannotOpenReason(const std::wstring& page, DWORD error, HINSTANCE r
 {
     const auto code = reinterpret_cast<INT_PTR>(result);
     if (error == ERROR_NO_ASSOCIATION || error == ERROR_BAD_EXE_FORMAT || code == SE_ERR_NOASSOC)
-        return Wide(kHelpNoProgram);
+        return ProgramTextWide(kHelpNoProgram);
     wchar_t* text = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                    error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
@@ -76,7 +67,7 @@ std::wstring CannotOpenReason(const std::wstring& page, DWORD error, HINSTANCE r
     while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
         reason.pop_back();
     // A text with other inserts still in it says nothing true.
-    if (reason.empty() || reason.find(L'%') != std::wstring::npos) return Wide(kHelpCannotOpen);
+    if (reason.empty() || reason.find(L'%') != std::wstring::npos) return ProgramTextWide(kHelpCannotOpen);
     return reason;
 }
 
@@ -84,7 +75,7 @@ std::wstring CannotOpenReason(const std::wstring& page, DWORD error, HINSTANCE r
 void ReportCannotOpen(HWND window, const std::wstring& path, const std::wstring& page, DWORD error, HINSTANCE result)
 {
     const std::wstring text = path + L":\r\n" + CannotOpenReason(page, error, result);
-    MessageBoxW(window, text.c_str(), Wide(kProgramTitle).c_str(), MB_OK | MB_ICONHAND);
+    MessageBoxW(window, text.c_str(), ProgramTextWide(kProgramTitle).c_str(), MB_OK | MB_ICONHAND);
 }
 }  // namespace
 

@@ -5,26 +5,25 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/load_os_win32.h"
 #include "unicode/cp932.h"
 #include "unicode/dict_reader.h"
 
+std::string DictMessageForBox(const DictMessage& m)
+{
+    if (!m.loaderText.empty()) return std::string(m.loaderText.data());  // NUL-terminated
+    const TextConversion converted = ConvertUtf8ToCp932(m.text.substr(m.pathLength));
+    return std::string(m.text.substr(0, m.pathLength)) + (converted.ok() ? converted.text : "");
+}
+
 namespace {
-// Each message in the program's boxes: the loader's own bytes as they are,
-// the reader's (UTF-8 after the path, which is the system's code page 932
-// bytes) converted to code page 932.
+// Each message in the program's boxes.
 void ShowInBox(void* context, const DictMessage& m)
 {
     const LoadSink* boxes = static_cast<const LoadSink*>(context);
     if (!boxes || !boxes->message) return;
-    const LoadSeverity severity = m.error ? kLoadError : kLoadWarning;
-    if (!m.loaderText.empty()) {
-        boxes->message(boxes->context, m.loaderText.data(), severity, m.pathLength);  // NUL-terminated
-        return;
-    }
-    const std::string_view rest = m.text.substr(m.pathLength);
-    const TextConversion converted = ConvertUtf8ToCp932(rest);
-    const std::string text = std::string(m.text.substr(0, m.pathLength)) + (converted.ok() ? converted.text : "");
-    boxes->message(boxes->context, text.c_str(), severity, m.pathLength);
+    const std::string text = DictMessageForBox(m);
+    boxes->message(boxes->context, text.c_str(), m.error ? kLoadError : kLoadWarning, m.pathLength);
 }
 }  // namespace
 

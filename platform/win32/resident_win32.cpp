@@ -11,15 +11,15 @@
 #include "core/dict_table.h"
 #include "core/program_texts.h"
 #include "platform/load_os.h"
-#include "unicode/cp932.h"
-#include "unicode/dict_list.h"
 #include "platform/shell_os.h"
+#include "platform/win32/load_os_win32.h"
 #include "platform/win32/resident_win32.h"
 #include "platform/win32/win32_texts.h"
+#include "settings/settings_rules.h"
 #include "shell/options.h"
 #include "shell/resource.h"
 #include "shell/settings.h"
-#include "settings/settings_rules.h"
+#include "unicode/dict_list.h"
 
 // After <windows.h>, which platform.h brings.
 #include <shellapi.h>
@@ -116,9 +116,9 @@ UINT VirtualKey(const std::string& name)
     static const struct {
         const char* name;
         UINT key;
-    } kNamed[] = {{"Space", VK_SPACE},   {"Insert", VK_INSERT}, {"Delete", VK_DELETE},     {"Home", VK_HOME},
-                  {"End", VK_END},       {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},     {"Up", VK_UP},
-                  {"Down", VK_DOWN},     {"Left", VK_LEFT},     {"Right", VK_RIGHT},       {"Pause", VK_PAUSE},
+    } kNamed[] = {{"Space", VK_SPACE},      {"Insert", VK_INSERT}, {"Delete", VK_DELETE}, {"Home", VK_HOME},
+                  {"End", VK_END},          {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT}, {"Up", VK_UP},
+                  {"Down", VK_DOWN},        {"Left", VK_LEFT},     {"Right", VK_RIGHT},   {"Pause", VK_PAUSE},
                   {"ScrollLock", VK_SCROLL}};
     for (const auto& named : kNamed)
         if (name == named.name) return named.key;
@@ -176,9 +176,13 @@ void ShowMenuStates()
     EnableMenuItem(SubMenu(kEditMenu), IDM_UNDO, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
 }
 
-void Append(HMENU menu, UINT id, const char* text)
+void Append(HMENU menu, UINT id, const char* text) { AppendMenuW(menu, MF_STRING, id, Wide(text).c_str()); }
+
+// An item of the shell's menu, with the text the resource script gives it.
+void AppendAsInMainMenu(HMENU menu, UINT id)
 {
-    AppendMenuW(menu, MF_STRING, id, Wide(text).c_str());
+    wchar_t text[256];
+    if (GetMenuStringW(GetMenu(Self.window), id, text, 256, MF_BYCOMMAND) > 0) AppendMenuW(menu, MF_STRING, id, text);
 }
 
 void AddMenuItems()
@@ -258,8 +262,8 @@ void FillTrayData(NOTIFYICONDATAW* data)
 
 std::wstring TrayTip()
 {
-    std::wstring tip = Wide(kProgramTitle) + L" - " + Wide(Desktop.paused ? kStatePaused : kStateRunning) + L" - " +
-                       DictionaryName();
+    std::wstring tip =
+        Wide(kProgramTitle) + L" - " + Wide(Desktop.paused ? kStatePaused : kStateRunning) + L" - " + DictionaryName();
     if (tip.size() > 127) tip.resize(127);
     return tip;
 }
@@ -308,14 +312,14 @@ void ShowTrayMenu()
     Append(menu, IDM_PAUSE, Desktop.paused ? kMenuResume : kMenuPause);
     Append(menu, IDM_SHOWWINDOW, kMenuShowWindow);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    Append(menu, IDM_AUTOACTIVE, kMenuAutoActive);
+    AppendAsInMainMenu(menu, IDM_AUTOACTIVE);
     Check(menu, IDM_AUTOACTIVE, ProgramOptions.autoActive != 0);
-    Append(menu, IDM_REPLACECLIP, kMenuReplaceClip);
+    AppendAsInMainMenu(menu, IDM_REPLACECLIP);
     Check(menu, IDM_REPLACECLIP, ProgramOptions.replaceClip != 0);
-    Append(menu, IDM_AUTOREPLY, kMenuAutoReply);
+    AppendAsInMainMenu(menu, IDM_AUTOREPLY);
     Check(menu, IDM_AUTOREPLY, ProgramOptions.autoReply != 0);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    Append(menu, IDM_OPENDIC, kMenuOpenDictionary);
+    AppendAsInMainMenu(menu, IDM_OPENDIC);
     Append(menu, IDM_RELOAD, kMenuReload);
     Append(menu, IDM_UNDO, kMenuUndo);
     EnableMenuItem(menu, IDM_UNDO, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
@@ -380,6 +384,15 @@ std::string SystemReason(LONG code)
     return narrow;
 }
 
+// A warning whose format names insert twice: in its Japanese line and in
+// its English one.
+void ShowWarning(HWND owner, const char* format, const std::string& insert)
+{
+    std::vector<char> text(std::strlen(format) + 2 * insert.size() + 1);
+    wsprintfA(text.data(), format, insert.c_str(), insert.c_str());
+    MessageBox(owner, text.data(), kProgramTitle, MB_ICONEXCLAMATION);
+}
+
 void SetStartAtLogin(bool on)
 {
     HKEY key;
@@ -395,12 +408,7 @@ void SetStartAtLogin(bool on)
         }
         RegCloseKey(key);
     }
-    if (done != ERROR_SUCCESS) {
-        const std::string reason = SystemReason(done);
-        std::vector<char> text(std::strlen(kFmtLoginEntryFailed) + 2 * reason.size() + 1);
-        wsprintfA(text.data(), kFmtLoginEntryFailed, reason.c_str(), reason.c_str());
-        MessageBox(Self.window, text.data(), kProgramTitle, MB_ICONEXCLAMATION);
-    }
+    if (done != ERROR_SUCCESS) ShowWarning(Self.window, kFmtLoginEntryFailed, SystemReason(done));
     Desktop.startAtLogin = StartsAtLogin();
     SaveDesktopSettings();
     ShowMenuStates();
@@ -489,7 +497,8 @@ void WatchDictionaries()
         if (seen) continue;
         folders.push_back(folder);
         HANDLE change = FindFirstChangeNotificationW(
-            folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE);
+            folder.c_str(), FALSE,
+            FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE);
         if (change != INVALID_HANDLE_VALUE) watch->handles.push_back(change);
     }
     Self.watchThread = watch->handles.size() > 1 ? CreateThread(nullptr, 0, WatchFolders, watch, 0, nullptr) : nullptr;
@@ -515,21 +524,18 @@ void GatherLine(Gathered* gathered, const std::string& line)
     gathered->text += line;
 }
 
-void Gather(void* context, const char* text, LoadSeverity, std::size_t) { GatherLine(static_cast<Gathered*>(context), text); }
+void Gather(void* context, const char* text, LoadSeverity, std::size_t)
+{
+    GatherLine(static_cast<Gathered*>(context), text);
+}
 
-// The list's messages as the program's boxes have them: the loader's bytes
-// as they are, the reader's converted to code page 932 after the path.
+// The list's messages as the program's boxes have them.
 void GatherListMessage(void* context, const DictMessage& m)
 {
     auto* gathered = static_cast<Gathered*>(context);
     const std::string_view path = m.text.substr(0, m.pathLength);
     if (!gathered->skipPath.empty() && path == gathered->skipPath) return;
-    if (!m.loaderText.empty()) {
-        GatherLine(gathered, std::string(m.loaderText.data()));
-        return;
-    }
-    const TextConversion converted = ConvertUtf8ToCp932(m.text.substr(m.pathLength));
-    GatherLine(gathered, std::string(path) + (converted.ok() ? converted.text : ""));
+    GatherLine(gathered, DictMessageForBox(m));
 }
 
 void ShowLoadBox(const char* format, const std::string& list)
@@ -538,8 +544,8 @@ void ShowLoadBox(const char* format, const std::string& list)
     const std::string f = format;
     const std::size_t first = f.find("%s");
     const std::size_t second = f.find("%s", first + 2);
-    const std::string whole = f.substr(0, first) + Self.dictPath + f.substr(first + 2, second - first - 2) + list +
-                              f.substr(second + 2);
+    const std::string whole =
+        f.substr(0, first) + Self.dictPath + f.substr(first + 2, second - first - 2) + list + f.substr(second + 2);
     MessageBox(Self.window, whole.c_str(), kProgramTitle, MB_ICONEXCLAMATION);
 }
 
@@ -671,18 +677,16 @@ void RegisterShortcut()
     const ShortcutParse parse = ParseShortcut(Desktop.pauseKey, &shortcut);
     if (parse == ShortcutParse::kNone) return;
     const UINT key = parse == ShortcutParse::kShortcut ? VirtualKey(shortcut.key) : 0;
-    const char* problem = key == 0 ? kFmtShortcutInvalid
-                          : RegisterHotKey(Self.window, kPauseHotKeyId, HotKeyModifiers(shortcut.modifiers) | MOD_NOREPEAT,
-                                           key)
-                              ? nullptr
-                              : kFmtShortcutTaken;
+    const char* problem =
+        key == 0 ? kFmtShortcutInvalid
+        : RegisterHotKey(Self.window, kPauseHotKeyId, HotKeyModifiers(shortcut.modifiers) | MOD_NOREPEAT, key)
+            ? nullptr
+            : kFmtShortcutTaken;
     if (!problem) return;
     // A second copy of the program finds the shortcut held by the first,
     // which it then pauses: nothing to say.
     if (problem == kFmtShortcutTaken && AnotherCopyRuns()) return;
-    std::vector<char> text(std::strlen(problem) + 2 * Desktop.pauseKey.size() + 1);
-    wsprintfA(text.data(), problem, Desktop.pauseKey.c_str(), Desktop.pauseKey.c_str());
-    MessageBox(nullptr, text.data(), kProgramTitle, MB_ICONEXCLAMATION);
+    ShowWarning(nullptr, problem, Desktop.pauseKey);
 }
 
 // --- The window's life ---

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-// A text of the program (code page 932) as UTF-16, for the wide calls.
+// A text of the program (code page 932) as UTF-16, for the wide calls of the
+// Win32 edge (the help's boxes too).
 std::wstring ProgramTextWide(const char* text);
 
 // The commands the Win32 program adds to the menus and the tray's menu, past
@@ -28,9 +29,11 @@ std::wstring ProgramTextWide(const char* text);
 #define WM_DUREVO_TRAY (WM_APP + 1)
 #define WM_DUREVO_FOLDER_CHANGED (WM_APP + 2)
 
-// A new write-back mark, the next of this copy's count, in a block for the
-// clipboard, with the format it goes under; null when memory cannot be had
-// (shell_os_win32.cpp).
+// A block for the clipboard holding a copy of size bytes of data (left as
+// it comes when data is null), and a new write-back mark, the next of this
+// copy's count, in such a block, with the format it goes under; null when
+// memory cannot be had (shell_os_win32.cpp).
+HGLOBAL NewClipboardBlock(const void* data, SIZE_T size);
 HGLOBAL NewWriteBackMark(UINT* format);
 
 // Undo (undo_win32.cpp), offered as the clipboard rules say (clip/undo.h).

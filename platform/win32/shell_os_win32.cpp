@@ -28,20 +28,6 @@ UINT WriteBackFormat()
     return format;
 }
 
-HGLOBAL NewBlock(const void* data, SIZE_T size)
-{
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!block) return nullptr;
-    void* p = GlobalLock(block);
-    if (!p) {
-        GlobalFree(block);
-        return nullptr;
-    }
-    if (data) CopyMemory(p, data, size);
-    GlobalUnlock(block);
-    return block;
-}
-
 // The write-back mark on the clipboard; its copy is 0 when there is none.
 WriteBackMark MarkOnClipboard(HWND window)
 {
@@ -84,10 +70,24 @@ bool IsMarkedNotToRead()
 
 }  // namespace
 
+HGLOBAL NewClipboardBlock(const void* data, SIZE_T size)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block) return nullptr;
+    void* p = GlobalLock(block);
+    if (!p) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    if (data) CopyMemory(p, data, size);
+    GlobalUnlock(block);
+    return block;
+}
+
 HGLOBAL NewWriteBackMark(UINT* format)
 {
     const StoredMark ours = {GetCurrentProcessId(), WriteBackCount + 1};
-    HGLOBAL mark = NewBlock(&ours, sizeof ours);
+    HGLOBAL mark = NewClipboardBlock(&ours, sizeof ours);
     if (!mark) return nullptr;
     ++WriteBackCount;
     *format = WriteBackFormat();
@@ -147,7 +147,7 @@ void WriteBackClipboardText(ClipboardText* clip)
     // the system derives the ANSI text in its own code page as for any
     // program, and the mark that tells every copy of the program the change
     // is a write-back.
-    HGLOBAL wide = NewBlock(nullptr, (length + 1) * sizeof(wchar_t));
+    HGLOBAL wide = NewClipboardBlock(nullptr, (length + 1) * sizeof(wchar_t));
     HGLOBAL mark = nullptr;
     UINT markFormat = 0;
     if (wide) {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "clip/undo.h"
+#include "core/program_texts.h"
 #include "platform/platform.h"
 #include "platform/win32/resident_win32.h"
 #include "platform/win32/win32_texts.h"
-#include "core/program_texts.h"
 #include "shell/options.h"
 
 namespace {
@@ -54,15 +54,7 @@ HGLOBAL CopyBlock(HANDLE from)
     const SIZE_T size = GlobalSize(from);
     const void* data = size ? GlobalLock(from) : nullptr;
     if (!data) return nullptr;
-    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
-    void* to = copy ? GlobalLock(copy) : nullptr;
-    if (to) {
-        CopyMemory(to, data, size);
-        GlobalUnlock(copy);
-    } else if (copy) {
-        GlobalFree(copy);
-        copy = nullptr;
-    }
+    HGLOBAL copy = NewClipboardBlock(data, size);
     GlobalUnlock(from);
     return copy;
 }

@@ -95,6 +95,13 @@ std::string PaneText(HWND main)
 
 bool Before(DWORD deadline) { return static_cast<LONG>(deadline - GetTickCount()) > 0; }
 
+// The first top-level window of a class, when it is shown; null otherwise.
+HWND ShownWindow(const wchar_t* windowClass)
+{
+    HWND window = FindWindowExW(nullptr, nullptr, windowClass, nullptr);
+    return window && IsWindowVisible(window) ? window : nullptr;
+}
+
 // Waits until the program behind a main window has handled every message
 // that was queued for it before the call: the clipboard notices (sent
 // messages, which a thread handles before any posted one) and the posted
@@ -399,7 +406,8 @@ int Usage()
 {
     std::fputs(
         "usage: e2e_helper put|put-unicode HEX | acp | clip | clip-unicode | pane | panes | caption |\n"
-        "       wait-pane HEX SECONDS | select-pane | deselect-pane | minimize | state | command ID | box|dialog SECONDS |\n"
+        "       wait-pane HEX SECONDS | select-pane | deselect-pane | minimize | state | command ID | box|dialog "
+        "SECONDS |\n"
         "       choose PATH_HEX SECONDS | editor HEX SECONDS | close SECONDS |\n"
         "       put-utf16 HEX [FORMAT...] | clip-utf16 | pane-utf16 | wait-pane-utf16 HEX SECONDS |\n"
         "       caption-asked | has-format NAME | listen SECONDS | listen-stop | pane-shot [HASH SECONDS] |\n"
@@ -573,22 +581,14 @@ int wmain(int argc, wchar_t** argv)
             if (!Settle(main, end)) return std::fputs("the program did not settle\n", stderr), 1;
         return 0;
     }
-    if (verb == L"deselect-pane") {
-        // Leaves nothing selected: the caret at the start of the pane.
+    if (verb == L"select-pane" || verb == L"deselect-pane") {
+        // Selects the whole pane, as a person would before choosing Copy, or
+        // leaves nothing selected: the caret at the start of the pane.
         HWND main = MainWindow();
         HWND pane = main ? GetDlgItem(main, kPaneId) : nullptr;
         if (!pane) return std::fputs("no pane\n", stderr), 1;
         DWORD_PTR ignored;
-        SendMessageTimeoutW(pane, EM_SETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-        return 0;
-    }
-    if (verb == L"select-pane") {
-        // Selects the whole pane, as a person would before choosing Copy.
-        HWND main = MainWindow();
-        HWND pane = main ? GetDlgItem(main, kPaneId) : nullptr;
-        if (!pane) return std::fputs("no pane\n", stderr), 1;
-        DWORD_PTR ignored;
-        SendMessageTimeoutW(pane, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &ignored);
+        SendMessageTimeoutW(pane, EM_SETSEL, 0, verb == L"select-pane" ? -1 : 0, SMTO_ABORTIFHUNG, 5000, &ignored);
         return 0;
     }
     if (verb == L"minimize" || verb == L"state") {
@@ -628,7 +628,7 @@ int wmain(int argc, wchar_t** argv)
             got = pane ? ToHex16(WindowText(pane)) : std::string();
             if (got == want) return 0;
             Sleep(100);
-        } while (static_cast<LONG>(end - GetTickCount()) > 0);
+        } while (Before(end));
         std::printf("%s\n", got.c_str());
         return 1;
     }
@@ -651,7 +651,7 @@ int wmain(int argc, wchar_t** argv)
             got = main ? PaneText(main) : std::string();
             if (got == want) return 0;
             Sleep(100);
-        } while (static_cast<LONG>(end - GetTickCount()) > 0);
+        } while (Before(end));
         std::printf("%s\n", ToHex(got).c_str());
         return 1;
     }
@@ -664,7 +664,7 @@ int wmain(int argc, wchar_t** argv)
     if (verb == L"tray" && argc == 3) {
         // What the tray sends the program for its icon: the mouse message
         // (decimal) in lParam, the icon's id 1 in wParam.
-        HWND main = FindWindowExW(nullptr, nullptr, L"DurevoWClass", nullptr);
+        HWND main = MainWindow();
         if (!main) return std::fputs("no main window\n", stderr), 1;
         return PostMessageW(main, WM_APP + 1, 1, static_cast<LPARAM>(std::wcstoul(argv[2], nullptr, 10))) ? 0 : 1;
     }
@@ -688,7 +688,7 @@ int wmain(int argc, wchar_t** argv)
         }
         DWORD end = GetTickCount() + 10000;
         HWND popup = nullptr;
-        while (!(popup = FindWindowExW(nullptr, nullptr, L"#32768", nullptr)) || !IsWindowVisible(popup)) {
+        while (!(popup = ShownWindow(L"#32768"))) {
             if (!Before(end)) return std::fputs("no menu opened\n", stderr), 1;
             Sleep(50);
         }
@@ -707,8 +707,7 @@ int wmain(int argc, wchar_t** argv)
             press(VK_RETURN);
         }
         // Until the menu has gone, and the choice with it.
-        while (FindWindowExW(nullptr, nullptr, L"#32768", nullptr) &&
-               IsWindowVisible(FindWindowExW(nullptr, nullptr, L"#32768", nullptr))) {
+        while (ShownWindow(L"#32768")) {
             if (!Before(end)) return std::fputs("the menu did not close\n", stderr), 1;
             Sleep(50);
         }
@@ -722,7 +721,7 @@ int wmain(int argc, wchar_t** argv)
         // prints the list's items as hex of code page 932, one a line.
         DWORD end = GetTickCount() + 20000;
         HWND dialog = nullptr;
-        while (!(dialog = FindWindowExW(nullptr, nullptr, L"DurevoDictList", nullptr)) || !IsWindowVisible(dialog)) {
+        while (!(dialog = ShownWindow(L"DurevoDictList"))) {
             if (!Before(end)) return std::fputs("no dictionary list\n", stderr), 1;
             Sleep(50);
         }
@@ -731,11 +730,14 @@ int wmain(int argc, wchar_t** argv)
         for (int i = 2; i + 1 < argc; i += 2) {
             const std::wstring step = argv[i];
             const WPARAM n = std::wcstoul(argv[i + 1], nullptr, 10);
-            if (step == L"sel") SendMessageTimeoutW(list, LB_SETCURSEL, n, 0, SMTO_NORMAL, 10000, &ignored);
+            if (step == L"sel")
+                SendMessageTimeoutW(list, LB_SETCURSEL, n, 0, SMTO_NORMAL, 10000, &ignored);
             else if (step == L"click")
                 SendMessageTimeoutW(dialog, WM_COMMAND, MAKEWPARAM(n, BN_CLICKED), 0, SMTO_NORMAL, 10000, &ignored);
-            else if (step == L"post") PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(n, BN_CLICKED), 0);
-            else return Usage();
+            else if (step == L"post")
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(n, BN_CLICKED), 0);
+            else
+                return Usage();
         }
         if (!IsWindow(dialog)) return 0;
         DWORD_PTR count = 0;
@@ -757,11 +759,16 @@ int wmain(int argc, wchar_t** argv)
             if (end == std::wstring::npos) end = text.size();
             std::wstring part = text.substr(start, end - start);
             for (wchar_t& c : part) c = static_cast<wchar_t>(std::towupper(c));
-            if (part == L"CTRL") keys.push_back(VK_CONTROL);
-            else if (part == L"ALT") keys.push_back(VK_MENU);
-            else if (part == L"SHIFT") keys.push_back(VK_SHIFT);
-            else if (part.size() == 1) keys.push_back(part[0]);
-            else if (part[0] == L'F') keys.push_back(static_cast<WORD>(VK_F1 + std::wcstoul(part.c_str() + 1, nullptr, 10) - 1));
+            if (part == L"CTRL")
+                keys.push_back(VK_CONTROL);
+            else if (part == L"ALT")
+                keys.push_back(VK_MENU);
+            else if (part == L"SHIFT")
+                keys.push_back(VK_SHIFT);
+            else if (part.size() == 1)
+                keys.push_back(part[0]);
+            else if (part[0] == L'F')
+                keys.push_back(static_cast<WORD>(VK_F1 + std::wcstoul(part.c_str() + 1, nullptr, 10) - 1));
             start = end + 1;
         }
         std::vector<INPUT> inputs;
@@ -782,7 +789,7 @@ int wmain(int argc, wchar_t** argv)
     }
     if (verb == L"visible") {
         // Whether the main window is shown: "shown" or "hidden", "none" without one.
-        HWND main = FindWindowExW(nullptr, nullptr, L"DurevoWClass", nullptr);
+        HWND main = MainWindow();
         return std::puts(!main ? "none" : IsWindowVisible(main) ? "shown" : "hidden"), 0;
     }
     if (verb == L"box" || verb == L"dialog" || verb == L"dialog-shot" || verb == L"dialog-glyphs") {
@@ -792,7 +799,7 @@ int wmain(int argc, wchar_t** argv)
         DWORD end = GetTickCount() + seconds(2);
         HWND box;
         while ((box = FindDialog()) == nullptr) {
-            if (static_cast<LONG>(end - GetTickCount()) <= 0) return std::fputs("no message box\n", stderr), 1;
+            if (!Before(end)) return std::fputs("no message box\n", stderr), 1;
             Sleep(100);
         }
         // Its texts are in place once it is shown; its pixels, once they settle.
@@ -818,7 +825,7 @@ int wmain(int argc, wchar_t** argv)
         DWORD end = GetTickCount() + seconds(3);
         HWND dialog;
         while ((dialog = FindDialog(kFileNameCombo)) == nullptr) {
-            if (static_cast<LONG>(end - GetTickCount()) <= 0) return std::fputs("no file dialog\n", stderr), 1;
+            if (!Before(end)) return std::fputs("no file dialog\n", stderr), 1;
             Sleep(100);
         }
         std::printf("%s\n", ToHex(Narrow(WindowText(dialog))).c_str());
@@ -901,7 +908,7 @@ int wmain(int argc, wchar_t** argv)
         for (HWND main : all) PostMessageW(main, WM_CLOSE, 0, 0);
         DWORD end = GetTickCount() + seconds(2);
         while (!MainWindows().empty()) {
-            if (static_cast<LONG>(end - GetTickCount()) <= 0) return 1;
+            if (!Before(end)) return 1;
             Sleep(100);
         }
         return 0;

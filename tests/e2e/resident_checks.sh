@@ -3,21 +3,7 @@
 # login, the live dictionary and Reload, and undo. Sourced by run.sh, with its
 # helpers and the test dictionary in place.
 
-# cp932 TEXT: the hex of UTF-8 TEXT in code page 932.
-cp932() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n'; }
-
-
 PAUSED_CAPTION=$(cp932 ' [一時停止中 / Paused]')
-# wait_caption HEX: until the caption is HEX, at most about 10 s.
-wait_caption() {
-    local i got
-    for i in $(seq 50); do
-        got=$(helper caption)
-        [ "$got" = "$1" ] && break
-        sleep 0.2
-    done
-    echo "$got"
-}
 # with_settings KEY=VALUE...: lines added to the [Option] section of the
 # settings file write_ini made.
 with_settings() {
@@ -76,10 +62,9 @@ section "the tray icon"
 write_ini e2e.dic 0 1 0
 start_durevo 1
 helper minimize
-for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = iconic ] && break; sleep 0.2; done
+wait_for iconic window_state >/dev/null
 helper tray 514   # WM_LBUTTONUP
-for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = normal ] && break; sleep 0.2; done
-check "a click shows the window" "$(helper state | cut -d' ' -f1)" normal
+check "a click shows the window" "$(wait_for normal window_state)" normal
 # The tray's menu: Pause, Show window, AutoActive, ReplaceClip, AutoReply,
 # Open dictionary, Reload, Undo, Exit.
 helper tray 517   # WM_RBUTTONUP
@@ -95,15 +80,13 @@ settle
 check "ReplaceClip from the tray: off, the clipboard keeps the copy" "$(helper clip)" "$JISHO"
 check "and the pane has the translation" "$(helper pane)" "$(hex dictionary)"
 helper minimize
-for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = iconic ] && break; sleep 0.2; done
+wait_for iconic window_state >/dev/null
 helper tray 517
 helper popup-pick 2
-for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = normal ] && break; sleep 0.2; done
-check "Show window from the tray" "$(helper state | cut -d' ' -f1)" normal
+check "Show window from the tray" "$(wait_for normal window_state)" normal
 helper tray 517
 helper popup-pick 9
-for i in $(seq 50); do [ "$(helper visible)" = none ] && break; sleep 0.2; done
-check "Exit from the tray" "$(helper visible)" none
+check "Exit from the tray" "$(wait_for none helper visible)" none
 
 section "the dictionary is reloaded when its file is saved"
 cp "$C/dic/e2e.dic" "$C/dic/live.dic"
@@ -234,7 +217,7 @@ check "and the clipboard keeps that copy" "$(helper clip)" 41
 helper put "$HONYAKU"
 wait_clip "$(hex translation)" >/dev/null
 helper tray 514
-for i in $(seq 50); do [ "$(helper state | cut -d' ' -f2)" = front ] && break; sleep 0.2; done
+wait_for front window_state 2 >/dev/null
 helper keys ctrl+Z
 check "Ctrl+Z in the window undoes" "$(wait_clip "$HONYAKU")" "$HONYAKU"
 helper put "$JISHO"
@@ -256,13 +239,11 @@ check "Start at login writes the Run value" "$(run_value)" '"C:\durevo.exe" /tra
 stop_durevo
 check "settings: StartAtLogin" "$(ini_value StartAtLogin)" 1
 wine_start_bg 'C:\durevo.exe' /tray
-for i in $(seq 100); do [ "$(helper visible)" = hidden ] && break; sleep 0.2; done
-check "started from it: in the tray, the window not shown" "$(helper visible)" hidden
+check "started from it: in the tray, the window not shown" "$(WAIT_TRIES=100 wait_for hidden helper visible)" hidden
 helper put "$JISHO"
 check "and translating" "$(wait_clip "$(hex dictionary)")" "$(hex dictionary)"
 helper tray 514
-for i in $(seq 50); do [ "$(helper visible)" = shown ] && break; sleep 0.2; done
-check "a click on the icon shows the window" "$(helper visible)" shown
+check "a click on the icon shows the window" "$(wait_for shown helper visible)" shown
 helper menu-pick o 6
 check "Start at login again removes it" "$(run_value)" ""
 stop_durevo
@@ -277,12 +258,10 @@ check "closed: the window hides" "$(helper visible)" hidden
 helper put "$HONYAKU"
 check "and the program goes on translating" "$(wait_clip "$(hex translation)")" "$(hex translation)"
 helper tray 514
-for i in $(seq 50); do [ "$(helper visible)" = shown ] && break; sleep 0.2; done
-check "the icon brings it back" "$(helper visible)" shown
+check "the icon brings it back" "$(wait_for shown helper visible)" shown
 helper tray 517
 helper popup-pick 9
-for i in $(seq 50); do [ "$(helper visible)" = none ] && break; sleep 0.2; done
-check "and Exit ends it" "$(helper visible)" none
+check "and Exit ends it" "$(wait_for none helper visible)" none
 check "settings: KeepInTray" "$(ini_value KeepInTray)" 1
 
 section "two dictionaries in order: the earlier file wins"

@@ -19,6 +19,8 @@ source "$HERE/../support/checks.sh"
 hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
 # UTF-16LE hex of UTF-8 text, for text code page 932 cannot hold.
 u16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | xxd -p | tr -d '\n'; }
+# cp932 TEXT: the hex of UTF-8 TEXT in code page 932.
+cp932() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n'; }
 
 wine_env_start "$TMP"
 C=$WINEPREFIX/drive_c
@@ -96,27 +98,29 @@ listen_start() {
 # (The wait must run in this shell, not in a command substitution.)
 listen_stop() { helper listen-stop; wait "$LISTENER"; }
 listen_count() { tr -d '\r' <"$TMP/listen" | sed -n 2p; }
-# wait_clip HEX: until the clipboard's text (CF_TEXT) is HEX, at most 10 s.
-wait_clip() {
-    local i got
-    for i in $(seq 50); do
-        got=$(helper clip)
-        [ "$got" = "$1" ] && break
+# wait_for WANT COMMAND...: runs COMMAND until it prints WANT, at most
+# WAIT_TRIES times (50 unless set), 0.2 s apart; prints what it printed last.
+wait_for() {
+    local want=$1 i got
+    shift
+    for i in $(seq "${WAIT_TRIES:-50}"); do
+        got=$("$@")
+        [ "$got" = "$want" ] && break
         sleep 0.2
     done
     echo "$got"
 }
+# wait_clip HEX: until the clipboard's text (CF_TEXT) is HEX, at most 10 s.
+wait_clip() { wait_for "$1" helper clip; }
 # wait_xclip HEX: until the X clipboard's text is HEX, at most about 10 s:
 # Wine's bridge takes the X clipboard over from xclip in its own time.
-wait_xclip() {
-    local i got
-    for i in $(seq 50); do
-        got=$(timeout 10 xclip -o -selection clipboard 2>/dev/null | xxd -p | tr -d '\n')
-        [ "$got" = "$1" ] && break
-        sleep 0.2
-    done
-    echo "$got"
-}
+xclip_text() { timeout 10 xclip -o -selection clipboard 2>/dev/null | xxd -p | tr -d '\n'; }
+wait_xclip() { wait_for "$1" xclip_text; }
+# wait_caption HEX: until the caption is HEX, at most about 10 s.
+wait_caption() { wait_for "$1" helper caption; }
+# window_state [FIELD]: whether the main window is iconic or normal (1, the
+# default), and whether it is in front (2).
+window_state() { helper state | cut -d' ' -f"${1:-1}"; }
 # settle: until every copy of the program has handled every notice and menu
 # choice sent to it so far; what must not happen has then had its chance.
 settle() {
@@ -186,9 +190,8 @@ stop_durevo
 write_ini e2e.dic 0 1 0
 sed -i '/^\[Dictionary\]/,/^Title=/d' "$WINDOWS_DIR/DUREVO.INI"
 start_durevo 1
-HINT=$(printf '%s\r\n%s' '辞書ファイルが選ばれていません。' \
-    'メニューの「ファイル(F)」から「辞書ファイルの選択(O)...」を選んで辞書ファイルを開くと、' |
-    iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')
+HINT=$(cp932 "$(printf '%s\r\n%s' '辞書ファイルが選ばれていません。' \
+    'メニューの「ファイル(F)」から「辞書ファイルの選択(O)...」を選んで辞書ファイルを開くと、')")
 check "the pane names the menu and its item" "$(helper pane | grep -c "^$HINT")" 1
 helper put "$JISHO"
 settle
@@ -305,20 +308,18 @@ toggle 111    # both on again
 section "AutoActive on: a translation brings the minimized window back to the front"
 toggle 109
 helper minimize
-for i in $(seq 50); do [ "$(helper state | cut -d' ' -f1)" = iconic ] && break; sleep 0.2; done
 # (Wine keeps a minimized window as the foreground window.)
-check "minimized first" "$(helper state | cut -d' ' -f1)" iconic
+check "minimized first" "$(wait_for iconic window_state)" iconic
 helper put "$HONYAKU"
 helper wait-pane "$(hex translation)" 10
-for i in $(seq 50); do state=$(helper state); [ "$state" = "normal front" ] && break; sleep 0.2; done
-check "restored and in front" "$state" "normal front"
+check "restored and in front" "$(wait_for "normal front" helper state)" "normal front"
 
 section "AutoActive and AutoReply on: the paste reaches Notepad, where the text was copied"
 wine_start_bg notepad
 notepad=$WINE_LAST_PID
 check "Notepad in front, with the focus" "$(helper notepad-front 20 && echo yes)" yes
 helper put "$JISHO"
-for i in $(seq 50); do [ "$(helper notepad-text)" = "$(hex dictionary)" ] && break; sleep 0.2; done
+wait_for "$(hex dictionary)" helper notepad-text >/dev/null
 settle
 check "Notepad got the translation, once" "$(helper notepad-text)" "$(hex dictionary)"
 check "and the program's window came to the front" "$(helper state)" "normal front"
@@ -367,7 +368,7 @@ stop_durevo
 # closes the box.
 start_with_box() {
     wine_start_bg 'C:\durevo.exe'
-    check "$1" "$(helper box 20 | sed -n 2p)" "$(printf '%s' "$2" | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')"
+    check "$1" "$(helper box 20 | sed -n 2p)" "$(cp932 "$2")"
     wait_windows 1
 }
 
@@ -441,8 +442,8 @@ cp "$C/dic/e2e.dic" "$C/dic/$(printf '\xe8\xbe\x9e\xe6\x9b\xb8').dic"
 helper command 104
 check "file dialog title on 1252" "$(helper choose "$(hex 'C:\dic\')${JISHO}2e646963" 20)" \
     8eab8f91837483408343838b82cc914991f0
-for i in $(seq 50); do [ "$(helper caption)" = "$(hex 'Plimo for Windows - ')${JISHO}2e646963" ] && break; sleep 0.2; done
-check "caption with the Japanese file title on 1252" "$(helper caption)" "$(hex 'Plimo for Windows - ')${JISHO}2e646963"
+check "caption with the Japanese file title on 1252" "$(wait_caption "$(hex 'Plimo for Windows - ')${JISHO}2e646963")" \
+    "$(hex 'Plimo for Windows - ')${JISHO}2e646963"
 check "the main window is a Unicode window: its caption asked by WM_GETTEXT on 1252" "$(helper caption-asked)" \
     "$(u16 'Plimo for Windows - 辞書.dic')"
 # The About box's first line, 簡易翻訳ユーティリティ, drawn in a font without
@@ -464,8 +465,8 @@ write_ini e2e.dic 0 0 0
 start_durevo 1
 helper command 104
 helper choose-utf16 "$(u16 'C:\dic\Zoë\zoe.dic')" 20 >/dev/null
-for i in $(seq 50); do [ "$(helper caption)" = "$(hex 'Plimo for Windows - zoe.dic')" ] && break; sleep 0.2; done
-check "opened and named in the caption" "$(helper caption)" "$(hex 'Plimo for Windows - zoe.dic')"
+check "opened and named in the caption" "$(wait_caption "$(hex 'Plimo for Windows - zoe.dic')")" \
+    "$(hex 'Plimo for Windows - zoe.dic')"
 helper put "$JISHO"
 helper wait-pane "$(hex dictionary)" 10
 check "and it translates" "$(helper pane)" "$(hex dictionary)"
