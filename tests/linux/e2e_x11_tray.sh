@@ -23,14 +23,26 @@ focus() { xdotool search --name "$1" windowactivate --sync >/dev/null; }
 # The tray icon: the embedded window of durevo-qt's class that is not a
 # top-level window with a caption.
 tray_icon() { xdotool search --class durevo-qt 2>/dev/null | while read -r w; do [ "$(xdotool getwindowname "$w")" = durevo-qt ] && echo "$w"; done | head -1; }
+icon_shown() { xdotool search --onlyvisible --class durevo-qt 2>/dev/null | grep -qx "$(tray_icon)"; }
 # The visible windows of durevo-qt's class: its windows, its tray icon, and
 # an open menu.
 shown_windows() { xdotool search --onlyvisible --class durevo-qt 2>/dev/null | wc -l; }
-tray_menu() {  # tray_menu: opens the icon's menu with the right button
-    local before
-    before=$(shown_windows)
+# tray_menu: opens the icon's menu with the right button, and waits until the
+# menu has the keyboard. The focus is not in durevo-qt (its window is hidden,
+# or another program has it), so keys reach the menu only through its grab of
+# the keyboard, which it takes a moment after it is shown: keys sent once it is
+# visible can still go to the window that has the focus.
+menus=0
+tray_menu() {
+    local log=$work/grab.$((++menus)).log watcher
+    start "$log" "$build/tests/linux/x11_grab_watch" 10
+    watcher=$last_pid
+    wait_for 5 grep -q "^watching" "$log"
+    # The icon is clicked where the tray has put it, once it is embedded.
+    wait_for 10 icon_shown
     xdotool mousemove --window "$(tray_icon)" 8 8 click 3
-    wait_for 5 test "$(shown_windows)" -gt "$before"
+    wait_for 10 ended "$watcher"
+    grep -qx grabbed "$log" || { echo "     the tray's menu did not take the keyboard: $(cat "$log")"; return 1; }
 }
 # open_menu KEYS: opens a menu of the focused window from the keyboard.
 open_menu() {
