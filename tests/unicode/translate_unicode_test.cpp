@@ -429,6 +429,17 @@ TEST(TranslateUnicode, DifferentialAgainstTheScanRunByRun)
     }
 }
 
+// The characters' text in UTF-8 and in UTF-16 against the plain reading.
+void ExpectThePlainReading(const std::vector<std::string>& chars)
+{
+    std::string input;
+    for (const std::string& c : chars) input += c;
+    bool anyKept = false;
+    const std::string wanted = Reference(chars, &anyKept);
+    ASSERT_EQ(Utf8Result(input), wanted) << input;
+    ExpectSameInUtf16(input, wanted, 0, input.c_str());
+}
+
 // Runs of characters below 0x80 go into a run eight at a time while the one
 // after the eight is below 0x80 too: a mark, a joiner, a NUL or a kept
 // character at every offset after runs of every length up to 24, against the
@@ -445,12 +456,7 @@ TEST(TranslateUnicode, LongRunsBelow0x80AgainstThePlainReading)
                 for (std::size_t i = 0; i < n; ++i) chars.push_back(ascii.substr(i, 1));
                 chars.push_back(b);
                 for (std::size_t i = 0; i < tail; ++i) chars.push_back(ascii.substr(i, 1));
-                std::string input;
-                for (const std::string& c : chars) input += c;
-                bool anyKept = false;
-                const std::string wanted = Reference(chars, &anyKept);
-                ASSERT_EQ(Utf8Result(input), wanted) << input;
-                ExpectSameInUtf16(input, wanted, 0, input.c_str());
+                ASSERT_NO_FATAL_FAILURE(ExpectThePlainReading(chars));
             }
         }
     }
@@ -495,12 +501,7 @@ TEST(TranslateUnicode, RunsOfThreeByteCharactersAgainstThePlainReading)
                 for (std::size_t i = 0; i < n; ++i) chars.push_back(wide[(i * 5 + n) % std::size(wide)]);
                 chars.push_back(b);
                 for (std::size_t i = 0; i < t; ++i) chars.push_back(tail[i]);
-                std::string input;
-                for (const std::string& c : chars) input += c;
-                bool anyKept = false;
-                const std::string wanted = Reference(chars, &anyKept);
-                ASSERT_EQ(Utf8Result(input), wanted) << input;
-                ExpectSameInUtf16(input, wanted, 0, input.c_str());
+                ASSERT_NO_FATAL_FAILURE(ExpectThePlainReading(chars));
             }
         }
     }
