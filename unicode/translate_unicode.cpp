@@ -108,8 +108,9 @@ struct Utf8Input {
     // The units of a character in a run, from its lead byte.
     std::size_t RunUnitsAt(std::size_t i) const
     {
+        // Without branches: in mixed text they would go either way.
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+        return std::size_t{1} + (lead >= 0x80) + (lead >= 0xE0);
     }
     // A character's Shift-JIS form is never longer than its UTF-8 form.
     static std::size_t RunBound(std::size_t units) { return units; }
@@ -515,7 +516,7 @@ private:
                 m.units += 8;
                 continue;
             }
-            const std::size_t n = sjis::IsLeadByte(static_cast<unsigned char>(run_[m.bytes])) ? 2 : 1;
+            const std::size_t n = std::size_t{1} + sjis::IsLeadByte(static_cast<unsigned char>(run_[m.bytes]));
             if (m.bytes + n > offset) break;
             m.bytes += n;
             m.units += in_.RunUnitsAt(m.runStart + m.units);
