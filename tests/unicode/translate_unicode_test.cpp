@@ -514,6 +514,23 @@ TEST(TranslateUnicode, RunsOfThreeByteCharactersAgainstThePlainReading)
     }
 }
 
+// A replacement's bytes below 0x80 are copied eight at a time, the last
+// eight read as one word: one character of two bytes (or a half-width kana
+// of one) at every place in replacements of every length up to 20.
+TEST(TranslateUnicode, ReplacementsWithOneCharacterAtEveryPlace)
+{
+    const std::string ascii = "abcdefghijklmnopqrst";
+    for (const char* c : {"日", "ｱ"}) {
+        for (std::size_t length = 1; length <= ascii.size(); ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                const std::string replacement = ascii.substr(0, at) + c + ascii.substr(at, length - at);
+                FreshTable table(SjisPairs({{"語", replacement}}));
+                ASSERT_EQ(Utf8Result("x語y語"), "x" + replacement + "y" + replacement) << replacement;
+            }
+        }
+    }
+}
+
 // The quick step takes a character of three bytes with a form after another
 // without asking whether it attaches: no attaching character has a form.
 TEST(TranslateUnicode, NoAttachingCharacterHasAForm)
