@@ -236,8 +236,10 @@ struct Utf8Stream {
             result->offset = written + r.firstUnmapped;
             return false;
         }
-        for (const Replacement& s : steps.list) {
-            if (s.at < upTo && sink.replaced) sink.replaced(sink.context, base + s.at, s.entry);
+        if (sink.replaced) {
+            for (const Replacement& s : steps.list) {
+                if (s.at < upTo) sink.replaced(sink.context, base + s.at, s.entry);
+            }
         }
         sink.write(sink.context, out.data(), count);
         written += count;

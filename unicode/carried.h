@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "unicode/cp932.h"
 
@@ -46,10 +47,12 @@ inline char32_t ReadCarried(const char* bytes, std::size_t available)
 }
 
 // The first character carried in a NUL-terminated string, or 0.
+// Only a lead byte can begin one, so the string is searched for those.
 inline char32_t FirstCarried(const char* text)
 {
-    for (const char* p = text; *p; ++p) {
-        std::size_t available = 0;
+    for (const char* p = std::strchr(text, static_cast<char>(kCarriedLead)); p;
+         p = std::strchr(p + 1, static_cast<char>(kCarriedLead))) {
+        std::size_t available = 1;
         while (available < kCarriedLength && p[available]) ++available;
         if (const char32_t c = ReadCarried(p, available)) return c;
     }

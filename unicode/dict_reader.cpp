@@ -3,8 +3,10 @@
 #include "unicode/dict_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -62,9 +64,24 @@ Char Decode(DictTextForm form, const char* file, std::size_t size, std::size_t a
     return {0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), 4};
 }
 
+// Eight bytes at a time. XORed with line feeds, a byte is 0 just where a line
+// feed was, and ((b & 0x7F) + 0x7F) | b has its high bit clear only for
+// b == 0, with no carry into the next byte; the multiplication adds up the
+// eight high bits in the top byte.
 unsigned long LineFeeds(const char* bytes, std::size_t count)
 {
-    return static_cast<unsigned long>(std::count(bytes, bytes + count, '\n'));
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu, kOnes = 0x0101010101010101u;
+    unsigned long n = 0;
+    std::size_t at = 0;
+    for (; count - at >= 8; at += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, bytes + at, sizeof x);
+        x ^= kOnes * '\n';
+        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x) & ~kLow7;
+        n += static_cast<unsigned long>(((zero >> 7) * kOnes) >> 56);
+    }
+    for (; at < count; ++at) n += bytes[at] == '\n';
+    return n;
 }
 
 bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == kEndOfData; }
@@ -149,14 +166,34 @@ std::size_t FirstInvalidShiftJis(const char* data, std::size_t size)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     for (std::size_t at = 0; at < size;) {
-        const unsigned char b = p[at];
-        if (b <= 0x80 || (b >= 0xA1 && b <= 0xDF)) {
-            ++at;
-        } else if (at + 1 < size && sjis::IsDoubleByteAt(p + at)) {
-            at += 2;
-        } else {
-            return at;
+        // A dictionary is mostly ASCII: eight bytes at a time, on to the
+        // first one of 0x80 or above (the lowest bits are the first byte).
+        static_assert(std::endian::native == std::endian::little);
+        std::uint64_t word;
+        while (size - at >= sizeof word) {
+            std::memcpy(&word, p + at, sizeof word);
+            if (const std::uint64_t high = word & 0x8080808080808080u) {
+                at += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+                break;
+            }
+            at += sizeof word;
         }
+        if (at == size) break;
+        unsigned char b = p[at];
+        if (b < 0x80) {  // within the last eight bytes
+            ++at;
+            continue;
+        }
+        // Then the characters from there on while their first byte is 0x80 or above.
+        do {
+            if (b == 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+                ++at;
+            } else if (at + 1 < size && sjis::IsDoubleByteAt(p + at)) {
+                at += 2;
+            } else {
+                return at;
+            }
+        } while (at < size && (b = p[at]) >= 0x80);
     }
     return size;
 }
@@ -458,6 +495,8 @@ bool ReadRest(OsFile* file, std::string* bytes, const DictFileRead* how)
     return n == 0;
 }
 
+constexpr unsigned long long kReserveAtMost = 256ull << 20;
+
 // The file's bytes, and whether they are one version of it: the open file's
 // version before and after the reads, and the version the path names after
 // them, all the same.
@@ -468,6 +507,9 @@ WholeRead ReadOnce(const char* path, const DictFileRead& how, std::string* bytes
     OsFileVersion before, after, named;
     const bool known = OsFileVersionOf(file, &before);
     bytes->clear();
+    // Room for the whole file at once: growing by doubling would copy it and
+    // touch twice its memory. A size past any dictionary's grows as it comes.
+    if (known && before.size <= kReserveAtMost) bytes->reserve(static_cast<std::size_t>(before.size));
     const bool read = ReadRest(file, bytes, &how);
     const bool same = known && OsFileVersionOf(file, &after) && after == before && OsPathVersionOf(path, &named) &&
                       named == before && before.size == bytes->size();

@@ -3,6 +3,7 @@
 #include "unicode/translate_unicode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -33,6 +34,9 @@ const std::uint32_t* BmpMarks()
 // The runs' quick step takes a character below 0x80 followed by another as
 // one that nothing attaches to.
 static_assert(kMarkRanges[0].first >= 0x80, "no character below 0x80 attaches to the one before it");
+// UTF-8's quick step takes a character below U+0300 as one that attaches to
+// nothing (and, as tests/unicode checks, one with a form).
+static_assert(kMarkRanges[0].first >= 0x300, "no character below U+0300 attaches to the one before it");
 
 bool AttachesToPrevious(char32_t codePoint)
 {
@@ -54,6 +58,28 @@ std::uint64_t Word(const char* bytes)
     return w;
 }
 bool HasZeroByte(std::uint64_t w) { return ((w - 0x0101010101010101u) & ~w & kHighBits) != 0; }
+
+// How many of the count bytes come before the first of 0x80 or above, eight
+// at a time (the lowest bits of a word are its first byte); the last eight
+// bytes are read as one word too, so that no byte is looked at alone unless
+// there are fewer than eight.
+std::size_t AsciiPrefix(const char* bytes, std::size_t count)
+{
+    static_assert(std::endian::native == std::endian::little);
+    const auto first = [](std::uint64_t high) { return static_cast<std::size_t>(std::countr_zero(high)) / 8; };
+    std::size_t n = 0;
+    if (count < 8) {
+        while (n < count && static_cast<unsigned char>(bytes[n]) < 0x80) ++n;
+        return n;
+    }
+    for (; count - n >= 8; n += 8) {
+        if (const std::uint64_t high = Word(bytes + n) & kHighBits) return n + first(high);
+    }
+    if (n == count) return n;
+    // Those of the last eight before n are below 0x80 already.
+    const std::uint64_t high = Word(bytes + count - 8) & kHighBits;
+    return high ? count - 8 + first(high) : count;
+}
 
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 constexpr char32_t kReplacement = 0xFFFD;
@@ -105,8 +131,9 @@ struct Utf8Input {
     // The units of a character in a run, from its lead byte.
     std::size_t RunUnitsAt(std::size_t i) const
     {
+        // Without branches: in mixed text they would go either way.
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+        return std::size_t{1} + (lead >= 0x80) + (lead >= 0xE0);
     }
     // A character's Shift-JIS form is never longer than its UTF-8 form.
     static std::size_t RunBound(std::size_t units) { return units; }
@@ -220,9 +247,7 @@ public:
             }
             if (b < 0x80) {
                 // Bytes below 0x80 are the characters of the same value.
-                std::size_t end = at + 1;
-                while (count - end >= 8 && !(Word(bytes + end) & kHighBits)) end += 8;
-                while (end < count && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+                const std::size_t end = at + AsciiPrefix(bytes + at, count - at);
                 output_->CopyAscii(bytes + at, end - at);
                 at = end;
                 continue;
@@ -302,7 +327,7 @@ public:
             for (Char r = c;;) {
                 bytes += Encode(r.codePoint, run_ + bytes);
                 at += r.units;
-                QuickAscii(&at, &bytes);
+                QuickUtf8(&at, &bytes);
                 if (at == in_.length) break;
                 r = CharAt(at);
                 if (!InRun(r, at, false)) break;  // the joiner is never in a run
@@ -360,11 +385,66 @@ private:
         *bytes = n;
     }
 
-    // AttachesToPrevious with the BMP's bits at hand.
-    bool Attaches(char32_t c) const
+    // UTF-8's quick step: ASCII and the characters of three bytes (the rest
+    // of the BMP, every kana and kanji among them) decoded and looked up in
+    // line, each taken while what follows it attaches to nothing: a character
+    // below U+0300 (its first byte below 0xCC), or one of three bytes that
+    // has a form (no attaching character has one) or whose mark bit is clear.
+    // Each character is decoded once, as the one after the last. The rest is
+    // left to the step that looks at each character whole.
+    void QuickUtf8(std::size_t* at, std::size_t* bytes)
     {
-        return c <= 0xFFFF ? (marks_[c >> 5] >> (c & 31)) & 1 : AttachesToPrevious(c);
+        if constexpr (std::is_same_v<typename Input::Unit, char>) {
+            const unsigned char* t = reinterpret_cast<const unsigned char*>(in_.text);
+            const std::size_t length = in_.length;
+            struct Quick {
+                std::uint16_t form;  // 0: not for the quick step (no form, the NUL, two or four bytes)
+                std::size_t units;   // 0 for two or four bytes
+                char32_t c;
+            };
+            const auto quick = [this, t, length](std::size_t k) -> Quick {
+                const unsigned char lead = t[k];
+                if (lead < 0x80) return {lead, 1, lead};
+                if ((lead & 0xF0) != 0xE0 || length - k < 3) return {0, 0, 0};
+                const char32_t c = (lead & 0x0Fu) << 12 | (t[k + 1] & 0x3Fu) << 6 | (t[k + 2] & 0x3Fu);
+                return {forms_[c], 3, c};
+            };
+            std::size_t i = *at, n = *bytes;
+            Quick now = i < length ? quick(i) : Quick{0, 0, 0};
+            while (now.form != 0) {
+                if (now.units == 1 && length - i > 8) {
+                    // Eight below 0x80 and the one after them too: eight at once.
+                    const std::uint64_t w = Word(in_.text + i);
+                    if (!(w & kHighBits) && !HasZeroByte(w) && t[i + 8] < 0x80) {
+                        std::memcpy(run_ + n, in_.text + i, 8);
+                        i += 8;
+                        n += 8;
+                        now = quick(i);
+                        continue;
+                    }
+                }
+                const std::size_t next = i + now.units;
+                Quick after{0, 0, 0};
+                if (next < length) {
+                    after = quick(next);
+                    if (after.form == 0 && t[next] >= 0xCC &&
+                        (after.units == 0 || (marks_[after.c >> 5] >> (after.c & 31)) & 1))
+                        break;  // it may attach: the whole step decides
+                }
+                if (now.form > 0xFF) run_[n++] = static_cast<char>(now.form >> 8);
+                run_[n++] = static_cast<char>(now.form);
+                i = next;
+                now = after;
+            }
+            *at = i;
+            *bytes = n;
+        } else {
+            QuickAscii(at, bytes);
+        }
     }
+
+    // AttachesToPrevious with the BMP's bits at hand.
+    bool Attaches(char32_t c) const { return c <= 0xFFFF ? (marks_[c >> 5] >> (c & 31)) & 1 : AttachesToPrevious(c); }
 
     static bool IsAscii(typename Input::Unit unit)
     {
@@ -457,7 +537,7 @@ private:
                 m.units += 8;
                 continue;
             }
-            const std::size_t n = sjis::IsLeadByte(static_cast<unsigned char>(run_[m.bytes])) ? 2 : 1;
+            const std::size_t n = std::size_t{1} + sjis::IsLeadByte(static_cast<unsigned char>(run_[m.bytes]));
             if (m.bytes + n > offset) break;
             m.bytes += n;
             m.units += in_.RunUnitsAt(m.runStart + m.units);
@@ -544,8 +624,8 @@ bool TranslateUtf8Text(std::string_view input, std::string* output, std::size_t 
     return false;
 }
 
-bool TranslateValidUtf8Text(std::string_view input, std::string* output, std::size_t limit,
-                            UnicodeTranslation* result, const UnicodeStepSink* sink)
+bool TranslateValidUtf8Text(std::string_view input, std::string* output, std::size_t limit, UnicodeTranslation* result,
+                            const UnicodeStepSink* sink)
 {
     UnicodeTranslation local;
     return IntoString<Utf8Input, Utf8String>({input.data(), input.size()}, output, limit, sink,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/dict_table.h"
+#include "unicode/carried.h"
 #include "unicode/dict_reader.h"
 
 namespace {
@@ -127,6 +129,77 @@ TEST(DictReader, FormMarkEndAndErrors)
             EXPECT_EQ(t.reading.error.codePoint, c.codePoint);
         }
     }
+}
+
+// The found Shift-JIS file's first bad byte and the lines before it, read
+// eight bytes at a time, against a reading one character at a time: a bad
+// byte at every offset of ASCII runs of every length, double-byte
+// characters (some with an ASCII trail byte), half-width katakana and line
+// feeds.
+TEST(DictReader, FoundShiftJisBadByteAtEveryOffset)
+{
+    const std::string pattern =
+        "a\nbcdefghijk\x8E\xAB\xB1\x95\x5C"
+        "lmnopqrs\n\x81\x40t\x0B\x09u\n\n\n\x82\xA0\xDFvwxyz01234\n";
+    const auto plain = [](const std::string& data, std::size_t* offset, unsigned long* line) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data());
+        std::size_t at = 0;
+        while (at < data.size()) {
+            const unsigned char b = p[at];
+            if (b <= 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+                ++at;
+            } else if (at + 1 < data.size() && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) &&
+                       ((p[at + 1] >= 0x40 && p[at + 1] <= 0x7E) || (p[at + 1] >= 0x80 && p[at + 1] <= 0xFC))) {
+                at += 2;
+            } else {
+                break;
+            }
+        }
+        *offset = at;
+        *line = 1 + static_cast<unsigned long>(std::count(data.begin(), data.begin() + at, '\n'));
+        return at != data.size();
+    };
+    int refused = 0;
+    for (const char* bad : {"\xA0", "\xFD", "\xFF", "\x81 ", "\x81"}) {
+        for (std::size_t cut = 0; cut <= pattern.size(); ++cut) {
+            // A bad byte that follows a lead byte may be its trail byte: the reference says.
+            const std::string data = pattern.substr(0, cut) + bad + pattern.substr(cut);
+            SCOPED_TRACE(testing::Message() << "bad byte " << std::hex << (static_cast<unsigned char>(bad[0]) + 0)
+                                            << std::dec << " at " << cut);
+            std::size_t offset;
+            unsigned long line;
+            const bool isBad = plain(data, &offset, &line);
+            const DictReading r = ReadDictFile(data.data(), data.size(), E::kFound, DictTarget::kUnicodeText);
+            EXPECT_EQ(r.form, F::kShiftJis);
+            if (!isBad) {
+                EXPECT_EQ(r.error.problem, P::kNone);
+                EXPECT_EQ(r.end.line, 1 + static_cast<unsigned long>(std::count(data.begin(), data.end(), '\n')));
+                continue;
+            }
+            ++refused;
+            EXPECT_EQ(r.error.problem, P::kNeitherShiftJis);
+            EXPECT_EQ(r.error.offset, offset);
+            EXPECT_EQ(r.error.line, line);
+        }
+    }
+    EXPECT_GT(refused, 150);  // most places leave the byte bad
+}
+
+// The first carried character of a search string, past 0xFD bytes that
+// carry none (too short, a byte out of range, a value Shift-JIS has).
+TEST(DictReader, FirstCarriedSkipsWhatCarriesNothing)
+{
+    char cafe[kCarriedLength + 1] = {};
+    WriteCarried(0xE9, cafe);
+    char kanji[kCarriedLength + 1] = {};
+    WriteCarried(0x8F9E, kanji);  // 辞 has a form: no carried character
+    EXPECT_EQ(FirstCarried(""), 0u);
+    EXPECT_EQ(FirstCarried("abc\xFD"), 0u);
+    EXPECT_EQ(FirstCarried("\xFD\xA0\xA0"), 0u);
+    EXPECT_EQ(FirstCarried(cafe), 0xE9u);
+    EXPECT_EQ(FirstCarried(("ab\xFD\xA0\x41\xFD" + std::string(kanji) + "x" + cafe).c_str()), 0xE9u);
+    EXPECT_EQ(FirstCarried(("\xFD\xFD" + std::string(cafe)).c_str()), 0xE9u);
+    EXPECT_EQ(FirstCarried(std::string(cafe, 4).c_str()), 0u);
 }
 
 TEST(DictReader, WhatFollowsTheEnd)

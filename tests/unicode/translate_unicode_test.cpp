@@ -429,6 +429,17 @@ TEST(TranslateUnicode, DifferentialAgainstTheScanRunByRun)
     }
 }
 
+// The characters' text in UTF-8 and in UTF-16 against the plain reading.
+void ExpectThePlainReading(const std::vector<std::string>& chars)
+{
+    std::string input;
+    for (const std::string& c : chars) input += c;
+    bool anyKept = false;
+    const std::string wanted = Reference(chars, &anyKept);
+    ASSERT_EQ(Utf8Result(input), wanted) << input;
+    ExpectSameInUtf16(input, wanted, 0, input.c_str());
+}
+
 // Runs of characters below 0x80 go into a run eight at a time while the one
 // after the eight is below 0x80 too: a mark, a joiner, a NUL or a kept
 // character at every offset after runs of every length up to 24, against the
@@ -445,12 +456,7 @@ TEST(TranslateUnicode, LongRunsBelow0x80AgainstThePlainReading)
                 for (std::size_t i = 0; i < n; ++i) chars.push_back(ascii.substr(i, 1));
                 chars.push_back(b);
                 for (std::size_t i = 0; i < tail; ++i) chars.push_back(ascii.substr(i, 1));
-                std::string input;
-                for (const std::string& c : chars) input += c;
-                bool anyKept = false;
-                const std::string wanted = Reference(chars, &anyKept);
-                ASSERT_EQ(Utf8Result(input), wanted) << input;
-                ExpectSameInUtf16(input, wanted, 0, input.c_str());
+                ASSERT_NO_FATAL_FAILURE(ExpectThePlainReading(chars));
             }
         }
     }
@@ -460,6 +466,79 @@ TEST(TranslateUnicode, LongRunsBelow0x80AgainstThePlainReading)
         input.insert(at, 1, '\0');
         const std::string expected = Utf8Result(input.substr(0, at)) + '\0' + Utf8Result(input.substr(at + 1));
         ASSERT_EQ(Utf8Result(input), expected) << at;
+    }
+}
+
+// UTF-8's quick step takes characters of three bytes and ASCII while the
+// one after each attaches to nothing, which it can tell from the next
+// character's first byte, its form or its mark bit. Every break after runs of
+// every length up to 12, and before a mixed tail, against the plain reading:
+// marks of two, three and four bytes, the joiner, characters kept alone of
+// two, three and four bytes, a character of two bytes below U+0300, and a
+// character of three bytes with a one-byte form.
+TEST(TranslateUnicode, RunsOfThreeByteCharactersAgainstThePlainReading)
+{
+    FreshTable table(SjisPairs({{"日本", "Japan"}, {"本語", "language"}, {"語", ""}, {"ｱ", "a"}, {"～x", "T"}}));
+    const char* const wide[] = {"日", "本", "語", "ｱ", "～", "“", "表", "ソ"};
+    const char* const breaks[] = {"\xCC\x81",
+                                  "\xE2\x83\xA3",
+                                  "\xEF\xB8\x8F",
+                                  "\xF3\xA0\x84\x80",
+                                  "\xE2\x80\x8D",
+                                  "😀",
+                                  "한",
+                                  "〜",
+                                  "é",
+                                  "½",
+                                  "a",
+                                  "日",
+                                  "ｱ"};
+    const char* const tail[] = {"x", "日", "\xCC\x81", "本", " ", "ｱ", "\xE2\x80\x8D", "語"};
+    for (const char* b : breaks) {
+        for (std::size_t n = 0; n <= 12; ++n) {
+            for (std::size_t t = 0; t <= std::size(tail); t += 4) {
+                std::vector<std::string> chars;
+                for (std::size_t i = 0; i < n; ++i) chars.push_back(wide[(i * 5 + n) % std::size(wide)]);
+                chars.push_back(b);
+                for (std::size_t i = 0; i < t; ++i) chars.push_back(tail[i]);
+                ASSERT_NO_FATAL_FAILURE(ExpectThePlainReading(chars));
+            }
+        }
+    }
+    // A NUL after them is kept, and the run after it translated.
+    for (std::size_t at = 0; at <= 6; ++at) {
+        std::string input = "日本語日本語";
+        input.insert(3 * at, 1, '\0');
+        const std::string expected = Utf8Result(input.substr(0, 3 * at)) + '\0' + Utf8Result(input.substr(3 * at + 1));
+        ASSERT_EQ(Utf8Result(input), expected) << at;
+    }
+}
+
+// A replacement's bytes below 0x80 are copied eight at a time, the last
+// eight read as one word: one character of two bytes (or a half-width kana
+// of one) at every place in replacements of every length up to 20.
+TEST(TranslateUnicode, ReplacementsWithOneCharacterAtEveryPlace)
+{
+    const std::string ascii = "abcdefghijklmnopqrst";
+    for (const char* c : {"日", "ｱ"}) {
+        for (std::size_t length = 1; length <= ascii.size(); ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                const std::string replacement = ascii.substr(0, at) + c + ascii.substr(at, length - at);
+                FreshTable table(SjisPairs({{"語", replacement}}));
+                ASSERT_EQ(Utf8Result("x語y語"), "x" + replacement + "y" + replacement) << replacement;
+            }
+        }
+    }
+}
+
+// The quick step takes a character of three bytes with a form after another
+// without asking whether it attaches: no attaching character has a form.
+TEST(TranslateUnicode, NoAttachingCharacterHasAForm)
+{
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (AttachesToPrevious(c)) {
+            ASSERT_EQ(Cp932Length(c), 0u) << std::hex << static_cast<unsigned long>(c);
+        }
     }
 }
 
@@ -480,14 +559,18 @@ TEST(TranslateUnicode, StepsAfterAReplacementThatCutsACharacter)
         // an IBM extension kanji), then 0x7B, "{"; 0xFA 0x63 (U+6631), then
         // "d"; at the end it has no partner.
         {"a日本", "<\xE5\x9D\x99{"},
-        {"a日cd", "<\xE6\x98\xB1" "d"},
+        {"a日cd",
+         "<\xE6\x98\xB1"
+         "d"},
         {"a日", "<\xEF\xBF\xBD"},
         // A lead byte the replacement ends with takes the next character's
         // first byte: 0x82 0x60, "Ａ"; 0x96 0x7B, "本"; 0x96 0x63 (U+81A8).
         {"x`ac", "Ａac"},
         {"b{c", "q本c"},
         {"b{日本", "q本日本"},
-        {"bcd日本", "q\xE8\x86\xA8" "d日本"},
+        {"bcd日本",
+         "q\xE8\x86\xA8"
+         "d日本"},
         {"x`abc", "Ａaq\xE8\x86\xA8"},
     };
     for (const auto& c : cases) {
