@@ -705,10 +705,12 @@ int wmain(int argc, wchar_t** argv)
             if (!Before(end)) return std::fputs("no menu opened\n", stderr), 1;
             Sleep(50);
         }
+        // Whether every key went down in the menu. Its last key's release
+        // may come after the menu has closed: the key down chose the item.
         bool reached = true;
         const auto press = [popup, &reached](WPARAM key) {
             reached = PostMessageW(popup, WM_KEYDOWN, key, 0) && reached;
-            reached = PostMessageW(popup, WM_KEYUP, key, static_cast<LPARAM>(0xC0000000u)) && reached;
+            PostMessageW(popup, WM_KEYUP, key, static_cast<LPARAM>(0xC0000000u));
         };
         const std::wstring item = argv[at];
         if (item == L"esc") {
@@ -731,7 +733,10 @@ int wmain(int argc, wchar_t** argv)
             if (!Before(end)) return std::fputs("the menu did not close\n", stderr), 1;
             Sleep(50);
         }
-        return Settle(main, GetTickCount() + 10000) ? 0 : (std::fputs("the program did not settle\n", stderr), 1);
+        // Exit ends the program: its window is gone then, and nothing is left
+        // to settle.
+        if (Settle(main, GetTickCount() + 10000) || !IsWindow(main)) return 0;
+        return std::fputs("the program did not settle\n", stderr), 1;
     }
     if (verb == L"dict-list" && argc >= 2) {
         // The window that orders the dictionaries: waits for it, then runs
