@@ -714,8 +714,11 @@ int wmain(int argc, wchar_t** argv)
         };
         const std::wstring item = argv[at];
         if (item == L"esc") {
+            // One closes a popup menu, the second the menu bar's, which the
+            // popup's may already have left.
             press(VK_ESCAPE);
-            press(VK_ESCAPE);
+            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessageW(popup, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000000u));
         } else if (item.size() == 1 && std::iswalpha(item[0])) {
             // The letter's key: the menu turns it into the character and
             // runs the item whose access key it is.
@@ -733,10 +736,16 @@ int wmain(int argc, wchar_t** argv)
             if (!Before(end)) return std::fputs("the menu did not close\n", stderr), 1;
             Sleep(50);
         }
-        // Exit ends the program: its window is gone then, and nothing is left
-        // to settle.
-        if (Settle(main, GetTickCount() + 10000) || !IsWindow(main)) return 0;
-        return std::fputs("the program did not settle\n", stderr), 1;
+        // Until the choice is handled, or the window is gone: Exit ends the
+        // program, and a window being destroyed cannot be settled (its pane
+        // may go first).
+        const DWORD settled = GetTickCount() + 10000;
+        while (IsWindow(main)) {
+            if (Settle(main, settled)) return 0;
+            if (!Before(settled)) return std::fputs("the program did not settle\n", stderr), 1;
+            Sleep(50);
+        }
+        return 0;
     }
     if (verb == L"dict-list" && argc >= 2) {
         // The window that orders the dictionaries: waits for it, then runs
