@@ -102,6 +102,18 @@ HWND ShownWindow(const wchar_t* windowClass)
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
+// The menu that the thread of a main window shows (its popup menu, or a
+// menu of its menu bar), when one is shown; null otherwise. Not merely the
+// first menu window: another program's, or one hidden, may come first.
+HWND ShownMenu(HWND main)
+{
+    const DWORD thread = GetWindowThreadProcessId(main, nullptr);
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"#32768", nullptr)) != nullptr)
+        if (IsWindowVisible(window) && GetWindowThreadProcessId(window, nullptr) == thread) return window;
+    return nullptr;
+}
+
 // Waits until the program behind a main window has handled every message
 // that was queued for it before the call: the clipboard notices (sent
 // messages, which a thread handles before any posted one) and the posted
@@ -415,7 +427,7 @@ int Usage()
         "       dialog-shot SECONDS | dialog-glyphs SECONDS |\n"
         "       choose-utf16 PATH_HEX SECONDS | short-path PATH_HEX | cp932-table |\n"
         "       put-long HEX | pane-view | measure-hold HEX|@PATH | notepad-front SECONDS | notepad-text |\n"
-        "       tray MOUSE_MESSAGE | popup-pick DOWNS|esc | menu-pick KEY DOWNS|esc | keys SHORTCUT | visible |\n"
+        "       tray MOUSE_MESSAGE | popup-pick LETTER|DOWNS|esc | menu-pick KEY LETTER|DOWNS|esc | keys SHORTCUT | visible |\n"
         "       dict-list [sel N | click ID | post ID]...\n",
         stderr);
     return 2;
@@ -673,11 +685,12 @@ int wmain(int argc, wchar_t** argv)
         // "menu-pick", the main window's menu bar menu whose access key is
         // given first (its menu opened as Alt and the key open it), for
         // "popup-pick" the popup menu that is open or about to open (the
-        // tray's). The item is the given count of presses of the down key
-        // from the top, separators skipped by the menu itself; "esc" closes
-        // the menu instead. Menus are kept by each process under Wine, so
-        // nothing of their items is read here: a test checks what the item
-        // does.
+        // tray's). The item is named by its access key (a letter: the one
+        // key press chooses it whatever is selected), or by the count of
+        // presses of the down key from the top, separators skipped by the
+        // menu itself; "esc" closes the menu instead. Menus are kept by each
+        // process under Wine, so nothing of their items is read here: a test
+        // checks what the item does.
         HWND main = MainWindow();
         if (!main) return std::fputs("no main window\n", stderr), 1;
         int at = 2;
@@ -688,30 +701,51 @@ int wmain(int argc, wchar_t** argv)
         }
         DWORD end = GetTickCount() + 10000;
         HWND popup = nullptr;
-        while (!(popup = ShownWindow(L"#32768"))) {
+        while (!(popup = ShownMenu(main))) {
             if (!Before(end)) return std::fputs("no menu opened\n", stderr), 1;
             Sleep(50);
         }
-        const auto press = [popup](WPARAM key) {
-            PostMessageW(popup, WM_KEYDOWN, key, 0);
+        // Whether every key went down in the menu. Its last key's release
+        // may come after the menu has closed: the key down chose the item.
+        bool reached = true;
+        const auto press = [popup, &reached](WPARAM key) {
+            reached = PostMessageW(popup, WM_KEYDOWN, key, 0) && reached;
             PostMessageW(popup, WM_KEYUP, key, static_cast<LPARAM>(0xC0000000u));
         };
-        if (std::wstring(argv[at]) == L"esc") {
+        const std::wstring item = argv[at];
+        if (item == L"esc") {
+            // One closes a popup menu, the second the menu bar's, which the
+            // popup's may already have left.
             press(VK_ESCAPE);
-            press(VK_ESCAPE);
+            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessageW(popup, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000000u));
+        } else if (item.size() == 1 && std::iswalpha(item[0])) {
+            // The letter's key: the menu turns it into the character and
+            // runs the item whose access key it is.
+            press(std::towupper(item[0]));
         } else {
             // The menu bar's menu opens with its first item selected, a
             // popup menu with none.
-            const unsigned long downs = std::wcstoul(argv[at], nullptr, 10) - (verb == L"menu-pick" ? 1 : 0);
+            const unsigned long downs = std::wcstoul(item.c_str(), nullptr, 10) - (verb == L"menu-pick" ? 1 : 0);
             for (unsigned long i = 0; i < downs; ++i) press(VK_DOWN);
             press(VK_RETURN);
         }
+        if (!reached) return std::fputs("the menu closed before its keys reached it\n", stderr), 1;
         // Until the menu has gone, and the choice with it.
-        while (ShownWindow(L"#32768")) {
+        while (ShownMenu(main)) {
             if (!Before(end)) return std::fputs("the menu did not close\n", stderr), 1;
             Sleep(50);
         }
-        return Settle(main, GetTickCount() + 10000) ? 0 : 1;
+        // Until the choice is handled, or the window is gone: Exit ends the
+        // program, and a window being destroyed cannot be settled (its pane
+        // may go first).
+        const DWORD settled = GetTickCount() + 10000;
+        while (IsWindow(main)) {
+            if (Settle(main, settled)) return 0;
+            if (!Before(settled)) return std::fputs("the program did not settle\n", stderr), 1;
+            Sleep(50);
+        }
+        return 0;
     }
     if (verb == L"dict-list" && argc >= 2) {
         // The window that orders the dictionaries: waits for it, then runs

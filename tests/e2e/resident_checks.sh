@@ -12,6 +12,16 @@ with_settings() {
         sed -i "s/^\[Option\]\r$/[Option]\r\n$line\r/" "$WINDOWS_DIR/DUREVO.INI"
     done
 }
+# tray_pick KEY: the tray's menu opened with the right button and the item
+# whose access key is KEY chosen, handled before the next step: Pause or
+# Resume p, Show window w, ReplaceClip d, Undo u, Exit x. One key press
+# chooses the item, whatever the menu has selected by then. A menu that does
+# not open, or closes without the key, fails here (helper.log says which).
+tray_pick() {
+    helper tray 517 && helper popup-pick "$1" && return 0   # WM_RBUTTONUP
+    failed=$((failed + 1))
+    echo "FAIL the tray's menu: item $1 not chosen"
+}
 
 section "pause and resume from the Options menu"
 write_ini e2e.dic 0 1 0
@@ -62,30 +72,23 @@ section "the tray icon"
 write_ini e2e.dic 0 1 0
 start_durevo 1
 helper minimize
-wait_for iconic window_state >/dev/null
+check "minimized" "$(wait_for iconic window_state)" iconic
 helper tray 514   # WM_LBUTTONUP
 check "a click shows the window" "$(wait_for normal window_state)" normal
-# The tray's menu: Pause, Show window, AutoActive, ReplaceClip, AutoReply,
-# Open dictionary, Reload, Undo, Exit.
-helper tray 517   # WM_RBUTTONUP
-helper popup-pick 1
+tray_pick p
 check "Pause from the tray" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION"
-helper tray 517
-helper popup-pick 1
+tray_pick p
 check "Resume from the tray" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')"
-helper tray 517
-helper popup-pick 4
+tray_pick d
 helper put "$JISHO"
 settle
 check "ReplaceClip from the tray: off, the clipboard keeps the copy" "$(helper clip)" "$JISHO"
 check "and the pane has the translation" "$(helper pane)" "$(hex dictionary)"
 helper minimize
-wait_for iconic window_state >/dev/null
-helper tray 517
-helper popup-pick 2
+check "minimized again" "$(wait_for iconic window_state)" iconic
+tray_pick w
 check "Show window from the tray" "$(wait_for normal window_state)" normal
-helper tray 517
-helper popup-pick 9
+tray_pick x
 check "Exit from the tray" "$(wait_for none helper visible)" none
 
 section "the dictionary is reloaded when its file is saved"
@@ -222,8 +225,7 @@ helper keys ctrl+Z
 check "Ctrl+Z in the window undoes" "$(wait_clip "$HONYAKU")" "$HONYAKU"
 helper put "$JISHO"
 wait_clip "$(hex dictionary)" >/dev/null
-helper tray 517
-helper popup-pick 8
+tray_pick u
 check "and so does the tray's Undo" "$(wait_clip "$JISHO")" "$JISHO"
 stop_durevo
 
@@ -259,8 +261,7 @@ helper put "$HONYAKU"
 check "and the program goes on translating" "$(wait_clip "$(hex translation)")" "$(hex translation)"
 helper tray 514
 check "the icon brings it back" "$(wait_for shown helper visible)" shown
-helper tray 517
-helper popup-pick 9
+tray_pick x
 check "and Exit ends it" "$(wait_for none helper visible)" none
 check "settings: KeepInTray" "$(ini_value KeepInTray)" 1
 

@@ -13,7 +13,9 @@ source "$HERE/wine_env.sh"
 
 BUILD=${1:?usage: run.sh BUILD_DIR}
 TMP=$(mktemp -d /tmp/durevo-e2e.XXXXXX)
-trap 'wine_env_stop; rm -rf "$TMP"' EXIT
+# KEEP=1 keeps the work folder (the helper's log, wine.log) for a look after.
+[ -n "${KEEP:-}" ] && echo "work folder: $TMP"
+trap 'wine_env_stop; [ -n "${KEEP:-}" ] || rm -rf "$TMP"' EXIT
 
 source "$HERE/../support/checks.sh"
 hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }

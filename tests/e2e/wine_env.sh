@@ -42,9 +42,11 @@ wine_quiet() {
 }
 
 # wine_start_bg PROGRAM: starts a Windows program in the background; its id
-# goes to WINE_LAST_PID and the list that wine_env_stop ends.
+# goes to WINE_LAST_PID and the list that wine_env_stop ends. E2E_WINEDEBUG
+# names Wine's debug channels for these programs (the ones under test, not
+# the helper), "+menu" for one; the trace goes to wine.log.
 wine_start_bg() {
-    "$WINE" "$@" >>"$WINE_ENV_DIR/wine.log" 2>&1 &
+    WINEDEBUG=${E2E_WINEDEBUG:-$WINEDEBUG} "$WINE" "$@" >>"$WINE_ENV_DIR/wine.log" 2>&1 &
     WINE_LAST_PID=$!
     WINE_ENV_PIDS+=($WINE_LAST_PID)
 }
