@@ -1,10 +1,17 @@
 // The root window's key grab through xcb, read by the window's event loop.
+//
+// The copy that holds the key also owns a selection named after the key and
+// the screen, on a window of its own, so that another copy refused the key
+// can tell that it is this program that has it. The X server ends the
+// ownership with the connection, crash or not, and it is per display by
+// itself: no file to leave behind and no display name to compare.
 #include "linux/global_shortcut_x11.h"
 
 #include <xcb/xcb.h>
 
 #include <QSocketNotifier>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,8 +40,11 @@ std::uint32_t Keysym(const std::string& key)
 
 class X11GlobalShortcut final : public GlobalShortcut {
 public:
-    X11GlobalShortcut(xcb_connection_t* c, xcb_window_t root) : c_(c), root_(root)
+    X11GlobalShortcut(xcb_connection_t* c, xcb_window_t root, int screen) : c_(c), root_(root), screen_(screen)
     {
+        holder_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, holder_, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
         notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c_), QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadEvents(); });
     }
@@ -44,19 +54,20 @@ public:
         xcb_disconnect(c_);
     }
 
-    bool Take(const Shortcut& keys, QString* why) override
+    ShortcutTake Take(const Shortcut& keys, QString* why) override
     {
         Release();
         const std::uint32_t keysym = Keysym(keys.key);
         if (keysym == 0) {
             *why = "the key cannot be grabbed here";
-            return false;
+            return ShortcutTake::kRefused;
         }
         const xcb_keycode_t keycode = Keycode(keysym);
         if (keycode == 0) {
             *why = "no key of this keyboard gives it";
-            return false;
+            return ShortcutTake::kRefused;
         }
+        const xcb_atom_t held = HeldAtom(keys);
         std::uint16_t modifiers = 0;
         if (keys.modifiers & kShortcutShift) modifiers |= XCB_MOD_MASK_SHIFT;
         if (keys.modifiers & kShortcutCtrl) modifiers |= XCB_MOD_MASK_CONTROL;
@@ -72,17 +83,46 @@ public:
             if (xcb_generic_error_t* error = xcb_request_check(c_, cookie)) {
                 std::free(error);
                 Release();
+                if (held != XCB_NONE && HeldElsewhere(held)) {
+                    *why = "held by another copy";
+                    return ShortcutTake::kHeldByAnotherCopy;
+                }
                 *why = "another program has this key";
-                return false;
+                return ShortcutTake::kRefused;
             }
             grabbed_.push_back(static_cast<std::uint16_t>(modifiers | locks));
         }
         keycode_ = keycode;
+        if (held != XCB_NONE) {
+            xcb_set_selection_owner(c_, holder_, held, XCB_CURRENT_TIME);
+            held_ = held;
+        }
         xcb_flush(c_);
-        return true;
+        return ShortcutTake::kTaken;
     }
 
 private:
+    // The selection the copy holding keys owns; XCB_NONE if the server
+    // gives no atom.
+    xcb_atom_t HeldAtom(const Shortcut& keys)
+    {
+        const std::string name = "_DUREVO_QT_PAUSE_KEY_S" + std::to_string(screen_) + " " + FormatShortcut(keys);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return atom;
+    }
+
+    bool HeldElsewhere(xcb_atom_t held)
+    {
+        xcb_get_selection_owner_reply_t* reply =
+            xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, held), nullptr);
+        const bool elsewhere = reply != nullptr && reply->owner != XCB_NONE && reply->owner != holder_;
+        std::free(reply);
+        return elsewhere;
+    }
+
     xcb_keycode_t Keycode(std::uint32_t keysym)
     {
         const xcb_setup_t* setup = xcb_get_setup(c_);
@@ -109,6 +149,8 @@ private:
         for (const std::uint16_t modifiers : grabbed_) xcb_ungrab_key(c_, keycode_, root_, modifiers);
         grabbed_.clear();
         keycode_ = 0;
+        if (held_ != XCB_NONE) xcb_set_selection_owner(c_, XCB_NONE, held_, XCB_CURRENT_TIME);
+        held_ = XCB_NONE;
         xcb_flush(c_);
     }
 
@@ -123,6 +165,20 @@ private:
                 if (press->detail == keycode_ && press->time != lastRelease_) emit pressed();
             } else if (type == XCB_KEY_RELEASE) {
                 lastRelease_ = reinterpret_cast<xcb_key_release_event_t*>(event)->time;
+            } else if (type == XCB_SELECTION_REQUEST) {
+                // The selection only says who holds the key: it holds no
+                // data, so every request for it is refused.
+                const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
+                xcb_selection_notify_event_t notify;
+                std::memset(&notify, 0, sizeof notify);
+                notify.response_type = XCB_SELECTION_NOTIFY;
+                notify.time = request->time;
+                notify.requestor = request->requestor;
+                notify.selection = request->selection;
+                notify.target = request->target;
+                notify.property = XCB_NONE;
+                xcb_send_event(c_, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+                xcb_flush(c_);
             }
             std::free(event);
         }
@@ -130,6 +186,10 @@ private:
 
     xcb_connection_t* c_;
     xcb_window_t root_;
+    int screen_;
+    // The window that owns held_, the selection of the key held.
+    xcb_window_t holder_;
+    xcb_atom_t held_ = XCB_NONE;
     QSocketNotifier* notifier_;
     xcb_keycode_t keycode_ = 0;
     std::vector<std::uint16_t> grabbed_;
@@ -151,5 +211,5 @@ std::unique_ptr<GlobalShortcut> MakeX11GlobalShortcut()
         xcb_disconnect(c);
         return nullptr;
     }
-    return std::make_unique<X11GlobalShortcut>(c, screens.data->root);
+    return std::make_unique<X11GlobalShortcut>(c, screens.data->root, screenNumber);
 }

@@ -7,13 +7,21 @@
 
 #include "settings/settings_rules.h"
 
+// What became of a key asked for.
+enum class ShortcutTake {
+    kTaken,
+    // Another program has it, or this keyboard has no such key.
+    kRefused,
+    // Another copy of this program on the same desktop holds it.
+    kHeldByAnotherCopy,
+};
+
 class GlobalShortcut : public QObject {
     Q_OBJECT
 public:
-    // Takes keys for this program, in place of the one taken before. false
-    // when the desktop refused it (another program has it) or this keyboard
-    // has no such key: why is then given.
-    virtual bool Take(const Shortcut& keys, QString* why) = 0;
+    // Takes keys for this program, in place of the one taken before. When it
+    // is not taken, why says why.
+    virtual ShortcutTake Take(const Shortcut& keys, QString* why) = 0;
 
 signals:
     void pressed();

@@ -575,9 +575,12 @@ void MainWindow::TakeShortcut()
     }
     QString why;
     const QString name = QString::fromStdString(FormatShortcut(keys));
-    if (!places_.shortcut->Take(keys, &why)) {
+    const ShortcutTake took = places_.shortcut->Take(keys, &why);
+    if (took != ShortcutTake::kTaken) {
         VerboseLog("shortcut not taken: " + name + ": " + why);
-        ShowNotice(Own(kShortcutRefusedJa, kShortcutRefusedEn).arg(name, why));
+        // The copy that holds the key pauses for the user of both: nothing
+        // for this one to say.
+        if (took == ShortcutTake::kRefused) ShowNotice(Own(kShortcutRefusedJa, kShortcutRefusedEn).arg(name, why));
         return;
     }
     connect(places_.shortcut.get(), &GlobalShortcut::pressed, this, [this] { SetPaused(!watcher_.paused(), true); });

@@ -97,12 +97,17 @@ wait_for 5 clipboard_is "dictionaryです"
 check "resumed: the next copy is translated" clipboard_is "dictionaryです"
 check "only that one" same "$(translations a)" $((before + 1))
 
-echo "== undo the last write-back"
-# Another copy, showing only: it would translate the text put back if it
-# were not marked.
+echo "== a second copy leaves the pause key to the first"
+# Another copy, showing only: the undo below checks that it would translate
+# the text put back if it were not marked.
 write_settings "$work/b/durevo/durevo.ini" "$work_dict" 0 0 0
 run_app b
 wait_for 10 logged b "loaded:"
+wait_for 10 logged b "shortcut not taken: "
+check "its log says the first copy holds the key" logged b "shortcut not taken: Ctrl+Alt+P: held by another copy"
+check "its window says nothing of it" same "$(count_lines "$work/b.log" "told: 一時停止のキー")" 0
+
+echo "== undo the last write-back"
 copy "用語集と辞書"
 wait_for 5 clipboard_is "glossaryとdictionary"
 focus "^Durevo - terms.dic$"
@@ -201,6 +206,18 @@ wait_for 10 ended "$pid_a"
 check "Exit in the tray's menu ends it" ended "$pid_a"
 ini=$work/a/durevo/durevo.ini
 check "the settings keep KeepInTray" same "$(ini_value "$ini" Option KeepInTray)" 1
+
+echo "== a lone copy whose pause key another program holds"
+start "$work/holder.log" "$build/tests/linux/x11_key_holder" p
+holder=$last_pid
+wait_for 5 grep -qx held "$work/holder.log"
+write_settings "$work/k/durevo/durevo.ini" "$work_dict" 0 0 0
+run_app k
+wait_for 10 logged k "shortcut not taken: "
+check "its log says another program has the key" logged k "shortcut not taken: Ctrl+Alt+P: another program has this key"
+check "and so does its window" logged k "told: 一時停止のキー Ctrl+Alt+P を使えません: another program has this key"
+stop "$pid_k"
+stop "$holder"
 
 echo "== start at login"
 autostart=$work/l/autostart/durevo-qt.desktop
