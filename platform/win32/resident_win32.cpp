@@ -260,6 +260,15 @@ void FillTrayData(NOTIFYICONDATAW* data)
     data->uID = kTrayId;
 }
 
+// One line per change asked of the tray icon, for a debug viewer: the tray
+// lives in the shell's process, where its tooltip and balloon cannot be read
+// back. Says whether the shell took the change.
+void TellDebugger(const wchar_t* change, const wchar_t* text, BOOL done)
+{
+    const std::wstring line = std::wstring(L"Durevo tray ") + change + (done ? L": " : L" refused: ") + text + L"\n";
+    OutputDebugStringW(line.c_str());
+}
+
 std::wstring TrayTip()
 {
     std::wstring tip =
@@ -279,6 +288,7 @@ void ShowTray(DWORD action)
     lstrcpynW(data.szTip, tip.c_str(), static_cast<int>(sizeof data.szTip / sizeof data.szTip[0]));
     const BOOL done = Shell_NotifyIconW(action, &data);
     if (action == NIM_ADD) Self.trayShown = done != FALSE;
+    TellDebugger(action == NIM_ADD ? L"icon" : L"tip", data.szTip, done);
 }
 
 void UpdateTray()
@@ -296,7 +306,7 @@ void Balloon(const char* text)
     lstrcpynW(data.szInfoTitle, Wide(kProgramTitle).c_str(),
               static_cast<int>(sizeof data.szInfoTitle / sizeof data.szInfoTitle[0]));
     data.dwInfoFlags = NIIF_INFO;
-    Shell_NotifyIconW(NIM_MODIFY, &data);
+    TellDebugger(L"balloon", data.szInfo, Shell_NotifyIconW(NIM_MODIFY, &data));
 }
 
 void ShowMainWindow()

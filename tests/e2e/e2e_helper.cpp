@@ -93,6 +93,14 @@ std::string PaneText(HWND main)
     return pane ? Narrow(WindowText(pane)) : std::string();
 }
 
+// A message posted to the program's window; a refusal says why, for the log.
+int Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (PostMessageW(window, message, wParam, lParam)) return 0;
+    std::fprintf(stderr, "PostMessage to %p refused: error %lu\n", static_cast<void*>(window), GetLastError());
+    return 1;
+}
+
 bool Before(DWORD deadline) { return static_cast<LONG>(deadline - GetTickCount()) > 0; }
 
 // The first top-level window of a class, when it is shown; null otherwise.
@@ -671,14 +679,14 @@ int wmain(int argc, wchar_t** argv)
         // Posted like a menu choice: the identifier in wParam, lParam 0.
         HWND main = MainWindow();
         if (!main) return std::fputs("no main window\n", stderr), 1;
-        return PostMessageW(main, WM_COMMAND, std::wcstoul(argv[2], nullptr, 10), 0) ? 0 : 1;
+        return Post(main, WM_COMMAND, std::wcstoul(argv[2], nullptr, 10), 0);
     }
     if (verb == L"tray" && argc == 3) {
         // What the tray sends the program for its icon: the mouse message
         // (decimal) in lParam, the icon's id 1 in wParam.
         HWND main = MainWindow();
         if (!main) return std::fputs("no main window\n", stderr), 1;
-        return PostMessageW(main, WM_APP + 1, 1, static_cast<LPARAM>(std::wcstoul(argv[2], nullptr, 10))) ? 0 : 1;
+        return Post(main, WM_APP + 1, 1, static_cast<LPARAM>(std::wcstoul(argv[2], nullptr, 10)));
     }
     if ((verb == L"popup-pick" || verb == L"menu-pick") && argc >= 3) {
         // Chooses an item of a menu by the keyboard, as a person would: for

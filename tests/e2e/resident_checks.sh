@@ -23,6 +23,52 @@ tray_pick() {
     echo "FAIL the tray's menu: item $1 not chosen"
 }
 
+# The tray lives in the shell's process (explorer.exe under Wine), where the
+# icon's tooltip and balloon cannot be read back; the program tells a debug
+# viewer each change it asks for. Wine puts that line in wine.log on its
+# warn+seh channel, converted to the ANSI code page (932 here), every byte
+# outside printable ASCII escaped, and Wine's own traces name neither the
+# tooltip's later texts nor a balloon until the shell draws it, seconds on.
+# start_traced: start_durevo 1 with that channel on, its lines from here on.
+start_traced() {
+    TRAY_FROM=$(($(wc -l <"$TMP/wine.log") + 1))
+    E2E_WINEDEBUG="${E2E_WINEDEBUG:--all},warn+seh" start_durevo 1
+}
+# tray_changes: those lines since start_traced, one a change: icon (added),
+# tip or balloon, " refused" when the shell did not take it, then ": " and
+# the text's bytes in hex.
+tray_changes() {
+    tail -n +"$TRAY_FROM" "$TMP/wine.log" | python3 -c '
+import re, sys
+escapes = {b"n": b"\n", b"r": b"\r", b"t": b"\t", b"\"": b"\"", b"\\": b"\\"}
+def unescape(m):
+    e = m.group(1)
+    return bytes.fromhex(e[1:].decode()) if e[:1] == b"x" else escapes.get(e, b"\\" + e)
+for line in sys.stdin.buffer:
+    m = re.search(rb":OutputDebugStringA \"Durevo tray ([a-z]+(?: refused)?): (.*)\\n\"$", line.rstrip(b"\n"))
+    if m:
+        text = re.sub(rb"\\(x[0-9a-fA-F]{2}|.)", unescape, m.group(2))
+        print(m.group(1).decode() + ": " + text.hex())
+'
+}
+# wait_tray N: tray_changes once there are N of them, at most about 10 s.
+wait_tray() {
+    local i got
+    for i in $(seq 50); do
+        got=$(tray_changes)
+        [ "$(grep -c . <<<"$got")" -ge "$1" ] && break
+        sleep 0.2
+    done
+    echo "$got" | tr '\n' '|'
+}
+TIP_RUNNING=$(cp932 'Plimo for Windows - 翻訳中 / Translating - ')
+TIP_PAUSED=$(cp932 'Plimo for Windows - 一時停止中 / Paused - ')
+BALLOON_PAUSED=$(cp932 "$(printf '一時停止しました。コピーしたテキストは翻訳されません。\nPaused: nothing you copy is translated.')")
+BALLOON_RESUMED=$(cp932 "$(printf '再開しました。コピーしたテキストを翻訳します。\nResumed: what you copy is translated again.')")
+# The icon is added before the remembered dictionary is loaded; the load
+# names it in the tooltip.
+TRAY_STARTED="icon: $TIP_RUNNING$(cp932 '辞書なし / no dictionary')|tip: $TIP_RUNNING$(hex e2e.dic)|"
+
 section "pause and resume from the Options menu"
 write_ini e2e.dic 0 1 0
 start_durevo 1
@@ -70,15 +116,20 @@ stop_durevo
 
 section "the tray icon"
 write_ini e2e.dic 0 1 0
-start_durevo 1
+start_traced
+check "added running, then its tooltip names the dictionary" "$(wait_tray 2)" "$TRAY_STARTED"
 helper minimize
 check "minimized" "$(wait_for iconic window_state)" iconic
 helper tray 514   # WM_LBUTTONUP
 check "a click shows the window" "$(wait_for normal window_state)" normal
 tray_pick p
 check "Pause from the tray" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION"
+check "and the tooltip says paused" "$(wait_tray 3)" "${TRAY_STARTED}tip: $TIP_PAUSED$(hex e2e.dic)|"
 tray_pick p
 check "Resume from the tray" "$(helper caption)" "$(hex 'Plimo for Windows - e2e.dic')"
+# A balloon would come between: the menu's own text said what was chosen.
+check "running again, and no balloon either way" "$(wait_tray 4)" \
+    "${TRAY_STARTED}tip: $TIP_PAUSED$(hex e2e.dic)|tip: $TIP_RUNNING$(hex e2e.dic)|"
 tray_pick d
 helper put "$JISHO"
 settle
@@ -162,15 +213,20 @@ stop_durevo
 
 section "the pause shortcut, Ctrl+Alt+P unless the settings name another"
 write_ini e2e.dic 0 1 0
-start_durevo 1
+start_traced
+wait_tray 2 >/dev/null
 helper keys ctrl+alt+P
 check "Ctrl+Alt+P pauses" "$(wait_caption "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION")" \
     "$(hex 'Plimo for Windows - e2e.dic')$PAUSED_CAPTION"
+check "the tooltip says paused, then a balloon says so" "$(wait_tray 4)" \
+    "${TRAY_STARTED}tip: $TIP_PAUSED$(hex e2e.dic)|balloon: $BALLOON_PAUSED|"
 helper put "$JISHO"
 settle
 check "and nothing is translated" "$(helper clip)" "$JISHO"
 helper keys ctrl+alt+P
 check "and resumes" "$(wait_caption "$(hex 'Plimo for Windows - e2e.dic')")" "$(hex 'Plimo for Windows - e2e.dic')"
+check "running again in the tooltip, and the balloon says resumed" "$(wait_tray 6 | cut -d'|' -f5-)" \
+    "tip: $TIP_RUNNING$(hex e2e.dic)|balloon: $BALLOON_RESUMED|"
 stop_durevo
 write_ini e2e.dic 0 1 0
 with_settings 'PauseKey=shift + ctrl + F9'

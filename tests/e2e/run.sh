@@ -24,7 +24,7 @@ u16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | xxd -p | tr -d '\n'; }
 # cp932 TEXT: the hex of UTF-8 TEXT in code page 932.
 cp932() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n'; }
 
-wine_env_start "$TMP"
+wine_env_start "$TMP" || { echo "FAIL the X server or the Wine prefix could not be made (see $TMP)"; exit 1; }
 C=$WINEPREFIX/drive_c
 cp "$BUILD/shell/durevo.exe" "$BUILD/tests/e2e/durevo_e2e_helper.exe" "$C/"
 
