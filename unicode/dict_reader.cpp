@@ -3,7 +3,6 @@
 #include "unicode/dict_reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "core/core_texts.h"
 #include "core/os_file.h"
 #include "core/sjis.h"
+#include "unicode/ascii_prefix.h"
 #include "unicode/carried.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
@@ -166,24 +166,10 @@ std::size_t FirstInvalidShiftJis(const char* data, std::size_t size)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     for (std::size_t at = 0; at < size;) {
-        // A dictionary is mostly ASCII: eight bytes at a time, on to the
-        // first one of 0x80 or above (the lowest bits are the first byte).
-        static_assert(std::endian::native == std::endian::little);
-        std::uint64_t word;
-        while (size - at >= sizeof word) {
-            std::memcpy(&word, p + at, sizeof word);
-            if (const std::uint64_t high = word & 0x8080808080808080u) {
-                at += static_cast<std::size_t>(std::countr_zero(high)) / 8;
-                break;
-            }
-            at += sizeof word;
-        }
+        // A dictionary is mostly ASCII.
+        at += AsciiPrefix(data + at, size - at);
         if (at == size) break;
         unsigned char b = p[at];
-        if (b < 0x80) {  // within the last eight bytes
-            ++at;
-            continue;
-        }
         // Then the characters from there on while their first byte is 0x80 or above.
         do {
             if (b == 0x80 || (b >= 0xA1 && b <= 0xDF)) {

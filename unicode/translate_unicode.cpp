@@ -3,7 +3,6 @@
 #include "unicode/translate_unicode.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -11,6 +10,7 @@
 #include "core/memory.h"
 #include "core/sjis.h"
 #include "marks.h"
+#include "unicode/ascii_prefix.h"
 #include "unicode/carried.h"
 #include "unicode/cp932.h"
 #include "unicode/utf8.h"
@@ -58,28 +58,6 @@ std::uint64_t Word(const char* bytes)
     return w;
 }
 bool HasZeroByte(std::uint64_t w) { return ((w - 0x0101010101010101u) & ~w & kHighBits) != 0; }
-
-// How many of the count bytes come before the first of 0x80 or above, eight
-// at a time (the lowest bits of a word are its first byte); the last eight
-// bytes are read as one word too, so that no byte is looked at alone unless
-// there are fewer than eight.
-std::size_t AsciiPrefix(const char* bytes, std::size_t count)
-{
-    static_assert(std::endian::native == std::endian::little);
-    const auto first = [](std::uint64_t high) { return static_cast<std::size_t>(std::countr_zero(high)) / 8; };
-    std::size_t n = 0;
-    if (count < 8) {
-        while (n < count && static_cast<unsigned char>(bytes[n]) < 0x80) ++n;
-        return n;
-    }
-    for (; count - n >= 8; n += 8) {
-        if (const std::uint64_t high = Word(bytes + n) & kHighBits) return n + first(high);
-    }
-    if (n == count) return n;
-    // Those of the last eight before n are below 0x80 already.
-    const std::uint64_t high = Word(bytes + count - 8) & kHighBits;
-    return high ? count - 8 + first(high) : count;
-}
 
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 constexpr char32_t kReplacement = 0xFFFD;
