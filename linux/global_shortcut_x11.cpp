@@ -11,9 +11,10 @@
 
 #include <QSocketNotifier>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "linux/x11_selection_answer.h"
 
 namespace {
 // The X keysym of a key named as the settings name it (settings_rules.h);
@@ -168,17 +169,7 @@ private:
             } else if (type == XCB_SELECTION_REQUEST) {
                 // The selection only says who holds the key: it holds no
                 // data, so every request for it is refused.
-                const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
-                xcb_selection_notify_event_t notify;
-                std::memset(&notify, 0, sizeof notify);
-                notify.response_type = XCB_SELECTION_NOTIFY;
-                notify.time = request->time;
-                notify.requestor = request->requestor;
-                notify.selection = request->selection;
-                notify.target = request->target;
-                notify.property = XCB_NONE;
-                xcb_send_event(c_, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
-                xcb_flush(c_);
+                AnswerSelectionRequest(c_, *reinterpret_cast<xcb_selection_request_event_t*>(event), XCB_NONE);
             }
             std::free(event);
         }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "clip/clip_markers.h"
+#include "linux/x11_selection_answer.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -613,17 +614,7 @@ private:
         const bool ours = request.selection == atoms_.clipboard && held_.valid && request.owner == window_ &&
                           (request.time == XCB_CURRENT_TIME || request.time >= held_.time);
         if (!ours || !Give(request.requestor, request.target, property, true)) property = XCB_ATOM_NONE;
-        xcb_selection_notify_event_t answer = {};
-        answer.response_type = XCB_SELECTION_NOTIFY;
-        answer.time = request.time;
-        answer.requestor = request.requestor;
-        answer.selection = request.selection;
-        answer.target = request.target;
-        answer.property = property;
-        char event[32] = {};
-        std::memcpy(event, &answer, sizeof answer);
-        xcb_send_event(c_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, event);
-        xcb_flush(c_);
+        AnswerSelectionRequest(c_, request, property);
     }
 
     // Puts what target asks for into the requestor's property; false for a
