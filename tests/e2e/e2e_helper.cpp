@@ -715,18 +715,19 @@ int wmain(int argc, wchar_t** argv)
         }
         // Whether every key went down in the menu. Its last key's release
         // may come after the menu has closed: the key down chose the item.
-        bool reached = true;
-        const auto press = [popup, &reached](WPARAM key) {
-            reached = PostMessageW(popup, WM_KEYDOWN, key, 0) && reached;
+        const auto send = [popup](WPARAM key) {
+            const bool down = PostMessageW(popup, WM_KEYDOWN, key, 0);
             PostMessageW(popup, WM_KEYUP, key, static_cast<LPARAM>(0xC0000000u));
+            return down;
         };
+        bool reached = true;
+        const auto press = [&send, &reached](WPARAM key) { reached = send(key) && reached; };
         const std::wstring item = argv[at];
         if (item == L"esc") {
             // One closes a popup menu, the second the menu bar's, which the
             // popup's may already have left.
             press(VK_ESCAPE);
-            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-            PostMessageW(popup, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000000u));
+            send(VK_ESCAPE);
         } else if (item.size() == 1 && std::iswalpha(item[0])) {
             // The letter's key: the menu turns it into the character and
             // runs the item whose access key it is.

@@ -16,18 +16,11 @@ source "$HERE/wine_env.sh"
 
 BUILD=${1:?usage: helper_soak.sh BUILD_DIR [RUNS]}
 RUNS=${2:-300}
-TMP=$(mktemp -d /tmp/durevo-soak.XXXXXX)
-if [ -n "${KEEP:-}" ]; then
-    trap 'wine_env_stop; echo "kept: $TMP"' EXIT
-else
-    trap 'wine_env_stop; rm -rf "$TMP"' EXIT
-fi
-
+wine_env_work_folder durevo-soak
 wine_env_start "$TMP" || exit 1
 cp "$BUILD/shell/durevo.exe" "$BUILD/tests/e2e/durevo_e2e_helper.exe" "$WINEPREFIX/drive_c/"
 wine_start_bg 'C:\durevo.exe'
-for i in $(seq 100); do [ "$(helper shown 2>/dev/null)" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
-[ "$(helper shown)" -ge 1 ] 2>/dev/null || { echo "durevo.exe did not open its window" >&2; exit 1; }
+wait_windows 1 || exit 1
 
 failed=0
 for i in $(seq "$RUNS"); do

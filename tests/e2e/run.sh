@@ -12,10 +12,7 @@ source "$HERE/../../scripts/wine-lib.sh"
 source "$HERE/wine_env.sh"
 
 BUILD=${1:?usage: run.sh BUILD_DIR}
-TMP=$(mktemp -d /tmp/durevo-e2e.XXXXXX)
-# KEEP=1 keeps the work folder (the helper's log, wine.log) for a look after.
-[ -n "${KEEP:-}" ] && echo "work folder: $TMP"
-trap 'wine_env_stop; [ -n "${KEEP:-}" ] || rm -rf "$TMP"' EXIT
+wine_env_work_folder durevo-e2e
 
 source "$HERE/../support/checks.sh"
 hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
@@ -70,18 +67,6 @@ write_ini() {
 }
 ini_value() { tr -d '\r' <"$USER_INI" | sed -n "s/^$1=//p"; }
 
-# wait_windows N: until N main windows are shown, at most about 30 s. A
-# window is shown once its copy has joined the clipboard viewers and loaded
-# its dictionary.
-wait_windows() {
-    local i
-    for i in $(seq 100); do
-        [ "$(helper shown 2>/dev/null)" -ge "$1" ] 2>/dev/null && return 0
-        sleep 0.2
-    done
-    echo "durevo.exe did not open its window" >&2
-    return 1
-}
 # start_durevo WANT_WINDOWS: starts a copy and waits for that many main windows.
 start_durevo() {
     wine_start_bg 'C:\durevo.exe'

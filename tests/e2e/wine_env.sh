@@ -7,6 +7,15 @@
 
 WINE_ENV_PIDS=()
 
+# wine_env_work_folder NAME: a fresh folder /tmp/NAME.XXXXXX in TMP for
+# wine_env_start. At the end every process is stopped and the folder removed;
+# KEEP=1 keeps it (the helper's log, wine.log) for a look after, and names it.
+wine_env_work_folder() {
+    TMP=$(mktemp -d "/tmp/$1.XXXXXX")
+    [ -n "${KEEP:-}" ] && echo "work folder: $TMP"
+    trap 'wine_env_stop; [ -n "${KEEP:-}" ] || rm -rf "$TMP"' EXIT
+}
+
 # wine_env_start DIR: X server and a fresh prefix in DIR, with a Japanese
 # locale (so Wine's ANSI code page is 932) and a virtual desktop (so windows get
 # their title bars without a window manager).
@@ -62,6 +71,18 @@ helper() {
     status=${PIPESTATUS[0]}
     [ "$status" -eq 0 ] || echo "    exit status $status" >>"$log"
     return "$status"
+}
+# wait_windows N: until N main windows are shown, at most about 30 s. A
+# window is shown once its copy has joined the clipboard viewers and loaded
+# its dictionary.
+wait_windows() {
+    local i
+    for i in $(seq 100); do
+        [ "$(helper shown 2>/dev/null)" -ge "$1" ] 2>/dev/null && return 0
+        sleep 0.2
+    done
+    echo "durevo.exe did not open its window" >&2
+    return 1
 }
 # helper_log_end: the end of that log, for a run that failed.
 helper_log_end() {
