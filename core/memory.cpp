@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "core/task_local.h"
 
 namespace {
@@ -56,17 +60,34 @@ struct MemPiece {
 };
 
 namespace {
-// Pieces double from 4 KB up to a megabyte: a small pool wastes little, a
-// large one asks the system rarely.
+// Pieces double from 4 KB up to 2 MiB: a small pool wastes little, a large
+// one asks the system rarely.
 constexpr std::size_t kFirstPiece = 4096;
-constexpr std::size_t kLargestPiece = std::size_t{1} << 20;
+constexpr std::size_t kLargestPiece = std::size_t{2} << 20;
+
+// A piece of the largest size is one large page where the system gives them
+// on request (Linux's transparent huge pages set to "madvise"): it lies on a
+// 2 MiB boundary and asks for one before it is touched, so that filling it
+// costs one page fault instead of 512; a refusal changes nothing. A full
+// table holds ten of them.
+MemPiece* AllocatePiece(std::size_t size)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (size == kLargestPiece) {
+        void* block = std::aligned_alloc(kLargestPiece, kLargestPiece);
+        if (block) madvise(block, kLargestPiece, MADV_HUGEPAGE);
+        return static_cast<MemPiece*>(block);
+    }
+#endif
+    return static_cast<MemPiece*>(std::malloc(size));
+}
 
 bool NewPiece(MemPool* pool, std::size_t need)
 {
     std::size_t size = pool->pieces ? 2 * pool->pieces->size : kFirstPiece;
     if (size > kLargestPiece) size = kLargestPiece;
     if (size < sizeof(MemPiece) + need) size = sizeof(MemPiece) + need;
-    MemPiece* piece = static_cast<MemPiece*>(std::malloc(size));
+    MemPiece* piece = AllocatePiece(size);
     if (!piece) return false;
     if (!pool->pieces) {
         pool->next = pools;

@@ -29,13 +29,15 @@ void OnPiece(void* context, std::uint16_t lineNumber, const char* bytes, std::si
 {
     Watch* w = static_cast<Watch*>(context);
     HandOver(w);
-    w->bytes.assign(bytes, length);
     PieceRecord& piece = w->piece;
     piece = PieceRecord{};
     piece.pieceNumber = lineNumber;
     piece.line = CountPiece(&w->outcome->lines, bytes, length);
     piece.index = w->outcome->lines.pieces;
-    piece.bytes = w->bytes;  // std::string keeps a 0x00 after its bytes
+    if (w->watcher->wholePieces) {
+        w->bytes.assign(bytes, length);
+        piece.bytes = w->bytes;  // std::string keeps a 0x00 after its bytes
+    }
     w->buffer = bytes;
     w->open = true;
 }
@@ -104,7 +106,10 @@ LoadOutcome WatchLoad(const std::string& path, Encoding encoding, MessageDisplay
 {
     LoadOutcome outcome;
     Watch watch{watcher, &outcome};
-    const LoadSink sink{&watch, OnPiece, OnTokens, OnPair, OnMessage};
+    // A watcher of where the pieces lie is spared the tokens and the pairs:
+    // copying them and finding each pair's entry is most of what watching costs.
+    const bool whole = watcher->wholePieces;
+    const LoadSink sink{&watch, OnPiece, whole ? OnTokens : nullptr, whole ? OnPair : nullptr, OnMessage};
     const DictLoad load = LoadDictionaryFromCommandLine(path, encoding, display, &sink, textEncoding, add);
     HandOver(&watch);
     outcome.completed = load.completed();

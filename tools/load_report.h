@@ -56,6 +56,10 @@ struct LoadWatcher {
     void* context;
     void (*piece)(void* context, const PieceRecord& piece);
     void (*message)(void* context, const LoadMessage& message);
+    // False: the watcher reads only where each piece lies (pieceNumber, index,
+    // line), so its bytes, tokens and pair are not recorded (outcome stays
+    // Skipped or NoSearch, the views empty) and no entry is looked up.
+    bool wholePieces = true;
 };
 
 struct LoadOutcome {

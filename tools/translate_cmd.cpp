@@ -110,7 +110,7 @@ int TranslateCommand(const Args& args)
     // The dictionaries in order into one table: the earlier file wins.
     for (std::size_t i = 0; i < line.dicts.size(); ++i) {
         LongLines longLines{InputName(line.dicts[i])};
-        const LoadWatcher watcher{&longLines, NotePiece, nullptr};
+        const LoadWatcher watcher{&longLines, NotePiece, nullptr, false};
         const bool loaded =
             LoadedWhole(WatchLoad(line.dicts[i], line.encoding, line.messages, &watcher, line.textEncoding, i > 0));
         EndLongLines(&longLines);
