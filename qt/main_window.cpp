@@ -455,9 +455,11 @@ void MainWindow::ShowReloadMessages(const QString& text, bool error)
     reloadBox_->setIcon(error ? QMessageBox::Critical : QMessageBox::Warning);
     reloadBox_->setText(text);
     reloadBox_->show();
-    // The box may go unseen with the window: hidden in the tray, or
-    // minimized where there is none.
-    if (!isVisible() || (tray_ == nullptr && isMinimized())) Note(text.section('\n', 0, 0), false);
+    // The box may go unseen with the window: hidden in the tray or, where
+    // there is none, while another program is in use (the editor that saved
+    // the file, most often), as a Wayland program cannot tell whether its
+    // window is minimized or on another workspace.
+    if (tray_ != nullptr ? !isVisible() : !isActiveWindow()) Note(text.section('\n', 0, 0), false);
 }
 
 QStringList MainWindow::DictionaryFiles() const
