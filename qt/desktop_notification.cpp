@@ -58,8 +58,8 @@ void DesktopNotification::Send(const QString& note)
         SendNotify(note);
         return;
     }
-    auto* call = new QDBusPendingCallWatcher(
-        QDBusConnection::sessionBus().asyncCall(Call("GetCapabilities"), kAnswerMs), this);
+    auto* call =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(Call("GetCapabilities"), kAnswerMs), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, [this, note](QDBusPendingCallWatcher* answered) {
         answered->deleteLater();
         const QDBusPendingReply<QStringList> reply = *answered;

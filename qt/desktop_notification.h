@@ -33,10 +33,10 @@ private:
     void Finished(const QString& note, const QString& why);
 
     QString summary_, iconName_;
-    uint id_ = 0;               // the server's id of the last notification shown, to replace it
-    bool sending_ = false;      // a note is on its way
-    bool queued_ = false;       // and another waits for its answer
-    QString waiting_;           // the note that waits
-    bool asked_ = false;        // the server has said whether it reads markup
-    bool markup_ = false;       // the body is read as markup
+    uint id_ = 0;           // the server's id of the last notification shown, to replace it
+    bool sending_ = false;  // a note is on its way
+    bool queued_ = false;   // and another waits for its answer
+    QString waiting_;       // the note that waits
+    bool asked_ = false;    // the server has said whether it reads markup
+    bool markup_ = false;   // the body is read as markup
 };

@@ -23,9 +23,9 @@
 #include <QVBoxLayout>
 
 #include "durevo_version.h"
+#include "qt/desktop_notification.h"
 #include "qt/dictionaries_dialog.h"
 #include "qt/dictionary.h"
-#include "qt/desktop_notification.h"
 #include "qt/dictionary_watch.h"
 #include "qt/english_texts.h"
 #include "qt/tray_icon.h"
@@ -552,8 +552,7 @@ void MainWindow::MakeNotifier()
 
 // A short note that the user sees with the window out of view: beside the
 // tray icon, else as the desktop's notification, else (orInBar) in the notice
-// bar. A visible
-// window's notice bar does not repeat a note the desktop shows: its caption
+// bar. The notice bar does not repeat a note the desktop shows: the caption
 // says the state already.
 void MainWindow::Note(const QString& note, bool orInBar)
 {
