@@ -242,6 +242,17 @@ wait_for 10 logged m "started in the tray"
 check "--minimized starts in the tray, the window hidden" \
     bash -c "! xdotool search --onlyvisible --name '^Durevo' >/dev/null"
 stop "$pid_m"
+# Hidden in the tray, a failed reload is told beside the icon too.
+dict "$work/hidden.dic" "辞書 hidden"
+write_settings "$work/h/durevo/durevo.ini" "$work/hidden.dic" 0 0 0
+start "$work/h.log" env XDG_CONFIG_HOME="$work/h" "$app" --verbose --minimized
+pid_h=$last_pid
+wait_for 10 logged h "started in the tray"
+printf '\xef\xbb\xbf\xe8\xbe\x9e\xff x\n' >"$work/hidden.dic"
+wait_for 10 logged h "notified: "
+check "hidden in the tray, a failed reload's first line is the tray's notification" \
+    logged h "notified: 辞書を読み込み直せませんでした。前の辞書をそのまま使います。 (tray)"
+stop "$pid_h"
 # Hidden in the tray, a dictionary opened from the tray's menu whose box is
 # then the only window shown: closing it does not end the program.
 write_settings "$work/w/durevo/durevo.ini" "$work_dict" 0 0 0 "KeepInTray=1"
