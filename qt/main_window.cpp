@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "durevo_version.h"
+#include "qt/desktop_notification.h"
 #include "qt/dictionaries_dialog.h"
 #include "qt/dictionary.h"
 #include "qt/dictionary_watch.h"
@@ -180,6 +181,7 @@ void MainWindow::BuildTray()
     if (tray_ == nullptr) {
         // Where there is no tray, its option has nothing to keep the program in.
         keepInTray_->setEnabled(false);
+        MakeNotifier();
         return;
     }
     connect(tray_, &TrayIcon::clicked, this, &MainWindow::ShowWindow);
@@ -438,7 +440,7 @@ void MainWindow::Load(bool reload)
 }
 
 // A reload's messages never stop the program: one box, not modal, that a
-// later reload's messages replace, and the tray's notification.
+// later reload's messages replace, and a notification of their first line.
 void MainWindow::ShowReloadMessages(const QString& text, bool error)
 {
     VerboseLog("reload told: " + QString(text).replace("\n", " | "));
@@ -453,7 +455,11 @@ void MainWindow::ShowReloadMessages(const QString& text, bool error)
     reloadBox_->setIcon(error ? QMessageBox::Critical : QMessageBox::Warning);
     reloadBox_->setText(text);
     reloadBox_->show();
-    if (tray_ != nullptr && !isVisible()) tray_->Notify(Utf8(kQtTitle), text.section('\n', 0, 0));
+    // The box may go unseen with the window: hidden in the tray or, where
+    // there is none, while another program is in use (the editor that saved
+    // the file, most often), as a Wayland program cannot tell whether its
+    // window is minimized or on another workspace.
+    if (tray_ != nullptr ? !isVisible() : !isActiveWindow()) Note(text.section('\n', 0, 0), false);
 }
 
 QStringList MainWindow::DictionaryFiles() const
@@ -522,13 +528,47 @@ void MainWindow::SetPaused(bool paused, bool notify)
     VerboseLog(paused ? "paused" : "resumed");
     ShowState();
     if (!notify) return;
-    const QString note = paused ? Own(kPausedNoteJa, kPausedNoteEn) : Own(kResumedNoteJa, kResumedNoteEn);
-    VerboseLog("notified: " + note);
-    if (tray_ != nullptr) {
-        tray_->Notify(Utf8(kQtTitle), note);
-    } else {
+    Note(paused ? Own(kPausedNoteJa, kPausedNoteEn) : Own(kResumedNoteJa, kResumedNoteEn), true);
+}
+
+// Where there is no tray, the desktop's notifications carry its notes; the
+// program's icon is the one its desktop file names.
+void MainWindow::MakeNotifier()
+{
+    notifier_ = DesktopNotification::Make(Utf8(kQtTitle), "durevo-qt", this);
+    if (notifier_ == nullptr) return;
+    connect(notifier_, &DesktopNotification::shown, this, [](const QString& note, uint id) {
+        VerboseLog(QString("notified: %1 (desktop notification %2)").arg(note).arg(id));
+    });
+    connect(notifier_, &DesktopNotification::failed, this, [this](const QString& note, const QString& why) {
+        if (note != barNote_) {
+            VerboseLog("notification not shown: " + note + " (" + why + ")");
+            return;
+        }
+        VerboseLog("notified: " + note + " (notice bar; no notification server: " + why + ")");
         ShowNotice(note);
+    });
+}
+
+// A short note that the user sees with the window out of view: beside the
+// tray icon, else as the desktop's notification, else (orInBar) in the notice
+// bar. The notice bar does not repeat a note the desktop shows: the caption
+// says the state already.
+void MainWindow::Note(const QString& note, bool orInBar)
+{
+    if (tray_ != nullptr) {
+        VerboseLog("notified: " + note + " (tray)");
+        tray_->Notify(Utf8(kQtTitle), note);
+        return;
     }
+    if (notifier_ != nullptr) {
+        barNote_ = orInBar ? note : QString();
+        notifier_->Show(note);
+        return;
+    }
+    if (!orInBar) return;
+    VerboseLog("notified: " + note + " (notice bar; no session bus)");
+    ShowNotice(note);
 }
 
 // The caption, the pause command and the tray icon say the state.

@@ -17,6 +17,7 @@
 #include "qt/paste_key.h"
 #include "qt/settings_store.h"
 
+class DesktopNotification;
 class DictionaryWatch;
 class QAction;
 class QLabel;
@@ -75,6 +76,8 @@ private:
     void EditDictionaries();
     QStringList DictionaryFiles() const;
     void SetPaused(bool paused, bool notify);
+    void MakeNotifier();
+    void Note(const QString& note, bool orInBar);
     void SetStartAtLogin(bool on);
     void TakeShortcut();
     void ShowState();
@@ -117,6 +120,8 @@ private:
     QAction* showWindow_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     TrayIcon* tray_ = nullptr;
+    DesktopNotification* notifier_ = nullptr;  // where there is no tray and a session bus
+    QString barNote_;                          // the note the notice bar shows if no notification server answers
     DictionaryWatch* dictWatch_ = nullptr;
     QMessageBox* reloadBox_ = nullptr;     // the one box of a reload's messages, while open
     QString loadedCaption_;                // the caption of the last completed load; empty before one

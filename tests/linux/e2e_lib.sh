@@ -212,3 +212,67 @@ finish() {
     echo "$checks checks, $failures failed"
     [ "$failures" -eq 0 ]
 }
+
+# private_bus: a session bus of the test's own, so that runs side by side
+# never meet and the user's desktop is never told anything. It starts no
+# service on a call: a notification server is there only while a test runs
+# one.
+private_bus() {
+    cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$work/bus</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    start "$work/dbus.log" dbus-daemon --nofork --config-file="$work/bus.conf"
+    wait_for 10 test -S "$work/bus" || { echo "dbus-daemon did not start"; cat "$work/dbus.log"; exit 1; }
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
+}
+
+# watch_notifications: records every Notify call on the bus and its answer,
+# in $work/notify.log; notifications tells them, one line each.
+watch_notifications() {
+    start "$work/notify.log" dbus-monitor "type='method_call',interface='org.freedesktop.Notifications'" \
+        "type='method_return'" "type='error'"
+    wait_for 10 test -s "$work/notify.log"
+}
+notification_server() { dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q "boolean true"; }
+no_notification_server() { ! notification_server; }
+
+# notifications: each Notify call as "APP|REPLACES|ICON|SUMMARY|BODY|TIMEOUT|ID",
+# ID the server's answer (empty until it answers).
+notifications() {
+    python3 - "$work/notify.log" <<'PY'
+import re, sys
+calls, answers, current = [], {}, None
+for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
+    line = line.rstrip("\n")
+    if not line.startswith(" "):
+        fields = dict(re.findall(r"(\w+)=([^\s;]+)", line))
+        current = None
+        if line.startswith("method call") and fields.get("member") == "Notify":
+            current = {"args": []}
+            calls.append(((fields.get("sender"), fields.get("serial")), current))
+        elif line.startswith("method return"):
+            current = {"args": []}
+            answers[(fields.get("destination"), fields.get("reply_serial"))] = current
+        continue
+    # The call's own arguments, not what its arrays hold.
+    value = re.match(r"   (string|uint32|int32) (.*)$", line)
+    if current is not None and value:
+        text = value.group(2)
+        current["args"].append(text[1:-1] if value.group(1) == "string" else text)
+for key, call in calls:
+    app, replaces, icon, summary, body, timeout = (call["args"] + [""] * 6)[:6]
+    answer = answers.get(key, {"args": []})["args"]
+    print("|".join([app, replaces, icon, summary, body, timeout, answer[0] if answer else ""]))
+PY
+}

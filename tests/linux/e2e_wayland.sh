@@ -57,6 +57,7 @@ WAYLAND_DISPLAY=$(basename "$(ls "$runtime"/wayland-? | head -1)")
 SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock | head -1)
 export WAYLAND_DISPLAY SWAYSOCK
 unset LC_ALL DISPLAY
+private_bus
 
 # copy TEXT: another program owns the clipboard with TEXT.
 # (wl-copy leaves a server behind that would tell of sway's end on our output.)
@@ -328,6 +329,67 @@ wait_for 5 logged u "change: a write-back, left alone" $((notices + 1))
 check "its notice is a write-back's: not translated again" same "$(translations u)" "$undone"
 check "and the clipboard keeps it" clipboard_is "辞書は"
 stop "$pid_u"
+
+echo "== no tray: a reload's note as the desktop's notification (mako)"
+# mako keeps each notification until it is closed, so that it can be listed.
+: >"$work/mako.config"
+watch_notifications
+start "$work/mako.log" mako -c "$work/mako.config" --ignore-timeout 1 --default-timeout 0
+pid_mako=$last_pid
+wait_for 10 notification_server
+printf '辞書 dictionary\n' | iconv -f utf-8 -t cp932 >"$work/noted.dic"
+write_settings "$work/r/durevo/durevo.ini" "$work/noted.dic" 0 0 0
+run_app r
+wait_for 10 logged r "loaded:"
+check "no tray on sway" logged r "tray: none on this desktop"
+# unreadable NAME: a dictionary the reader refuses, while another program has
+# the focus; waits until the reload is told.
+unreadable() {
+    local told
+    told=$(count_lines "$work/r.log" "reload told:")
+    swaymsg "[title=\"^$1\$\"] focus" >/dev/null
+    wait_for 5 focused_is "$1"
+    printf '\xef\xbb\xbf\xe8\xbe\x9e\xff x\n' >"$work/noted.dic"
+    wait_for 10 logged r "reload told:" $((told + 1))
+}
+kept="辞書を読み込み直せませんでした。前の辞書をそのまま使います。"
+start "$work/peer.log" "$peer" paste "$work/pastes"
+pid_peer=$last_pid
+wait_for 20 focused_is "durevo paste target"
+unreadable "durevo paste target"
+wait_for 5 logged r "notified: $kept ("
+check "used elsewhere, a failed reload is told in a notification" logged r "notified: $kept (desktop notification "
+first=$(notifications | tail -1)
+id=${first##*|}
+check "from durevo-qt, with its icon and title, its first line, for 3 s" \
+    same "${first%|*}" "durevo-qt|0|durevo-qt|Durevo|$kept|3000"
+shown() { makoctl list | python3 -c '
+import json, sys
+for n in json.load(sys.stdin)["data"][0]:
+    print("|".join(str(n[k]["data"]) for k in ("id", "app-name", "app-icon", "summary", "body")))'; }
+check "mako shows it" same "$(shown)" "$id|durevo-qt|durevo-qt|Durevo|$kept"
+printf '辞書 dictionary\n' | iconv -f utf-8 -t cp932 >"$work/noted.dic"
+wait_for 10 logged r "reloaded:" 1
+unreadable "durevo paste target"
+wait_for 5 logged r "notified: $kept (" 2
+check "the next one replaces it" same "$(notifications | tail -1)" "durevo-qt|$id|durevo-qt|Durevo|$kept|3000|$id"
+check "mako shows one notification, not two" same "$(shown)" "$id|durevo-qt|durevo-qt|Durevo|$kept"
+printf '辞書 dictionary\n' | iconv -f utf-8 -t cp932 >"$work/noted.dic"
+wait_for 10 logged r "reloaded:" 2
+unreadable "Durevo - noted.dic"
+stop "$pid_mako"
+wait_for 5 no_notification_server
+printf '辞書 dictionary\n' | iconv -f utf-8 -t cp932 >"$work/noted.dic"
+wait_for 10 logged r "reloaded:" 3
+unreadable "durevo paste target"
+wait_for 5 logged r "notification not shown: $kept"
+check "without a notification server, the box alone tells it" logged r "notification not shown: $kept ("
+# Notes go out in order: this reload's came after any of the one before.
+check "with the window in use, the box alone told it" \
+    same "$(notifications | wc -l) $(count_lines "$work/r.log" "notified: $kept") $(count_lines "$work/r.log" "notification not shown:")" \
+    "3 2 1"
+stop "$pid_peer"
+stop "$pid_r"
 
 echo "== the loader's warnings in one box, and a UTF-8 dictionary"
 # titled NAME: how many windows sway shows with exactly that title.

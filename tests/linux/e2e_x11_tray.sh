@@ -131,7 +131,7 @@ check "the key is taken" logged a "shortcut taken: Ctrl+Alt+P"
 xdotool key ctrl+alt+p
 wait_for 5 logged a "durevo-qt: paused" 2
 check "Ctrl+Alt+P pauses while another program has the focus" caption_is "Durevo - terms.dic [一時停止中]"
-check "a notification says so" logged a "notified: 一時停止しました"
+check "the tray's notification says so" logged a "notified: 一時停止しました。コピーしたテキストは翻訳しません。 (tray)"
 xdotool key ctrl+alt+p
 wait_for 5 logged a "durevo-qt: resumed" 2
 check "and again resumes" caption_is "Durevo - terms.dic"
@@ -242,6 +242,17 @@ wait_for 10 logged m "started in the tray"
 check "--minimized starts in the tray, the window hidden" \
     bash -c "! xdotool search --onlyvisible --name '^Durevo' >/dev/null"
 stop "$pid_m"
+# Hidden in the tray, a failed reload is told beside the icon too.
+dict "$work/hidden.dic" "辞書 hidden"
+write_settings "$work/h/durevo/durevo.ini" "$work/hidden.dic" 0 0 0
+start "$work/h.log" env XDG_CONFIG_HOME="$work/h" "$app" --verbose --minimized
+pid_h=$last_pid
+wait_for 10 logged h "started in the tray"
+printf '\xef\xbb\xbf\xe8\xbe\x9e\xff x\n' >"$work/hidden.dic"
+wait_for 10 logged h "notified: "
+check "hidden in the tray, a failed reload's first line is the tray's notification" \
+    logged h "notified: 辞書を読み込み直せませんでした。前の辞書をそのまま使います。 (tray)"
+stop "$pid_h"
 # Hidden in the tray, a dictionary opened from the tray's menu whose box is
 # then the only window shown: closing it does not end the program.
 write_settings "$work/w/durevo/durevo.ini" "$work_dict" 0 0 0 "KeepInTray=1"
@@ -311,5 +322,46 @@ focus "^Durevo - terms.dic$"
 xdotool key alt+F4
 wait_for 10 ended "$pid_n"
 check "closing ends the program, KeepInTray or not" ended "$pid_n"
+
+echo "== without a tray, the desktop's notifications (dunst)"
+watch_notifications
+start "$work/dunst.log" dunst
+pid_dunst=$last_pid
+wait_for 10 notification_server
+write_settings "$work/d/durevo/durevo.ini" "$work_dict" 0 0 0
+run_app d
+wait_for 10 logged d "shortcut taken: Ctrl+Alt+P"
+paused_note="一時停止しました。コピーしたテキストは翻訳しません。"
+resumed_note="再開しました。次のコピーから翻訳します。"
+xdotool key ctrl+alt+p
+wait_for 5 logged d "notified: $paused_note ("
+check "the pause key's note goes to the desktop's notifications" logged d "notified: $paused_note (desktop notification "
+first=$(notifications | tail -1)
+id=${first##*|}
+check "from durevo-qt, with its icon, title and note, for 3 s" \
+    same "${first%|*}" "durevo-qt|0|durevo-qt|Durevo|$paused_note|3000"
+xdotool key ctrl+alt+p
+wait_for 5 logged d "notified: $resumed_note ("
+check "resuming replaces that notification" \
+    same "$(notifications | tail -1)" "durevo-qt|$id|durevo-qt|Durevo|$resumed_note|3000|$id"
+check "the notice bar does not repeat the notes" same "$(count_lines "$work/d.log" "told: ")" 0
+# Minimized, the reload's box may go unseen: its first line is a notification too.
+xdotool search --name "^Durevo - terms.dic$" windowminimize --sync
+printf '\xef\xbb\xbf\xe8\xbe\x9e\xff x\n' >"$work_dict"
+wait_for 10 logged d "reload failed"
+wait_for 5 logged d "notified: 辞書を読み込み直せませんでした"
+check "a failed reload of a minimized window is told in the notification" \
+    same "$(notifications | tail -1 | cut -d'|' -f2,5,7)" "$id|辞書を読み込み直せませんでした。前の辞書をそのまま使います。|$id"
+check "and in its box" logged d "reload told: 辞書を読み込み直せませんでした"
+
+echo "== without a tray or a notification server"
+stop "$pid_dunst"
+wait_for 5 no_notification_server
+xdotool key ctrl+alt+p
+wait_for 5 logged d "notified: $paused_note (" 2
+check "the pause key's note goes to the notice bar" \
+    logged d "notified: $paused_note (notice bar; no notification server: "
+check "which shows it" logged d "told: $paused_note"
+stop "$pid_d"
 
 finish

@@ -1,5 +1,5 @@
-# The private X desktop of the X11 end-to-end tests: a work folder, Xvfb
-# with openbox, and the helpers that play another program (copy, the
+# The private X desktop of the X11 end-to-end tests: a work folder, a
+# session bus, Xvfb with openbox, and the helpers that play another program (copy, the
 # clipboard) and look at the windows. Source it after e2e_lib.sh, with $app
 # set.
 
@@ -9,6 +9,7 @@ trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8
 unset LC_ALL WAYLAND_DISPLAY
+private_bus
 
 # Xvfb picks a free display and writes its number to fd 3.
 start "$work/xvfb.log" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display"
