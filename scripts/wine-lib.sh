@@ -53,11 +53,20 @@ wine_add_marlett() {
     cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
 }
 
-# wine_binary: the wine launcher of this machine.
-wine_binary() {
+# wine_launcher: the wine launcher of this machine (scripts/wine-fixed-layout.sh
+# picks it the same way).
+wine_launcher() {
     if command -v wine >/dev/null; then echo wine
     elif command -v wine64 >/dev/null; then echo wine64
     elif [ -x /usr/lib/wine/wine64 ]; then echo /usr/lib/wine/wine64
     else return 1
     fi
+}
+
+# wine_binary: the command to run Windows programs with: this machine's wine
+# launcher, started with a fixed address space layout (scripts/wine-fixed-layout.sh
+# says why: without it a Wine process fails to start now and then).
+wine_binary() {
+    wine_launcher >/dev/null || return 1
+    echo "$ROOT/scripts/wine-fixed-layout.sh"
 }
