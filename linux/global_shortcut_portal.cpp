@@ -161,8 +161,7 @@ private:
     void Bind()
     {
         const QString token = NextToken();
-        const QList<PortalShortcut> shortcuts{
-            {kPauseId, {{"description", purpose_}, {"preferred_trigger", trigger_}}}};
+        const QList<PortalShortcut> shortcuts{{kPauseId, {{"description", purpose_}, {"preferred_trigger", trigger_}}}};
         QDBusMessage bind = QDBusMessage::createMethodCall(kService, kPath, kInterface, "BindShortcuts");
         bind << QVariant::fromValue(QDBusObjectPath(session_)) << QVariant::fromValue(shortcuts) << QString()
              << QVariantMap{{"handle_token", token}};
@@ -272,8 +271,7 @@ std::string KeysymName(const std::string& key)
     static const struct {
         const char* name;
         const char* keysym;
-    } kNamed[] = {{"Space", "space"},         {"PageUp", "Page_Up"}, {"PageDown", "Page_Down"},
-                  {"ScrollLock", "Scroll_Lock"}};
+    } kNamed[] = {{"Space", "space"}, {"PageUp", "Page_Up"}, {"PageDown", "Page_Down"}, {"ScrollLock", "Scroll_Lock"}};
     for (const auto& named : kNamed) {
         if (key == named.name) return named.keysym;
     }

@@ -573,6 +573,7 @@ void MainWindow::TakeShortcut()
         VerboseLog("shortcut: none on this desktop");
         return;
     }
+    // Asked once, at the start.
     shortcutKeys_ = keys;
     connect(places_.shortcut.get(), &GlobalShortcut::pressed, this, [this] { SetPaused(!watcher_.paused(), true); });
     connect(places_.shortcut.get(), &GlobalShortcut::answered, this, &MainWindow::SayShortcut);
@@ -595,22 +596,22 @@ void MainWindow::SayShortcut(ShortcutTake took, const QString& text)
 {
     const QString name = QString::fromStdString(FormatShortcut(shortcutKeys_));
     switch (took) {
-    case ShortcutTake::kUnavailable:
-        VerboseLog("shortcut: none on this desktop");
-        return;
-    case ShortcutTake::kHeldByAnotherCopy:
-        // The copy that holds the key pauses for the user of both: nothing
-        // for this one to say.
-        VerboseLog("shortcut not taken: " + name + ": " + text);
-        return;
-    case ShortcutTake::kRefused:
-        VerboseLog("shortcut not taken: " + name + ": " + text);
-        ShowNotice(Own(kShortcutRefusedJa, kShortcutRefusedEn).arg(name, text));
-        return;
-    case ShortcutTake::kAsked:
-        return;
-    case ShortcutTake::kTaken:
-        break;
+        case ShortcutTake::kUnavailable:
+            VerboseLog("shortcut: none on this desktop");
+            return;
+        case ShortcutTake::kHeldByAnotherCopy:
+            // The copy that holds the key pauses for the user of both: nothing
+            // for this one to say.
+            VerboseLog("shortcut not taken: " + name + ": " + text);
+            return;
+        case ShortcutTake::kRefused:
+            VerboseLog("shortcut not taken: " + name + ": " + text);
+            ShowNotice(Own(kShortcutRefusedJa, kShortcutRefusedEn).arg(name, text));
+            return;
+        case ShortcutTake::kAsked:
+            return;
+        case ShortcutTake::kTaken:
+            break;
     }
     if (text.isEmpty()) {
         // The desktop's own settings say which key it is.

@@ -66,11 +66,16 @@ QString Described(const QString& trigger)
 {
     QStringList parts = trigger.split('+');
     for (QString& part : parts) {
-        if (part == "CTRL") part = "Ctrl";
-        else if (part == "ALT") part = "Alt";
-        else if (part == "SHIFT") part = "Shift";
-        else if (part == "LOGO") part = "Meta";
-        else if (!part.isEmpty()) part[0] = part[0].toUpper();
+        if (part == "CTRL")
+            part = "Ctrl";
+        else if (part == "ALT")
+            part = "Alt";
+        else if (part == "SHIFT")
+            part = "Shift";
+        else if (part == "LOGO")
+            part = "Meta";
+        else if (!part.isEmpty())
+            part[0] = part[0].toUpper();
     }
     return parts.join('+');
 }
