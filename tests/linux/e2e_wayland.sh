@@ -430,6 +430,11 @@ check "and the window says so" logged c "told: デスクトップが一時停止
 press "$bus"
 wait_for 10 logged c "durevo-qt: paused"
 check "that key pauses" logged c "durevo-qt: paused"
+dbus-send --bus="$bus" --print-reply --dest="$portal_name" /org/freedesktop/portal/desktop \
+    org.durevo.TestPortal.Rebind string:Alt+F11 >/dev/null
+wait_for 10 logged c "shortcut taken:" 2
+check "a key changed later in the desktop's settings is named too" \
+    logged c "told: デスクトップが一時停止のキーを Alt+F11 にしました (設定では Ctrl+Alt+P)。"
 stop "$pid_c"
 
 echo "== a bind the desktop refuses is said, with why"

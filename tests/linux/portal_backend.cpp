@@ -16,7 +16,9 @@
 //   drop            answers without the shortcut
 // The test presses the key with the method org.durevo.TestPortal.Press(s ID)
 // on /org/freedesktop/portal/desktop: the back end sends Activated for the
-// last session bound.
+// last session bound. org.durevo.TestPortal.Rebind(s TEXT) gives the
+// shortcut "pause" the trigger TEXT, as the desktop's shortcut settings do
+// (ShortcutsChanged).
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -109,6 +111,15 @@ public:
             activated << QVariant::fromValue(QDBusObjectPath(session_)) << id
                       << static_cast<qulonglong>(QDateTime::currentMSecsSinceEpoch() * 1000) << QVariantMap();
             connection.send(activated);
+            connection.send(message.createReply());
+            return true;
+        }
+        if (message.interface() == "org.durevo.TestPortal" && member == "Rebind" && args.size() == 1) {
+            Record("rebound " + args.at(0).toString());
+            const QList<PortalShortcut> changed{{"pause", {{"trigger_description", args.at(0).toString()}}}};
+            QDBusMessage signal = QDBusMessage::createSignal(kPath, kImpl, "ShortcutsChanged");
+            signal << QVariant::fromValue(QDBusObjectPath(session_)) << QVariant::fromValue(changed);
+            connection.send(signal);
             connection.send(message.createReply());
             return true;
         }
