@@ -55,7 +55,7 @@ public:
         xcb_disconnect(c_);
     }
 
-    ShortcutTake Take(const Shortcut& keys, QString* why) override
+    ShortcutTake Take(const Shortcut& keys, const QString& /*purpose*/, QString* why) override
     {
         Release();
         const std::uint32_t keysym = Keysym(keys.key);

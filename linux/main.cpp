@@ -11,6 +11,7 @@
 #include "linux/autostart.h"
 #include "linux/clipboard_wayland.h"
 #include "linux/clipboard_x11.h"
+#include "linux/global_shortcut_portal.h"
 #include "linux/global_shortcut_x11.h"
 #include "linux/paste_senders.h"
 #include "linux/xdg_paths.h"
@@ -87,8 +88,13 @@ int main(int argc, char** argv)
     places.setStartAtLogin = [](bool on) {
         return SetAutostart(AutostartPath(), QCoreApplication::applicationFilePath().toStdString(), on);
     };
-    // Wayland gives no client a key grab; see docs/linux.md.
-    if (x11) places.shortcut = MakeX11GlobalShortcut();
+    // Wayland gives no client a key grab: there the desktop portal's global
+    // shortcuts, where the compositor offers them (docs/linux.md).
+    if (x11) {
+        places.shortcut = MakeX11GlobalShortcut();
+    } else if (wayland) {
+        places.shortcut = MakePortalGlobalShortcut();
+    }
     MainWindow window(std::move(clipboard), std::move(paste), std::move(places));
     if (watcher != nullptr) {
         // A compositor without data-control refuses the watcher at once.

@@ -613,18 +613,60 @@ void MainWindow::TakeShortcut()
         VerboseLog("shortcut: none on this desktop");
         return;
     }
+    // Asked once, at the start.
+    shortcutKeys_ = keys;
+    connect(places_.shortcut.get(), &GlobalShortcut::pressed, this, [this] { SetPaused(!watcher_.paused(), true); });
+    connect(places_.shortcut.get(), &GlobalShortcut::answered, this, &MainWindow::SayShortcut);
     QString why;
+    const ShortcutTake took = places_.shortcut->Take(keys, Own(kPauseKeyPurposeJa, kPauseKeyPurposeEn), &why);
     const QString name = QString::fromStdString(FormatShortcut(keys));
-    const ShortcutTake took = places_.shortcut->Take(keys, &why);
-    if (took != ShortcutTake::kTaken) {
-        VerboseLog("shortcut not taken: " + name + ": " + why);
-        // The copy that holds the key pauses for the user of both: nothing
-        // for this one to say.
-        if (took == ShortcutTake::kRefused) ShowNotice(Own(kShortcutRefusedJa, kShortcutRefusedEn).arg(name, why));
+    if (took == ShortcutTake::kAsked) {
+        VerboseLog("shortcut asked of the desktop: " + name);
+    } else if (took == ShortcutTake::kTaken) {
+        VerboseLog("shortcut taken: " + name);
+    } else {
+        SayShortcut(took, why);
+    }
+}
+
+// What became of the pause key: a refusal, or the desktop's answer. A
+// desktop that asks its user may have the key changed: what it names is
+// what the key is.
+void MainWindow::SayShortcut(ShortcutTake took, const QString& text)
+{
+    const QString name = QString::fromStdString(FormatShortcut(shortcutKeys_));
+    switch (took) {
+        case ShortcutTake::kUnavailable:
+            VerboseLog("shortcut: none on this desktop");
+            return;
+        case ShortcutTake::kHeldByAnotherCopy:
+            // The copy that holds the key pauses for the user of both: nothing
+            // for this one to say.
+            VerboseLog("shortcut not taken: " + name + ": " + text);
+            return;
+        case ShortcutTake::kRefused:
+            VerboseLog("shortcut not taken: " + name + ": " + text);
+            ShowNotice(Own(kShortcutRefusedJa, kShortcutRefusedEn).arg(name, text));
+            return;
+        case ShortcutTake::kAsked:
+            return;
+        case ShortcutTake::kTaken:
+            break;
+    }
+    if (text.isEmpty()) {
+        // The desktop's own settings say which key it is.
+        VerboseLog("shortcut taken: " + name + ", the desktop names no key for it");
         return;
     }
-    connect(places_.shortcut.get(), &GlobalShortcut::pressed, this, [this] { SetPaused(!watcher_.paused(), true); });
-    VerboseLog("shortcut taken: " + name);
+    // The desktop's words for a key may be XKB's ("Page_Up" for PageUp).
+    Shortcut given;
+    if (ParseShortcut(QString(text).remove('_').toStdString(), &given) == ShortcutParse::kShortcut &&
+        given == shortcutKeys_) {
+        VerboseLog("shortcut taken: " + text);
+        return;
+    }
+    VerboseLog("shortcut taken: " + text + " (asked for " + name + ")");
+    ShowNotice(Own(kShortcutChangedJa, kShortcutChangedEn).arg(text, name));
 }
 
 void MainWindow::ShowWindow()

@@ -80,6 +80,7 @@ private:
     void Note(const QString& note, bool orInBar);
     void SetStartAtLogin(bool on);
     void TakeShortcut();
+    void SayShortcut(ShortcutTake took, const QString& text);
     void ShowState();
     void ShowWindow();
     void Exit();
@@ -127,4 +128,5 @@ private:
     QString loadedCaption_;                // the caption of the last completed load; empty before one
     std::vector<std::string> filesInUse_;  // the files of the last completed load
     bool exiting_ = false;                 // Exit chosen: the window closes even with a tray
+    Shortcut shortcutKeys_;                // the pause key asked of the desktop
 };

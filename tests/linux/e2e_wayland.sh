@@ -29,6 +29,7 @@ source "$root/tests/linux/e2e_lib.sh"
 app=$build/linux/durevo-qt
 peer=$build/tests/linux/test_peer
 owner=$build/tests/linux/wayland_owner
+backend=$build/tests/linux/portal_backend
 glossary=$root/samples/glossary.dic
 grow=$root/tests/linux/fixtures/grow.dic
 
@@ -303,12 +304,12 @@ check "the next copy is translated" clipboard_is "xy"
 check "the program is still running" kill -0 "$pid_g"
 stop "$pid_g"
 
-echo "== a dictionary reloaded when saved, undo, and no pause key"
+echo "== a dictionary reloaded when saved, undo, and no pause key without a portal"
 printf '辞書 dictionary\n' | iconv -f utf-8 -t cp932 >"$work/live.dic"
 write_settings "$work/u/durevo/durevo.ini" "$work/live.dic" 0 1 0
-run_app u
+run_app u DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 wait_for 10 logged u "loaded:"
-check "Wayland gives no pause key (docs/linux.md)" logged u "shortcut: none on this desktop"
+check "without a session bus there is no pause key (docs/linux.md)" logged u "shortcut: none on this desktop"
 copy "辞書"
 wait_for 10 clipboard_is "dictionary"
 printf '辞書 RELOADED\n' | iconv -f utf-8 -t cp932 >"$work/live.new"
@@ -390,6 +391,135 @@ check "with the window in use, the box alone told it" \
     "3 2 1"
 stop "$pid_peer"
 stop "$pid_r"
+
+# The pause key through the desktop portal: the real portal
+# (xdg-desktop-portal), on a session bus of the test's own, with a back end
+# of ours behind it (portal_backend) that records what it is asked and
+# answers as the desktop's user would. sway's own portal has no global
+# shortcuts.
+portal_name=org.freedesktop.impl.portal.desktop.durevotest
+# on_bus ADDRESS NAME: the bus has a program that owns NAME.
+on_bus() {
+    dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$2" |
+        grep -q "boolean true"
+}
+# portal_bus NAME [MODE...]: a session bus in $work/NAME.portal with the real
+# portal on it and, given a MODE (portal_backend's), our back end of its
+# global shortcuts, which records in $work/NAME.asked; the bus's address in
+# $bus.
+portal_bus() {
+    local name=$1 dir=$work/$1.portal
+    shift
+    mkdir -p "$dir/portals"
+    cat >"$dir/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$dir/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*"/><allow receive_sender="*"/><allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    start "$work/$name.bus.log" dbus-daemon --config-file="$dir/bus.conf" --nofork
+    bus=unix:path=$dir/bus
+    wait_for 10 test -S "$dir/bus" || echo "     the session bus did not start"
+    if [ $# -gt 0 ]; then
+        printf '[portal]\nDBusName=%s\nInterfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn=durevotest\n' \
+            "$portal_name" >"$dir/portals/durevotest.portal"
+        start "$work/$name.backend.log" env DBUS_SESSION_BUS_ADDRESS="$bus" "$backend" "$portal_name" "$work/$name.asked" "$@"
+        wait_for 10 on_bus "$bus" "$portal_name" || echo "     the portal's back end did not start"
+    fi
+    start "$work/$name.xdp.log" env DBUS_SESSION_BUS_ADDRESS="$bus" XDG_DESKTOP_PORTAL_DIR="$dir/portals" \
+        XDG_CURRENT_DESKTOP=durevotest /usr/libexec/xdg-desktop-portal --verbose
+    wait_for 15 on_bus "$bus" org.freedesktop.portal.Desktop || echo "     the portal did not start"
+}
+# press ADDRESS: the desktop's user presses the key bound last.
+press() {
+    dbus-send --bus="$1" --print-reply --dest="$portal_name" /org/freedesktop/portal/desktop \
+        org.durevo.TestPortal.Press string:pause >/dev/null
+}
+asked() { count_lines "$work/$1.asked" "$2"; }
+
+echo "== the pause key through the desktop portal: bound, pressed, pressed again"
+portal_bus k bind
+write_settings "$work/k/durevo/durevo.ini" "$glossary" 0 1 0
+run_app k DBUS_SESSION_BUS_ADDRESS="$bus"
+wait_for 15 logged k "shortcut taken:"
+check "the portal is asked for the key" logged k "shortcut asked of the desktop: Ctrl+Alt+P"
+check "it is bound with the settings' key, in the portal's form, and what it does" \
+    same "$(grep '^bind ' "$work/k.asked")" "bind pause description=Durevo の一時停止と再開 preferred_trigger=CTRL+ALT+p"
+check "the log names the key the desktop gave" logged k "shortcut taken: Ctrl+Alt+P"
+check "nothing is said in the window" same "$(count_lines "$work/k.log" "told:")" 0
+wait_for 10 window_is "Durevo - glossary.dic"
+press "$bus"
+wait_for 10 logged k "durevo-qt: paused"
+check "the key pauses" logged k "durevo-qt: paused"
+check "the caption says so" wait_for 10 window_is "Durevo - glossary.dic [一時停止中]"
+copy "辞書"
+wait_for 10 logged k "change: paused, passed on"
+check "a copy while paused is passed on" clipboard_is "辞書"
+press "$bus"
+wait_for 10 logged k "durevo-qt: resumed"
+check "the key again resumes" logged k "durevo-qt: resumed"
+check "the caption says so" wait_for 10 window_is "Durevo - glossary.dic"
+check "one toggle for each press" same "$(count_lines "$work/k.log" "durevo-qt: paused") $(asked k pressed)" "1 2"
+copy "辞書"
+wait_for 10 clipboard_is "dictionary"
+check "and the next copy is translated" clipboard_is "dictionary"
+stop "$pid_k"
+wait_for 10 test "$(asked k closed)" -ge 1
+check "the session ends with the program" same "$(asked k closed)" 1
+
+echo "== another key in the settings is bound anew; the desktop may give another"
+write_settings "$work/k/durevo/durevo.ini" "$glossary" 0 1 0 "PauseKey=Super+Shift+PageUp"
+run_app k DBUS_SESSION_BUS_ADDRESS="$bus"
+wait_for 15 logged k "shortcut taken:"
+check "the new key is asked for" \
+    same "$(grep '^bind ' "$work/k.asked" | tail -1)" "bind pause description=Durevo の一時停止と再開 preferred_trigger=SHIFT+LOGO+Page_Up"
+check "and taken, named as the desktop names it" logged k "shortcut taken: Shift+Meta+Page_Up"
+check "which is the key asked for: nothing is said" same "$(count_lines "$work/k.log" "told:")" 0
+stop "$pid_k"
+portal_bus c bind-as "Ctrl+Shift+F12"
+write_settings "$work/c/durevo/durevo.ini" "$glossary" 0 1 0
+run_app c DBUS_SESSION_BUS_ADDRESS="$bus"
+wait_for 15 logged c "shortcut taken:"
+check "the key the desktop's user chose is the one the log names" \
+    logged c "shortcut taken: Ctrl+Shift+F12 (asked for Ctrl+Alt+P)"
+check "and the window says so" logged c "told: デスクトップが一時停止のキーを Ctrl+Shift+F12 にしました (設定では Ctrl+Alt+P)。"
+press "$bus"
+wait_for 10 logged c "durevo-qt: paused"
+check "that key pauses" logged c "durevo-qt: paused"
+dbus-send --bus="$bus" --print-reply --dest="$portal_name" /org/freedesktop/portal/desktop \
+    org.durevo.TestPortal.Rebind string:Alt+F11 >/dev/null
+wait_for 10 logged c "shortcut taken:" 2
+check "a key changed later in the desktop's settings is named too" \
+    logged c "told: デスクトップが一時停止のキーを Alt+F11 にしました (設定では Ctrl+Alt+P)。"
+stop "$pid_c"
+
+echo "== a bind the desktop refuses is said, with why"
+for refusal in "cancel:cancelled in the desktop's dialog" "refuse:the desktop refused it" \
+    "drop:the desktop did not bind it"; do
+    mode=${refusal%%:*} why=${refusal#*:}
+    portal_bus "r$mode" "$mode"
+    write_settings "$work/r$mode/durevo/durevo.ini" "$glossary" 0 1 0
+    run_app "r$mode" DBUS_SESSION_BUS_ADDRESS="$bus"
+    wait_for 15 logged "r$mode" "told:"
+    check "$mode: the log says why" logged "r$mode" "shortcut not taken: Ctrl+Alt+P: $why"
+    check "$mode: and the window" logged "r$mode" "told: 一時停止のキー Ctrl+Alt+P を使えません: $why"
+    stop "$last_pid"
+done
+
+echo "== a portal without global shortcuts: no pause key, as without a portal"
+portal_bus n
+write_settings "$work/n/durevo/durevo.ini" "$glossary" 0 1 0
+run_app n DBUS_SESSION_BUS_ADDRESS="$bus"
+wait_for 15 logged n "shortcut: none on this desktop"
+check "the log says there is none" logged n "shortcut: none on this desktop"
+check "and nothing else is said" same "$(count_lines "$work/n.log" "told:") $(count_lines "$work/n.log" "shortcut taken")" "0 0"
+stop "$pid_n"
 
 echo "== the loader's warnings in one box, and a UTF-8 dictionary"
 # titled NAME: how many windows sway shows with exactly that title.
