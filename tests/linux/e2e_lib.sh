@@ -213,27 +213,35 @@ finish() {
     [ "$failures" -eq 0 ]
 }
 
-# private_bus: a session bus of the test's own, so that runs side by side
-# never meet and the user's desktop is never told anything. It starts no
-# service on a call: a notification server is there only while a test runs
-# one.
-private_bus() {
-    cat >"$work/bus.conf" <<CONF
+# start_bus DIR: a session bus of the test's own, listening in DIR, so that
+# runs side by side never meet and the user's desktop is never told anything;
+# its address in $bus. It starts no service on a call: a server is there only
+# while a test runs one.
+start_bus() {
+    cat >"$1/bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:path=$work/bus</listen>
+  <listen>unix:path=$1/bus</listen>
+  <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
+    <allow receive_sender="*"/>
     <allow eavesdrop="true"/>
     <allow own="*"/>
   </policy>
 </busconfig>
 CONF
-    start "$work/dbus.log" dbus-daemon --nofork --config-file="$work/bus.conf"
-    wait_for 10 test -S "$work/bus" || { echo "dbus-daemon did not start"; cat "$work/dbus.log"; exit 1; }
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
+    start "$1/dbus.log" dbus-daemon --nofork --config-file="$1/bus.conf"
+    bus=unix:path=$1/bus
+    wait_for 10 test -S "$1/bus" || { echo "dbus-daemon did not start"; cat "$1/dbus.log"; exit 1; }
+}
+
+# private_bus: the whole script's session bus (start_bus in $work).
+private_bus() {
+    start_bus "$work"
+    export DBUS_SESSION_BUS_ADDRESS=$bus
 }
 
 # watch_notifications: records every Notify call on the bus and its answer,
@@ -243,8 +251,12 @@ watch_notifications() {
         "type='method_return'" "type='error'"
     wait_for 10 test -s "$work/notify.log"
 }
-notification_server() { dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q "boolean true"; }
+# on_bus ADDRESS NAME: the bus has a program that owns NAME.
+on_bus() {
+    dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$2" |
+        grep -q "boolean true"
+}
+notification_server() { on_bus "$DBUS_SESSION_BUS_ADDRESS" org.freedesktop.Notifications 2>/dev/null; }
 no_notification_server() { ! notification_server; }
 
 # notifications: each Notify call as "APP|REPLACES|ICON|SUMMARY|BODY|TIMEOUT|ID",

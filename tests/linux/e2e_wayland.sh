@@ -398,11 +398,6 @@ stop "$pid_r"
 # answers as the desktop's user would. sway's own portal has no global
 # shortcuts.
 portal_name=org.freedesktop.impl.portal.desktop.durevotest
-# on_bus ADDRESS NAME: the bus has a program that owns NAME.
-on_bus() {
-    dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$2" |
-        grep -q "boolean true"
-}
 # portal_bus NAME [MODE...]: a session bus in $work/NAME.portal with the real
 # portal on it and, given a MODE (portal_backend's), our back end of its
 # global shortcuts, which records in $work/NAME.asked; the bus's address in
@@ -411,21 +406,7 @@ portal_bus() {
     local name=$1 dir=$work/$1.portal
     shift
     mkdir -p "$dir/portals"
-    cat >"$dir/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$dir/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*"/><allow receive_sender="*"/><allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-    start "$work/$name.bus.log" dbus-daemon --config-file="$dir/bus.conf" --nofork
-    bus=unix:path=$dir/bus
-    wait_for 10 test -S "$dir/bus" || echo "     the session bus did not start"
+    start_bus "$dir"
     if [ $# -gt 0 ]; then
         printf '[portal]\nDBusName=%s\nInterfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn=durevotest\n' \
             "$portal_name" >"$dir/portals/durevotest.portal"
