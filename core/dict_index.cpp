@@ -93,9 +93,12 @@ std::size_t PairTableBytes(std::uint32_t slotCap)
     return slotCap >= kPairTableFrom ? kPairTableEntries * sizeof(DictEntry*) : 0;
 }
 
+// The filter begins on a cache line, so that each of its blocks is one line.
+constexpr std::size_t kLine = 64;
+
 std::size_t BlockBytes(std::uint32_t slotCap, std::uint32_t filterWords, std::uint32_t groupCap)
 {
-    return sizeof(DictIndex) + std::size_t{slotCap} * sizeof(Slot) + PairTableBytes(slotCap) +
+    return sizeof(DictIndex) + std::size_t{slotCap} * sizeof(Slot) + PairTableBytes(slotCap) + kLine - 1 +
            std::size_t{filterWords} * sizeof(std::uint64_t) + std::size_t{groupCap} * sizeof(Group);
 }
 
@@ -138,6 +141,7 @@ DictIndex* NewBlock(std::uint32_t slotCap, std::uint32_t filterWords, std::uint3
         x->pairs = reinterpret_cast<DictEntry**>(at);
         at += PairTableBytes(slotCap);
     }
+    at += (kLine - reinterpret_cast<std::uintptr_t>(at) % kLine) % kLine;
     x->filter = reinterpret_cast<std::uint64_t*>(at);
     at += std::size_t{filterWords} * sizeof(std::uint64_t);
     x->groups = reinterpret_cast<Group*>(at);
