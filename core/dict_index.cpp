@@ -186,10 +186,14 @@ inline std::uint32_t Scale(std::uint32_t hash, std::uint32_t range)
 // first four bytes alone would not do: a few thousand search strings begin
 // with some of them, more bits than a line holds.
 constexpr std::uint32_t kFilterBlockWords = 8;
+inline std::uint32_t FilterBlock(const DictIndex* x, std::uint64_t block)
+{
+    return Scale(static_cast<std::uint32_t>(block), x->filterWords / kFilterBlockWords) * kFilterBlockWords;
+}
+inline std::uint32_t FilterWordIn(std::uint64_t h) { return static_cast<std::uint32_t>((h >> 40) & (kFilterBlockWords - 1)); }
 inline std::uint32_t FilterBlockWord(const DictIndex* x, std::uint64_t h, std::uint64_t block)
 {
-    return Scale(static_cast<std::uint32_t>(block), x->filterWords / kFilterBlockWords) * kFilterBlockWords +
-           static_cast<std::uint32_t>((h >> 40) & (kFilterBlockWords - 1));
+    return FilterBlock(x, block) + FilterWordIn(h);
 }
 // A prefix of two or three bytes has a word anywhere, by its own hash.
 inline std::uint32_t FilterShortWord(const DictIndex* x, std::uint64_t h)
@@ -452,20 +456,20 @@ const DictEntry* IndexLongestAt(const DictIndex* x, const char* text)
     // hash, a bit or two of the filter, and a look-up only where an entry
     // may end; it stops where the filter knows no entry goes on.
     std::uint64_t word = ~std::uint64_t{0};  // the filter word of the prefix read so far
-    std::uint64_t block = 0;                 // the hash of its filter block
+    const std::uint64_t* block = nullptr;    // its filter block
     for (std::size_t at = 2; t[at] && t[at + 1];) {
         if (at != 2 && !(word & GoOnMask(h))) break;
         h = StepPair(h, t[at], t[at + 1]);
         at += 2;
-        if (at % 4 == 0) block = h;
-        word = x->filter[FilterBlockWord(x, h, block)];
+        if (at % 4 == 0) block = x->filter + FilterBlock(x, h);
+        word = block[FilterWordIn(h)];
         if (word & EndMask(h)) {
             const DictEntry* e = FindSlot(x, h, t, at);
             if (e) best = e;
         }
         if (t[at] && (word & OddMask(h))) {
             const std::uint64_t odd = StepLast(h, t[at]);
-            if (x->filter[FilterBlockWord(x, odd, block)] & EndMask(odd)) {
+            if (block[FilterWordIn(odd)] & EndMask(odd)) {
                 const DictEntry* e = FindSlot(x, odd, t, at + 1);
                 if (e) best = e;
             }
