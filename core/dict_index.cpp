@@ -11,9 +11,6 @@
 // so that the odd byte is hashed only where one might. The first two bytes
 // need no hash at all: tables over every pair of bytes hold the two-byte
 // entries and say whether a three-byte or a longer one begins with them. The
-// filter's bits for the prefixes of one position lie together, a cache line
-// for every four bytes (see FilterBlockWord), so that a scan after a
-// clipboard change waits for one line where it would wait for several. The
 // filter may say yes wrongly, which only costs a look-up; it never says no
 // wrongly, and every look-up compares the entry's bytes, so the scan takes
 // exactly the entry the list walk would.
@@ -93,12 +90,9 @@ std::size_t PairTableBytes(std::uint32_t slotCap)
     return slotCap >= kPairTableFrom ? kPairTableEntries * sizeof(DictEntry*) : 0;
 }
 
-// The filter begins on a cache line, so that each of its blocks is one line.
-constexpr std::size_t kLine = 64;
-
 std::size_t BlockBytes(std::uint32_t slotCap, std::uint32_t filterWords, std::uint32_t groupCap)
 {
-    return sizeof(DictIndex) + std::size_t{slotCap} * sizeof(Slot) + PairTableBytes(slotCap) + kLine - 1 +
+    return sizeof(DictIndex) + std::size_t{slotCap} * sizeof(Slot) + PairTableBytes(slotCap) +
            std::size_t{filterWords} * sizeof(std::uint64_t) + std::size_t{groupCap} * sizeof(Group);
 }
 
@@ -141,7 +135,6 @@ DictIndex* NewBlock(std::uint32_t slotCap, std::uint32_t filterWords, std::uint3
         x->pairs = reinterpret_cast<DictEntry**>(at);
         at += PairTableBytes(slotCap);
     }
-    at += (kLine - reinterpret_cast<std::uintptr_t>(at) % kLine) % kLine;
     x->filter = reinterpret_cast<std::uint64_t*>(at);
     at += std::size_t{filterWords} * sizeof(std::uint64_t);
     x->groups = reinterpret_cast<Group*>(at);
@@ -176,34 +169,16 @@ inline std::uint32_t Scale(std::uint32_t hash, std::uint32_t range)
     return static_cast<std::uint32_t>((std::uint64_t{hash} * range) >> 32);
 }
 
-// The filter's questions about a prefix, may an entry end here and may a
+// The filter's two questions about a prefix, may an entry end here and may a
 // longer entry go on past it, are two bits of one word, so that one read
-// answers both. A prefix of four bytes or more has its word in a block of
-// eight (one cache line) chosen by the hash of its first 4, 8, 12... bytes,
-// as many as it has whole fours of: the prefixes of four to seven bytes share
-// the first four bytes' block, those of eight to eleven the first eight's.
-// The word within the block is the prefix's own hash's. One block for the
-// first four bytes alone would not do: a few thousand search strings begin
-// with some of them, more bits than a line holds.
-constexpr std::uint32_t kFilterBlockWords = 8;
-inline std::uint32_t FilterBlock(const DictIndex* x, std::uint64_t block)
+// answers both.
+inline std::uint64_t& FilterWord(DictIndex* x, std::uint64_t h)
 {
-    return Scale(static_cast<std::uint32_t>(block), x->filterWords / kFilterBlockWords) * kFilterBlockWords;
+    return x->filter[Scale(static_cast<std::uint32_t>(h), x->filterWords)];
 }
-inline std::uint32_t FilterWordIn(std::uint64_t h) { return static_cast<std::uint32_t>((h >> 40) & (kFilterBlockWords - 1)); }
-inline std::uint32_t FilterBlockWord(const DictIndex* x, std::uint64_t h, std::uint64_t block)
+inline std::uint64_t FilterWord(const DictIndex* x, std::uint64_t h)
 {
-    return FilterBlock(x, block) + FilterWordIn(h);
-}
-// A prefix of two or three bytes has a word anywhere, by its own hash.
-inline std::uint32_t FilterShortWord(const DictIndex* x, std::uint64_t h)
-{
-    return Scale(static_cast<std::uint32_t>(h), x->filterWords);
-}
-// The word of the bit that says an entry of length bytes may end.
-inline std::uint32_t FilterEndWord(const DictIndex* x, std::size_t length, std::uint64_t h, std::uint64_t block)
-{
-    return length >= 4 ? FilterBlockWord(x, h, block) : FilterShortWord(x, h);
+    return x->filter[Scale(static_cast<std::uint32_t>(h), x->filterWords)];
 }
 inline std::uint64_t EndMask(std::uint64_t h) { return std::uint64_t{1} << (h >> 58); }
 inline std::uint64_t GoOnMask(std::uint64_t h) { return std::uint64_t{1} << ((h >> 52) & 63); }
@@ -226,40 +201,33 @@ const DictEntry* FindSlot(const DictIndex* x, std::uint64_t h, const unsigned ch
     }
 }
 
-// The hash of a whole search string of two bytes or more, and in *block the
-// hash that chooses its filter block (of use from four bytes on). On the way
-// it hands each proper prefix the scan asks about ("may a longer entry go on
-// past here", "may one of one byte more end"), all of four bytes or more, to
-// onPrefix with its hash, its block's hash and its bit: the pair tables
-// answer for the first two bytes.
+// The hash of a whole search string of two bytes or more. On the way it
+// hands each proper prefix's hash (the ones a scan asks "may a longer entry
+// go on past here" about) to onPrefix.
 template <typename OnPrefix>
-std::uint64_t HashSearch(const unsigned char* s, std::size_t length, std::uint64_t* block, OnPrefix onPrefix)
+std::uint64_t HashSearch(const unsigned char* s, std::size_t length, OnPrefix onPrefix)
 {
-    std::uint64_t h = kSeed, b = 0;
+    std::uint64_t h = kSeed;
     std::size_t at = 0;
     for (; at + 2 <= length; at += 2) {
-        if (at >= 4) onPrefix(h, b, GoOnMask(h));
+        if (at != 0) onPrefix(h, GoOnMask(h));
         h = StepPair(h, s[at], s[at + 1]);
-        if ((at + 2) % 4 == 0) b = h;
     }
     if (at < length) {
         // The scan tries a last odd byte before it asks whether to go on.
-        if (at > 2) onPrefix(h, b, OddMask(h));
+        if (at > 2) onPrefix(h, OddMask(h));
         h = StepLast(h, s[at]);
     }
-    *block = b;
     return h;
 }
 
 // An entry's bits in the filter.
 void Mark(DictIndex* x, const DictEntry* entry)
 {
-    std::uint64_t block;
-    const std::uint64_t h = HashSearch(reinterpret_cast<const unsigned char*>(entry->search), entry->length, &block,
-                                       [x](std::uint64_t prefix, std::uint64_t prefixBlock, std::uint64_t mask) {
-                                           x->filter[FilterBlockWord(x, prefix, prefixBlock)] |= mask;
-                                       });
-    x->filter[FilterEndWord(x, entry->length, h, block)] |= EndMask(h);
+    const std::uint64_t h =
+        HashSearch(reinterpret_cast<const unsigned char*>(entry->search), entry->length,
+                   [x](std::uint64_t prefix, std::uint64_t mask) { FilterWord(x, prefix) |= mask; });
+    FilterWord(x, h) |= EndMask(h);
 }
 
 // A slot for an entry whose hash is h.
@@ -289,18 +257,17 @@ const DictEntry* IndexFind(const DictIndex* index, const char* search, std::size
     const unsigned char* s = reinterpret_cast<const unsigned char*>(search);
     if (length == 1) return index->single[s[0]];
     probe->prefixes = 0;
-    const std::uint64_t h =
-        HashSearch(s, length, &probe->block, [probe](std::uint64_t prefix, std::uint64_t block, std::uint64_t mask) {
-            if (probe->prefixes < kProbePrefixes) probe->prefix[probe->prefixes] = {prefix, block, mask};
-            ++probe->prefixes;
-        });
+    const std::uint64_t h = HashSearch(s, length, [probe](std::uint64_t prefix, std::uint64_t mask) {
+        if (probe->prefixes < kProbePrefixes) probe->prefix[probe->prefixes] = {prefix, mask};
+        ++probe->prefixes;
+    });
     probe->hash = h;
     // A new string's slot will be written soon, once its entry has been made:
     // fetch it now, so that the wait overlaps the allocations.
     Prefetch(&index->slots[Home(index, h)]);
     // The filter sits in the cache where the slots do not: most new search
     // strings are turned away by it before any slot is read.
-    if (!(index->filter[FilterEndWord(index, length, h, probe->block)] & EndMask(h))) return nullptr;
+    if (!(FilterWord(index, h) & EndMask(h))) return nullptr;
     return FindSlot(index, h, s, length);
 }
 
@@ -402,8 +369,8 @@ void IndexInsert(DictIndex* index, DictEntry* entry, const IndexProbe* probe)
     // The probe's hashes are the entry's: the same bytes, found missing just before.
     if (probe->prefixes <= kProbePrefixes) {
         for (std::uint32_t i = 0; i < probe->prefixes; ++i)
-            x->filter[FilterBlockWord(x, probe->prefix[i].hash, probe->prefix[i].block)] |= probe->prefix[i].mask;
-        x->filter[FilterEndWord(x, entry->length, probe->hash, probe->block)] |= EndMask(probe->hash);
+            FilterWord(x, probe->prefix[i].hash) |= probe->prefix[i].mask;
+        FilterWord(x, probe->hash) |= EndMask(probe->hash);
     } else {
         Mark(x, entry);
     }
@@ -438,12 +405,12 @@ const DictEntry* IndexLongestAt(const DictIndex* x, const char* text)
     std::uint64_t h = StepPair(kSeed, t[0], t[1]);
     if (x->pairs) {
         if (const DictEntry* e = x->pairs[pair]) best = e;
-    } else if (x->filter[FilterShortWord(x, h)] & EndMask(h)) {
+    } else if (FilterWord(x, h) & EndMask(h)) {
         if (const DictEntry* e = FindSlot(x, h, t, 2)) best = e;
     }
     if (t[2] && ((x->oddPairs[pair >> 6] >> (pair & 63)) & 1)) {
         const std::uint64_t odd = StepLast(h, t[2]);
-        if (x->filter[FilterShortWord(x, odd)] & EndMask(odd)) {
+        if (FilterWord(x, odd) & EndMask(odd)) {
             const DictEntry* e = FindSlot(x, odd, t, 3);
             if (e) best = e;
         }
@@ -456,20 +423,18 @@ const DictEntry* IndexLongestAt(const DictIndex* x, const char* text)
     // hash, a bit or two of the filter, and a look-up only where an entry
     // may end; it stops where the filter knows no entry goes on.
     std::uint64_t word = ~std::uint64_t{0};  // the filter word of the prefix read so far
-    const std::uint64_t* block = nullptr;    // its filter block
     for (std::size_t at = 2; t[at] && t[at + 1];) {
         if (at != 2 && !(word & GoOnMask(h))) break;
         h = StepPair(h, t[at], t[at + 1]);
         at += 2;
-        if (at % 4 == 0) block = x->filter + FilterBlock(x, h);
-        word = block[FilterWordIn(h)];
+        word = FilterWord(x, h);
         if (word & EndMask(h)) {
             const DictEntry* e = FindSlot(x, h, t, at);
             if (e) best = e;
         }
         if (t[at] && (word & OddMask(h))) {
             const std::uint64_t odd = StepLast(h, t[at]);
-            if (block[FilterWordIn(odd)] & EndMask(odd)) {
+            if (FilterWord(x, odd) & EndMask(odd)) {
                 const DictEntry* e = FindSlot(x, odd, t, at + 1);
                 if (e) best = e;
             }

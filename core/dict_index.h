@@ -30,9 +30,8 @@ constexpr std::uint32_t kProbePrefixes = 32;
 struct IndexProbe {
     std::uint64_t hash;
     std::uint32_t prefixes;
-    std::uint64_t block;  // the hash that chose the filter block of the whole string
     struct {
-        std::uint64_t hash, block, mask;  // a prefix's filter bit
+        std::uint64_t hash, mask;  // a prefix's filter bit
     } prefix[kProbePrefixes];
 };
 
