@@ -1,6 +1,5 @@
-#!/bin/sh
-# Runs this machine's wine launcher (as wine_launcher in scripts/wine-lib.sh
-# finds it) with the kernel's address space layout randomization turned off
+#!/usr/bin/env bash
+# Runs this machine's wine launcher (wine_launcher in scripts/wine-lib.sh) with the kernel's address space layout randomization turned off
 # for it and for every process it starts: the wineserver, the prefix's
 # services and desktop, the programs. The scripts run Wine through this
 # (wine_binary).
@@ -15,10 +14,8 @@
 # its "err" messages are on ("failed to map the shared user data: c0000018").
 # Without randomization the heap starts right after the launcher, 47 MB below
 # that page, on every start.
-if command -v wine >/dev/null; then launcher=wine
-elif command -v wine64 >/dev/null; then launcher=wine64
-else launcher=/usr/lib/wine/wine64
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/wine-lib.sh"
+launcher=$(wine_launcher) || { echo "wine-fixed-layout.sh: no wine launcher on this machine" >&2; exit 127; }
 if setarch "$(uname -m)" -R true 2>/dev/null; then
     exec setarch "$(uname -m)" -R "$launcher" "$@"
 fi

@@ -53,8 +53,7 @@ wine_add_marlett() {
     cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
 }
 
-# wine_launcher: the wine launcher of this machine (scripts/wine-fixed-layout.sh
-# picks it the same way).
+# wine_launcher: the wine launcher of this machine.
 wine_launcher() {
     if command -v wine >/dev/null; then echo wine
     elif command -v wine64 >/dev/null; then echo wine64
