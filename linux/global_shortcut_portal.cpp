@@ -19,6 +19,9 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "linux/keysyms.h"
+#include "linux/portal_shortcut.h"
+
 namespace {
 const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
@@ -28,32 +31,6 @@ const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 // The one shortcut this program binds.
 const QString kPauseId = QStringLiteral("pause");
 
-// One shortcut as the portal passes them, (sa{sv}).
-struct PortalShortcut {
-    QString id;
-    QVariantMap properties;
-};
-
-QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut)
-{
-    argument.beginStructure();
-    argument << shortcut.id << shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut)
-{
-    argument.beginStructure();
-    argument >> shortcut.id >> shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-}  // namespace
-
-Q_DECLARE_METATYPE(PortalShortcut)
-
-namespace {
 // The portal's shortcuts, from a message argument or a results entry; empty
 // where it holds something else.
 QList<PortalShortcut> Shortcuts(const QVariant& value)
@@ -264,20 +241,6 @@ private:
     bool bound_ = false;  // the session's shortcut is bound
 };
 
-// The key's XKB keysym name, from the settings' name of it (settings_rules.h).
-std::string KeysymName(const std::string& key)
-{
-    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return std::string(1, static_cast<char>(key[0] - 'A' + 'a'));
-    static const struct {
-        const char* name;
-        const char* keysym;
-    } kNamed[] = {{"Space", "space"}, {"PageUp", "Page_Up"}, {"PageDown", "Page_Down"}, {"ScrollLock", "Scroll_Lock"}};
-    for (const auto& named : kNamed) {
-        if (key == named.name) return named.keysym;
-    }
-    // Digits, F1 to F24 and the other names are the keysyms' own.
-    return key;
-}
 }  // namespace
 
 std::string PortalTrigger(const Shortcut& keys)
@@ -287,7 +250,7 @@ std::string PortalTrigger(const Shortcut& keys)
                                          std::pair{kShortcutShift, "SHIFT"}, std::pair{kShortcutSuper, "LOGO"}}) {
         if ((keys.modifiers & modifier) != 0) trigger += std::string(name) + "+";
     }
-    return trigger + KeysymName(keys.key);
+    return trigger + KeysymOf(keys.key).name;
 }
 
 std::unique_ptr<GlobalShortcut> MakePortalGlobalShortcut()

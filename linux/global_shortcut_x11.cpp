@@ -14,31 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "linux/keysyms.h"
 #include "linux/x11_selection_answer.h"
 
 namespace {
-// The X keysym of a key named as the settings name it (settings_rules.h);
-// 0 for a name it does not know.
-std::uint32_t Keysym(const std::string& key)
-{
-    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return 0x61 + static_cast<std::uint32_t>(key[0] - 'A');
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return 0x30 + static_cast<std::uint32_t>(key[0] - '0');
-    if (key.size() >= 2 && key[0] == 'F' && key.find_first_not_of("0123456789", 1) == std::string::npos) {
-        const int n = std::atoi(key.c_str() + 1);
-        if (n >= 1 && n <= 24) return 0xffbe + static_cast<std::uint32_t>(n - 1);
-    }
-    static const struct {
-        const char* name;
-        std::uint32_t keysym;
-    } kNamed[] = {{"Space", 0x20},    {"Insert", 0xff63},   {"Delete", 0xffff},    {"Home", 0xff50}, {"End", 0xff57},
-                  {"PageUp", 0xff55}, {"PageDown", 0xff56}, {"Up", 0xff52},        {"Down", 0xff54}, {"Left", 0xff51},
-                  {"Right", 0xff53},  {"Pause", 0xff13},    {"ScrollLock", 0xff14}};
-    for (const auto& named : kNamed) {
-        if (key == named.name) return named.keysym;
-    }
-    return 0;
-}
-
 class X11GlobalShortcut final : public GlobalShortcut {
 public:
     X11GlobalShortcut(xcb_connection_t* c, xcb_window_t root, int screen) : c_(c), root_(root), screen_(screen)
@@ -58,7 +37,7 @@ public:
     ShortcutTake Take(const Shortcut& keys, const QString& /*purpose*/, QString* why) override
     {
         Release();
-        const std::uint32_t keysym = Keysym(keys.key);
+        const std::uint32_t keysym = KeysymOf(keys.key).value;
         if (keysym == 0) {
             *why = "the key cannot be grabbed here";
             return ShortcutTake::kRefused;

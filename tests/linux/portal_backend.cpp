@@ -34,35 +34,12 @@
 #include <QVariantMap>
 #include <cstdio>
 
+#include "linux/portal_shortcut.h"
+
 namespace {
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kImpl = QStringLiteral("org.freedesktop.impl.portal.GlobalShortcuts");
 
-struct PortalShortcut {
-    QString id;
-    QVariantMap properties;
-};
-
-QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut)
-{
-    argument.beginStructure();
-    argument << shortcut.id << shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut)
-{
-    argument.beginStructure();
-    argument >> shortcut.id >> shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-}  // namespace
-
-Q_DECLARE_METATYPE(PortalShortcut)
-
-namespace {
 // A trigger of the shortcuts' form as a desktop shows it to its user.
 QString Described(const QString& trigger)
 {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "linux/x11_selection_answer.h"
+
 namespace {
 xcb_connection_t* c;
 xcb_window_t window;
@@ -66,17 +68,7 @@ void Take(xcb_timestamp_t time, const char* said)
 
 void Answer(const xcb_selection_request_event_t& request, bool given)
 {
-    xcb_selection_notify_event_t answer = {};
-    answer.response_type = XCB_SELECTION_NOTIFY;
-    answer.time = request.time;
-    answer.requestor = request.requestor;
-    answer.selection = request.selection;
-    answer.target = request.target;
-    answer.property = given ? (request.property != 0 ? request.property : request.target) : 0;
-    char event[32] = {};
-    std::memcpy(event, &answer, sizeof answer);
-    xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, event);
-    xcb_flush(c);
+    AnswerSelectionRequest(c, request, given ? (request.property != 0 ? request.property : request.target) : 0);
 }
 
 // Answers requests as mode says, with text, until stopped; the deadline, if
@@ -141,8 +133,8 @@ std::string FromHex(const char* hex)
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    const bool known = ((mode == "silent" || mode == "types-only" || mode == "bytes") && argc == 3) ||
-                       (mode == "twice" && argc == 5);
+    const bool known =
+        ((mode == "silent" || mode == "types-only" || mode == "bytes") && argc == 3) || (mode == "twice" && argc == 5);
     if (!known) {
         std::fputs("usage: x11_owner silent|types-only TEXT | bytes HEX | twice MS TEXT1 TEXT2\n", stderr);
         return 2;
